@@ -1,0 +1,35 @@
+// What a load or a paste hands back to the dialog: the points, or why there are none, and the
+// messages in the order the user sees them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vantrel {
+
+// One message box: its text and whether it carries the warning icon (only the reader's
+// "Couldn't open file" does).
+struct UserMessage {
+    std::string text;
+    bool warningIcon = false;
+
+    friend bool operator==(const UserMessage&, const UserMessage&) = default;
+};
+
+enum class LoadStatus {
+    Loaded,     // x and y hold the new points; the old ones and any fit are gone
+    Failed,     // no points any more: the dialog goes to its no-points state
+    Unchanged,  // nothing was read (file not opened, clipboard not attached): keep what is loaded
+};
+
+struct LoadOutcome {
+    LoadStatus status = LoadStatus::Failed;
+    std::vector<double> x;
+    std::vector<double> y;
+    std::vector<UserMessage> messages;  // sort hint first, then the error if one follows
+};
+
+// Most points a load or paste accepts.
+inline constexpr int kMaxPoints = 9999;
+
+}  // namespace vantrel

@@ -1,0 +1,30 @@
+// The results text written by Save and Copy text, and the one number formatter that every
+// output of the program uses (results text, coefficients, the batch program).
+#pragma once
+
+#include <string>
+
+namespace vantrel {
+
+enum class LineEnd { CrLf, Lf };  // CrLf for files, Lf for the clipboard and standard output
+
+enum class NumberStyle {
+    Fixed,    // "%lf": fixed notation, six decimals
+    Precise,  // "%.17g": enough digits to read the same double back
+};
+
+// One value in the C locale whatever the process locale; NaN prints as "nan" (never "-nan"),
+// infinities as "inf" and "-inf".
+std::string FormatValue(double value, NumberStyle style = NumberStyle::Fixed);
+void AppendValue(std::string& out, double value, NumberStyle style = NumberStyle::Fixed);
+
+// One line per point, values separated by tabs: X, Y, and the fitted value as a third column
+// when fitted is not null. n == 0 gives the empty text.
+std::string ResultsText(int n, const double* x, const double* y, const double* fitted, LineEnd lineEnd,
+                        NumberStyle style = NumberStyle::Fixed);
+
+// One value per line (the coefficient list), in the given order.
+std::string ValueLines(int count, const double* values, LineEnd lineEnd,
+                       NumberStyle style = NumberStyle::Fixed);
+
+}  // namespace vantrel
