@@ -1,0 +1,23 @@
+// The few window-system types and constants the windows share, under the names they are known by.
+#pragma once
+
+#include <cstdint>
+
+using BOOL = int;
+using COLORREF = std::uint32_t;  // 0x00BBGGRR
+using WPARAM = std::uintptr_t;
+using LPARAM = std::intptr_t;
+using LRESULT = std::intptr_t;
+
+inline constexpr BOOL TRUE = 1;
+inline constexpr BOOL FALSE = 0;
+
+// Dialog results and the standard command ids.
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+inline constexpr int IDC_STATIC = -1;
+inline constexpr int ID_HELP = 57670;
+
+// Notification codes carried by OnCommand.
+inline constexpr int BN_CLICKED = 0;
+inline constexpr int EN_KILLFOCUS = 0x0200;
