@@ -1,0 +1,164 @@
+#include "SmoothLocalRobust.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "FitRobustLine.h"
+#include "PolyFit.h"
+#include "RobustPolyFit.h"
+#include "SmoothLocalReweighted.h"
+#include "SmoothingWindow.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr double kFlatWindow = 1e-20;   // Y spread below which a window is taken as flat
+constexpr int kSmoothingMaxFits = 3;    // weighted fits of each robust local or end fit
+constexpr double kWeightCutoff = 6.0;   // x scale, for the robustness weights
+
+bool AllFiniteValues(const double* v, std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k)
+        if (!std::isfinite(v[k])) return false;
+    return true;
+}
+
+// The robust fit of one window or end stretch. Succeeds with degree + 1 finite coefficients;
+// a stretch holding a non-finite value cannot give them and is not fitted at all.
+bool RobustLocalFit(const Vec& x, const Vec& y, int degree, Vec& fitted) {
+    const std::size_t u = static_cast<std::size_t>(degree) + 1;
+    if (!AllFiniteValues(x.data(), x.size()) || !AllFiniteValues(y.data(), y.size())) return false;
+    Vec coefficients;
+    if (degree == 1) {
+        coefficients = FitRobustLine(x, y, fitted, kRobustLineCutoff, kRobustLineToleranceFactor);
+    } else {
+        fitted.assign(x.size(), 0.0);
+        double scale = 0.0;
+        coefficients = RobustPolyFit(x, y, degree, fitted, scale, kSmoothingMaxFits);
+    }
+    return AllFinite(coefficients, u);
+}
+
+struct Interior {
+    const Vec& x;
+    const Vec& y;
+    int degree;
+    // Per point, reused from one point to the next.
+    Vec g, values, fitted, residual, weights, t;
+};
+
+// Steps 6 to 9 for the target at element c of a successful window: robustness weights from
+// the local fit's residuals, distance weights on a slightly widened scale, and the constant
+// term of the final weighted fit in X measured from the target.
+double FinalValue(Interior& w, std::size_t c) {
+    const std::size_t length = w.g.size();
+    const Vec& g = w.g;
+    w.residual.resize(length);
+    for (std::size_t k = 0; k < length; ++k) w.residual[k] = w.values[k] - w.fitted[k];
+
+    double s = BiweightScale(w.residual);
+    if (s < kMinScale) {
+        double total = 0.0;
+        for (std::size_t k = 0; k < length; ++k) total += std::fabs(w.residual[k]);
+        s = total / kMeanAbsoluteDivisor / static_cast<double>(length);
+    }
+    const double gap = ((g[1] - g[0]) + (g[c] - g[c - 1])) / 2.0;
+    const double scale = std::max(g[c] - g[0], g[length - 1] - g[c]) + gap;
+
+    w.weights.resize(length);
+    for (std::size_t k = 0; k < length; ++k) {
+        double robustness = 1.0;
+        if (!(s < kMinScale)) {
+            const double q = w.residual[k] / (kWeightCutoff * s);
+            const double v = 1.0 - std::min(q * q, 1.0);
+            robustness = v * v;
+        }
+        const double d = std::fabs(g[k] / scale);
+        const double v = 1.0 - d * d * d;
+        w.weights[k] = robustness * (v * v * v);
+    }
+    const double total = sum(w.weights);
+    for (std::size_t k = 0; k < length; ++k) w.weights[k] = w.weights[k] / total;
+
+    const VariableChange change = ChangeOfVariable(g, 0.0);
+    ToScaledVariable(g, change, w.t);
+    const Vec c0 = PolyFit(w.t, w.values, w.degree, w.weights);
+    // A singular final fit leaves the point where the robust local fit put it.
+    return AllFinite(c0, static_cast<std::size_t>(w.degree) + 1) ? c0[0] : w.fitted[c];
+}
+
+}  // namespace
+
+void SmoothLocalRobust(int n, const double* x, const double* y, double* out, int window, int degree) {
+    if (n <= 0) return;
+    const std::size_t count = static_cast<std::size_t>(n);
+    const std::size_t h = smoothing_detail::HalfWindow(window, count);
+    if (h == 0 || degree < 0 || degree > kMaxSmoothingDegree) {
+        std::copy(y, y + count, out);
+        return;
+    }
+    const Vec X(x, count);
+    const Vec Y(y, count);
+    Vec P(Y);
+    Interior w{X, Y, degree, {}, {}, {}, {}, {}, {}};
+
+    // Interior pass: C grows where a robust local fit fails, and steps back only once after a
+    // final fit, so the bound on i moves with it.
+    std::size_t c = h;
+    for (std::size_t i = h; i + c + 1 <= count; ++i) {
+        bool widened = false;
+        bool fitted = false;
+        for (;;) {
+            const std::size_t length = 2 * c + 1;
+            const std::size_t first = i - c;
+            w.g.resize(length);
+            for (std::size_t k = 0; k < length; ++k) w.g[k] = X[first + k] - X[i];
+            w.values.assign(Y.data() + first, length);
+            if (std::fabs(max(w.values) - min(w.values)) < kFlatWindow) {
+                P[i] = w.values[0];
+                break;
+            }
+            if (RobustLocalFit(w.g, w.values, degree, w.fitted)) {
+                fitted = true;
+                break;
+            }
+            if (i <= c || i >= count - c - 1) {
+                P[i] = Median(w.values);
+                break;
+            }
+            ++c;
+            widened = true;
+        }
+        if (!fitted) continue;
+        P[i] = FinalValue(w, c);
+        if (widened) --c;
+    }
+
+    // Left end: the first 2C points of the partly smoothed series, one more per failure.
+    Vec stretchX, stretchY, stretchFit;
+    for (std::size_t m = 2 * c; m <= count; ++m) {
+        stretchX.assign(X.data(), m);
+        stretchY.assign(P.data(), m);
+        if (RobustLocalFit(stretchX, stretchY, degree, stretchFit)) {
+            for (std::size_t k = 0; k < c; ++k) P[k] = stretchFit[k];
+            break;
+        }
+        // Every longer stretch holds the same non-finite value.
+        if (!AllFiniteValues(stretchX.data(), m) || !AllFiniteValues(stretchY.data(), m)) break;
+    }
+    // Right end: the last 2C + 1 points, reaching one further back per failure.
+    for (std::size_t b = count - (2 * c + 1);; --b) {
+        const std::size_t length = count - b;
+        stretchX.assign(X.data() + b, length);
+        stretchY.assign(P.data() + b, length);
+        if (RobustLocalFit(stretchX, stretchY, degree, stretchFit)) {
+            for (std::size_t k = 0; k < c; ++k) P[count - c + k] = stretchFit[length - c + k];
+            break;
+        }
+        if (b == 0 || !AllFiniteValues(stretchX.data(), length) || !AllFiniteValues(stretchY.data(), length)) break;
+    }
+    std::copy(P.begin(), P.end(), out);
+}
+
+}  // namespace vantrel
