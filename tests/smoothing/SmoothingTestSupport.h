@@ -1,0 +1,29 @@
+// Shared test data and the plain one-window-at-a-time smoother the fast one must match.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vantrel::test {
+
+struct Series {
+    std::vector<double> x;
+    std::vector<double> y;
+    int n() const { return static_cast<int>(x.size()); }
+};
+
+// Ascending, irregularly spaced X; a wavy Y with noise and a few gross outliers. With
+// wholeNumbers, Y is rounded so that residuals tie.
+Series NoisySeries(std::size_t n, std::uint64_t seed, bool wholeNumbers = false);
+
+// The smoother written the straightforward way, one point and one Vec operation at a time.
+std::vector<double> PlainSmoothLocalReweighted(const Series& s, int window, int degree, int rounds);
+
+// Index of the first element whose bits differ, or -1.
+long FirstBitDifference(const std::vector<double>& a, const std::vector<double>& b);
+
+std::vector<double> RunReweighted(const Series& s, int window, int degree, int rounds, int threads = 0);
+std::vector<double> RunRobust(const Series& s, int window, int degree);
+
+}  // namespace vantrel::test
