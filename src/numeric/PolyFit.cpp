@@ -17,15 +17,45 @@ constexpr int kStackUnknowns = kStackDegree + 1;
 constexpr int kStackPowers = 2 * kStackDegree + 1;
 constexpr int kMaxScaleExponent = 1023;
 
-// The normal equations A c = b, their inversion and the product A^-1 b, for u = degree + 1
-// unknowns. power and rhs hold 2u - 1 and u doubles, normal u*u.
-void SolveNormalEquations(const double* x, const double* y, std::size_t n, int degree, const double* weights,
-                          double* power, double* rhs, double* normal, double* coefficients) {
-    const int u = degree + 1;
+// Power sums S_k = sum w_i x_i^k (k = 0..2m) and right-hand sides B_k = sum w_i y_i x_i^k
+// (k = 0..m) in one pass over the points; each sum still runs in index order. With the
+// degree fixed at compile time the accumulators stay in registers.
+template <int D, bool kUnitWeights>
+void PowerSumsFixed(const double* x, const double* y, std::size_t n, const double* weights, double* power,
+                    double* rhs) {
+    double S[2 * D + 1] = {};
+    double B[D + 1] = {};
+    for (std::size_t i = 0; i < n; ++i) {
+        const double w = kUnitWeights ? 1.0 : weights[i];
+        const double wy = w * y[i];
+        const double xi = x[i];
+        S[0] += w;
+        B[0] += wy;
+        double p = 1.0;
+        for (int k = 1; k <= 2 * D; ++k) {
+            p = p * xi;
+            if (k <= D) B[k] += wy * p;
+            S[k] += w * p;
+        }
+    }
+    for (int k = 0; k <= 2 * D; ++k) power[k] = S[k];
+    for (int k = 0; k <= D; ++k) rhs[k] = B[k];
+}
+
+template <int D>
+void PowerSumsFixed(const double* x, const double* y, std::size_t n, const double* weights, double* power,
+                    double* rhs) {
+    if (weights == nullptr)
+        PowerSumsFixed<D, true>(x, y, n, weights, power, rhs);
+    else
+        PowerSumsFixed<D, false>(x, y, n, weights, power, rhs);
+}
+
+void PowerSumsAnyDegree(const double* x, const double* y, std::size_t n, int degree, const double* weights,
+                        double* power, double* rhs) {
     const int powers = 2 * degree + 1;
     for (int k = 0; k < powers; ++k) power[k] = 0.0;
-    for (int k = 0; k < u; ++k) rhs[k] = 0.0;
-    // One pass over the points builds every power sum; each sum still runs in index order.
+    for (int k = 0; k <= degree; ++k) rhs[k] = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
         const double w = weights != nullptr ? weights[i] : 1.0;
         const double wy = w * y[i];
@@ -39,6 +69,28 @@ void SolveNormalEquations(const double* x, const double* y, std::size_t n, int d
             power[k] += w * p;
         }
     }
+}
+
+void PowerSums(const double* x, const double* y, std::size_t n, int degree, const double* weights, double* power,
+               double* rhs) {
+    switch (degree) {
+        case 0: return PowerSumsFixed<0>(x, y, n, weights, power, rhs);
+        case 1: return PowerSumsFixed<1>(x, y, n, weights, power, rhs);
+        case 2: return PowerSumsFixed<2>(x, y, n, weights, power, rhs);
+        case 3: return PowerSumsFixed<3>(x, y, n, weights, power, rhs);
+        case 4: return PowerSumsFixed<4>(x, y, n, weights, power, rhs);
+        case 5: return PowerSumsFixed<5>(x, y, n, weights, power, rhs);
+        case 6: return PowerSumsFixed<6>(x, y, n, weights, power, rhs);
+        default: return PowerSumsAnyDegree(x, y, n, degree, weights, power, rhs);
+    }
+}
+
+// The normal equations A c = b, their inversion and the product A^-1 b, for u = degree + 1
+// unknowns. power and rhs hold 2u - 1 and u doubles, normal u*u.
+void SolveNormalEquations(const double* x, const double* y, std::size_t n, int degree, const double* weights,
+                          double* power, double* rhs, double* normal, double* coefficients) {
+    const int u = degree + 1;
+    PowerSums(x, y, n, degree, weights, power, rhs);
     // A is a Hankel matrix: element (j, l) is the power sum of order j + l.
     for (int j = 0; j < u; ++j)
         for (int l = 0; l < u; ++l) normal[j * u + l] = power[j + l];

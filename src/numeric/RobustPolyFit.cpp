@@ -32,13 +32,23 @@ Scratch& StepScratch() {
 }
 
 struct FitBuffers {
+    Vec x;
+    Vec y;
     Vec t;
     Vec centredY;
     Vec weights;
+    Vec fitted;
     Vec work;
 };
 
 FitBuffers& RobustBuffers() {
+    thread_local FitBuffers b;
+    return b;
+}
+
+// The entry routines copy the caller's arrays here: fresh pages on every Fit would cost more
+// than the fit itself.
+FitBuffers& EntryBuffers() {
     thread_local FitBuffers b;
     return b;
 }
@@ -220,25 +230,25 @@ void FitPolynomialReweighted(int n, const double* x, const double* y, double* fi
         return;
     }
     const std::size_t count = static_cast<std::size_t>(n);
-    const Vec X(x, count);
-    const Vec Y(y, count);
-    Vec W(count, 1.0);
-    const VariableChange change = ChangeOfVariableAboutMean(X);
-    const Vec t = ToScaledVariable(X, change);
+    FitBuffers& b = EntryBuffers();
+    b.x.assign(x, count);
+    b.y.assign(y, count);
+    b.weights.assign(count, 1.0);
+    const VariableChange change = ChangeOfVariableAboutMean(b.x);
+    ToScaledVariable(b.x, change, b.t);
 
-    Vec coefficients = PolyFit(t, Y, degree, W);
-    Vec F = PolyVal(coefficients, t);
-    Vec work;
+    Vec coefficients = PolyFit(b.t, b.y, degree, b.weights);
+    PolyVal(coefficients, b.t, b.fitted);
     for (int round = 0; round < rounds; ++round) {
-        BisquareWeights(Y, F, W, work);
-        Vec refit = PolyFit(t, Y, degree, W);
+        BisquareWeights(b.y, b.fitted, b.weights, b.work);
+        Vec refit = PolyFit(b.t, b.y, degree, b.weights);
         // A singular refit (every weight 0 when the median residual is 0, as on exactly
         // polynomial data) is discarded: the fit before it stands.
         if (!AllFinite(refit, static_cast<std::size_t>(degree) + 1)) break;
         coefficients = refit;
-        PolyVal(coefficients, t, F);
+        PolyVal(coefficients, b.t, b.fitted);
     }
-    std::copy(F.begin(), F.end(), fittedOut);
+    std::copy(b.fitted.begin(), b.fitted.end(), fittedOut);
     WriteCoefficients(CoefficientsInX(coefficients, change), degree, coefficientsOut);
 }
 
@@ -250,12 +260,13 @@ void FitPolynomialRobust(int n, const double* x, const double* y, double* fitted
         return;
     }
     const std::size_t count = static_cast<std::size_t>(n);
-    const Vec X(x, count);
-    const Vec Y(y, count);
-    Vec F(count, 0.0);
+    FitBuffers& b = EntryBuffers();
+    b.x.assign(x, count);
+    b.y.assign(y, count);
+    b.fitted.assign(count, 0.0);
     double scale = 0.0;
-    const Vec coefficients = RobustPolyFit(X, Y, degree, F, scale, kPolynomialModeMaxFits);
-    std::copy(F.begin(), F.end(), fittedOut);
+    const Vec coefficients = RobustPolyFit(b.x, b.y, degree, b.fitted, scale, kPolynomialModeMaxFits);
+    std::copy(b.fitted.begin(), b.fitted.end(), fittedOut);
     WriteCoefficients(coefficients, degree, coefficientsOut);
 }
 

@@ -1,0 +1,76 @@
+// Smooth mode on the 9999 points of BenchData.h: SmoothLocalReweighted for half-windows 3 to
+// 4999, degrees 1 and 2, 0 to 10 rounds; SmoothLocalRobust for half-windows 3 to 500.
+// `bench_smoothing --write-data=FILE` writes the points for bench/compare_r.sh and exits.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "BenchData.h"
+#include "SmoothLocalReweighted.h"
+#include "SmoothLocalRobust.h"
+
+namespace {
+
+using vantrel::bench::kBenchPoints;
+using vantrel::bench::MakeBenchData;
+
+void BM_SmoothLocalReweighted(benchmark::State& state) {
+    const int h = static_cast<int>(state.range(0));
+    const int degree = static_cast<int>(state.range(1));
+    const int rounds = static_cast<int>(state.range(2));
+    const auto data = MakeBenchData();
+    std::vector<double> out(kBenchPoints);
+    for (auto _ : state) {
+        vantrel::SmoothLocalReweighted(kBenchPoints, data.x.data(), data.y.data(), out.data(), 2 * h + 1, degree, rounds);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+void BM_SmoothLocalRobust(benchmark::State& state) {
+    const int h = static_cast<int>(state.range(0));
+    const int degree = static_cast<int>(state.range(1));
+    const auto data = MakeBenchData();
+    std::vector<double> out(kBenchPoints);
+    for (auto _ : state) {
+        vantrel::SmoothLocalRobust(kBenchPoints, data.x.data(), data.y.data(), out.data(), 2 * h + 1, degree);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+// Both cores work: wall-clock time is what the user waits for.
+BENCHMARK(BM_SmoothLocalReweighted)
+    ->ArgNames({"h", "degree", "rounds"})
+    ->ArgsProduct({{3, 50, 500, 4999}, {1, 2}, {0, 3, 10}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_SmoothLocalRobust)
+    ->ArgNames({"h", "degree"})
+    ->ArgsProduct({{3, 50, 500}, {1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+int WriteData(const char* path) {
+    std::FILE* f = std::fopen(path, "w");
+    if (f == nullptr) {
+        std::perror(path);
+        return 1;
+    }
+    const auto data = MakeBenchData();
+    for (int i = 0; i < kBenchPoints; ++i) std::fprintf(f, "%.17g\t%.17g\n", data.x[i], data.y[i]);
+    return std::fclose(f) == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    constexpr const char* kWriteData = "--write-data=";
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], kWriteData, std::strlen(kWriteData)) == 0) return WriteData(argv[i] + std::strlen(kWriteData));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
