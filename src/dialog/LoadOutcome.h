@@ -29,6 +29,15 @@ struct LoadOutcome {
     std::vector<UserMessage> messages;  // sort hint first, then the error if one follows
 };
 
+// Ends a load or paste in failure: no points, the message after those already given.
+inline LoadOutcome FailedLoad(LoadOutcome& outcome, std::string message) {
+    outcome.status = LoadStatus::Failed;
+    outcome.x.clear();
+    outcome.y.clear();
+    outcome.messages.push_back({std::move(message), false});
+    return std::move(outcome);
+}
+
 // Most points a load or paste accepts.
 inline constexpr int kMaxPoints = 9999;
 
