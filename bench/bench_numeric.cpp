@@ -25,26 +25,28 @@ void BM_PolyFit(benchmark::State& state) {
     }
 }
 
-void BM_FitPolynomialReweighted10(benchmark::State& state) {
+// Times one entry routine of polynomial mode on the benchmark data, degree from the argument.
+template <class Entry>
+void TimeEntry(benchmark::State& state, Entry entry) {
     const int degree = static_cast<int>(state.range(0));
     const auto data = MakeBenchData();
     std::vector<double> fitted(kBenchPoints), coefficients(degree + 1);
     for (auto _ : state) {
-        vantrel::FitPolynomialReweighted(kBenchPoints, data.x.data(), data.y.data(), fitted.data(), coefficients.data(),
-                                         degree, 10);
+        entry(data.x.data(), data.y.data(), fitted.data(), coefficients.data(), degree);
         benchmark::DoNotOptimize(fitted.data());
     }
 }
 
+void BM_FitPolynomialReweighted10(benchmark::State& state) {
+    TimeEntry(state, [](const double* x, const double* y, double* f, double* c, int degree) {
+        vantrel::FitPolynomialReweighted(kBenchPoints, x, y, f, c, degree, 10);
+    });
+}
+
 void BM_FitPolynomialRobust(benchmark::State& state) {
-    const int degree = static_cast<int>(state.range(0));
-    const auto data = MakeBenchData();
-    std::vector<double> fitted(kBenchPoints), coefficients(degree + 1);
-    for (auto _ : state) {
-        vantrel::FitPolynomialRobust(kBenchPoints, data.x.data(), data.y.data(), fitted.data(), coefficients.data(),
-                                     degree);
-        benchmark::DoNotOptimize(fitted.data());
-    }
+    TimeEntry(state, [](const double* x, const double* y, double* f, double* c, int degree) {
+        vantrel::FitPolynomialRobust(kBenchPoints, x, y, f, c, degree);
+    });
 }
 
 }  // namespace
