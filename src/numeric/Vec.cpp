@@ -92,7 +92,9 @@ void Vec::assign(std::size_t n, double value) {
 }
 
 void Vec::assign(const double* values, std::size_t n) {
-    if (values == data_) {
+    if (values >= data_ && values < data_ + size_) {
+        // A stretch of this Vec itself: it already fits, and may overlap.
+        std::memmove(data_, values, n * sizeof(double));
         size_ = n;
         return;
     }

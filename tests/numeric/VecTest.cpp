@@ -99,6 +99,14 @@ TEST(Vec, ResizeKeepsElementsAndZeroFillsNewOnes) {
     EXPECT_EQ(v[3], 0.0);
 }
 
+TEST(Vec, AssignFromItsOwnElementsShiftsThemDown) {
+    Vec v{1, 2, 3, 4};
+    v.assign(v.data() + 1, 3);
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_EQ(v[0], 2.0);
+    EXPECT_EQ(v[2], 4.0);
+}
+
 TEST(Vec, ElementwiseArithmeticAndReductions) {
     const Vec a{1, -4, 9};
     const Vec b{2, 2, 2, 100};  // longer second operand: the result has a's length
