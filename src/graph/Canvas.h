@@ -100,6 +100,7 @@ public:
     // Clip rectangle in current coordinates (stored translated by the origin). ResetClip
     // returns to the whole image.
     void SetClipRect(const Rect& r);
+    void IntersectClipRect(const Rect& r);  // narrows the current clip
     void ResetClip();
     Rect ClipRect() const;  // in image coordinates
 

@@ -46,7 +46,8 @@ public:
     virtual void SetAutoScaleY(bool on) = 0;
 
     // The whole painting of the client area (cx x cy) onto a canvas that is already white:
-    // brackets, ticks, grid, clip, PlotData. Leaves the clip set to the plot area.
+    // brackets, ticks, grid, clip, PlotData. Draws within the canvas' current clip (the client
+    // area) and leaves the clip narrowed to the plot area.
     void Paint(Canvas& canvas, int cx, int cy);
 
     // Pixel (x, y) of a cx x cy client area to data units, stored in m_fCursorX/Y; true when

@@ -24,7 +24,7 @@ int YMiddleTickY(int cy);
 int XMiddleTickX(int cx);
 
 // Brackets, middle ticks and (if grid) the dotted grid, in the window's painting order, then
-// the clip to the plot area with its bottom row drawable. Returns the plot rectangle.
+// the clip narrowed to the plot area with its bottom row drawable. Returns the plot rectangle.
 Rect PaintGraphFrame(Canvas& canvas, int cx, int cy, bool grid, int gridLines = 5);
 
 // Tab (WM_DOUBLEEDIT_TAB) inside the graph: either another box gets the focus, or the focus
