@@ -108,27 +108,45 @@ LoadOutcome ReadDataFile(std::FILE* stream) {
     return outcome;
 }
 
-LoadOutcome LoadDataFile(const std::string& path) {
-    LoadOutcome unchanged;
-    unchanged.status = LoadStatus::Unchanged;
-    unchanged.messages.push_back({strings::kCouldntOpenFile, true});
+namespace {
 
-    // Non-blocking, so that opening a pipe cannot wait for a writer; it is refused below.
+// Opens path for reading only if it is a regular file. The open does not block, so that a
+// pipe cannot wait for a writer before it is refused.
+std::FILE* OpenRegularFile(const std::string& path) {
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return unchanged;
+    if (fd < 0) return nullptr;
     struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        return unchanged;
-    }
-    std::FILE* stream = fdopen(fd, "r");
+    std::FILE* stream = nullptr;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) stream = fdopen(fd, "r");
+    if (stream == nullptr) close(fd);
+    return stream;
+}
+
+}  // namespace
+
+LoadOutcome LoadDataFile(const std::string& path) {
+    std::FILE* stream = OpenRegularFile(path);
     if (stream == nullptr) {
-        close(fd);
+        LoadOutcome unchanged;
+        unchanged.status = LoadStatus::Unchanged;
+        unchanged.messages.push_back({strings::kCouldntOpenFile, true});
         return unchanged;
     }
     LoadOutcome outcome = ReadDataFile(stream);
     std::fclose(stream);
     return outcome;
+}
+
+bool ReadRegularFile(const std::string& path, std::string& content) {
+    std::FILE* stream = OpenRegularFile(path);
+    if (stream == nullptr) return false;
+    content.clear();
+    char buffer[1 << 16];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) content.append(buffer, got);
+    const bool ok = !std::ferror(stream);
+    std::fclose(stream);
+    return ok;
 }
 
 LoadOutcome ReadDataText(std::string_view content) {

@@ -20,6 +20,10 @@ inline constexpr int kLinePieceLength = 9999;
 // regular file, gives LoadStatus::Unchanged with "Couldn't open file" (warning icon).
 LoadOutcome LoadDataFile(const std::string& path);
 
+// The whole content of a regular file (the paste parser's input in the batch program); false
+// when it cannot be opened or is not a regular file.
+bool ReadRegularFile(const std::string& path, std::string& content);
+
 // Reads an open stream from its current position to the end; the stream must be seekable
 // (it is read twice). Does not close it.
 LoadOutcome ReadDataFile(std::FILE* stream);

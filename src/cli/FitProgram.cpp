@@ -1,0 +1,125 @@
+#include "FitProgram.h"
+
+#include "DataFileReader.h"
+#include "PasteParser.h"
+#include "ResultsText.h"
+#include "SafeSave.h"
+#include "Strings.h"
+
+namespace vantrel::cli {
+
+std::vector<AfterFitHook>& AfterFitHooks() {
+    static std::vector<AfterFitHook> hooks;
+    return hooks;
+}
+
+namespace {
+
+void Say(std::FILE* err, const std::string& message) { std::fprintf(err, "%s\n", message.c_str()); }
+
+void SayAll(std::FILE* err, const std::vector<UserMessage>& messages) {
+    for (const UserMessage& message : messages) Say(err, message.text);
+}
+
+std::string ReadAll(std::FILE* in) {
+    std::string content;
+    char buffer[1 << 16];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) content.append(buffer, got);
+    return content;
+}
+
+// Checks the three parameter texts in the dialog's order; the message of the first bad one.
+std::optional<std::string> ReadParameters(const FitOptions& options, FitParameters& parameters) {
+    parameters.nMode = options.mode == "polynomial" ? kModePolynomial : kModeSmooth;
+    const struct {
+        const std::string& text;
+        const IntRange* range;
+        int& member;
+    } boxes[] = {
+        {options.degree, &kDegreeRange, parameters.nDegree},
+        {options.halfWindow, &kHalfWindowRange, parameters.nHalfWindow},
+        {options.robust, nullptr, parameters.nRobustIter},
+    };
+    for (const auto& box : boxes) {
+        if (std::optional<std::string> message = CheckIntegerText(box.text, box.range, box.member)) return message;
+    }
+    return std::nullopt;
+}
+
+LoadOutcome ReadInput(const FitOptions& options, std::FILE* in) {
+    const bool standardInput = options.input == "-";
+    if (!options.paste) return standardInput ? ReadDataText(ReadAll(in)) : LoadDataFile(options.input);
+    std::string text;
+    if (standardInput) {
+        text = ReadAll(in);
+    } else if (!ReadRegularFile(options.input, text)) {
+        LoadOutcome unchanged;
+        unchanged.status = LoadStatus::Unchanged;
+        unchanged.messages.push_back({strings::kCouldntOpenFile, true});
+        return unchanged;
+    }
+    return ParsePaste(ClipboardStatus::TextOk, text);
+}
+
+}  // namespace
+
+int RunFitProgram(const std::vector<std::string>& arguments, std::FILE* in, std::FILE* out, std::FILE* err) {
+    const ParsedArguments parsed = ParseArguments(arguments);
+    if (parsed.usageError) {
+        Say(err, *parsed.usageError);
+        Say(err, strings::kFitTryHelp);
+        return kExitUsage;
+    }
+    const FitOptions& options = parsed.options;
+    if (options.help || options.version) {
+        std::fputs(options.help ? HelpText().c_str() : (std::string(strings::kFitVersion) + "\n").c_str(), out);
+        return std::fflush(out) == 0 && !std::ferror(out) ? kExitFitted : kExitRefused;
+    }
+
+    FitParameters parameters;
+    if (std::optional<std::string> message = ReadParameters(options, parameters)) {
+        Say(err, *message);
+        return kExitRefused;
+    }
+
+    LoadOutcome input = ReadInput(options, in);
+    SayAll(err, input.messages);
+    if (input.status != LoadStatus::Loaded) return kExitRefused;
+
+    const int n = static_cast<int>(input.x.size());
+    std::vector<double> fitted(input.x.size());
+    const FitOutcome outcome = RunFit(parameters, n, input.x.data(), input.y.data(), fitted.data());
+    SayAll(err, outcome.messages);
+    if (outcome.refused) return kExitRefused;
+
+    if (options.wantText) {
+        const LineEnd lineEnd = options.output ? LineEnd::CrLf : LineEnd::Lf;
+        const NumberStyle style = options.precise ? NumberStyle::Precise : NumberStyle::Fixed;
+        const std::string text =
+            options.coefficients
+                ? ValueLines(static_cast<int>(outcome.coefficients.size()), outcome.coefficients.data(), lineEnd, style)
+                : ResultsText(n, input.x.data(), input.y.data(), fitted.data(), lineEnd, style);
+        if (options.output) {
+            const SaveOutcome saved = SaveTextFile(*options.output, text);
+            if (!saved.ok) {
+                Say(err, saved.message);
+                return kExitRefused;
+            }
+        } else if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0) {
+            Say(err, strings::kCouldntWriteFile);
+            return kExitRefused;
+        }
+    }
+
+    const FitRun run{options, parameters, input.x, input.y, fitted, outcome};
+    for (const AfterFitHook& hook : AfterFitHooks()) {
+        if (std::optional<std::string> message = hook(run)) {
+            Say(err, *message);
+            return kExitRefused;
+        }
+    }
+    return outcome.nonFinite > 0 ? kExitNotComputed : kExitFitted;
+}
+
+}  // namespace vantrel::cli

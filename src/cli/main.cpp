@@ -1,0 +1,11 @@
+// vantrel-fit [options] [FILE]: the Fit command without a window.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "FitProgram.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    return vantrel::cli::RunFitProgram(arguments, stdin, stdout, stderr);
+}

@@ -1,0 +1,221 @@
+// Runs the built vantrel-fit as a script would: arguments and standard input in, standard
+// output, standard error and the exit status out.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Strings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    std::string out;
+    std::string err;
+    int status = -1;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+class VantrelFit : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/vantrel-fit-test-XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(pattern));
+        m_folder = pattern;
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    ProgramRun Execute(const std::vector<std::string>& arguments, const std::string& input = "") const {
+        const std::string inPath = m_folder + "/stdin", outPath = m_folder + "/stdout",
+                          errPath = m_folder + "/stderr";
+        std::ofstream(inPath, std::ios::binary) << input;
+        std::vector<char*> argv{const_cast<char*>(VANTREL_FIT_PROGRAM)};
+        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        const pid_t child = fork();
+        if (child == 0) {
+            const int in = open(inPath.c_str(), O_RDONLY);
+            const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(in, 0);
+            dup2(out, 1);
+            dup2(err, 2);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ProgramRun run;
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+        run.out = ReadFile(outPath);
+        run.err = ReadFile(errPath);
+        return run;
+    }
+
+    std::string m_folder;
+};
+
+const std::string kData = VANTREL_TEST_DATA;
+const std::string kLineFit = "1.000000\t3.000000\t3.000000\n2.000000\t5.000000\t5.000000\n3.000000\t7.000000\t7.000000\n";
+const std::string kLine = "x y\n1 3\n2 5\n3 7\n";
+const std::vector<std::string> kPolynomialLine{"--mode", "polynomial", "--robust", "0"};
+
+std::vector<std::string> With(std::vector<std::string> arguments, const std::vector<std::string>& more) {
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
+struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string input;
+    std::string out;
+    std::string err;
+    int status;
+};
+
+const Case kCases[] = {
+    {"Version", {"--version"}, "", "vantrel-fit 2.0.0\n", "", 0},
+    {"FileArgument", With(kPolynomialLine, {kData + "/line.txt"}), "", kLineFit, "", 0},
+    {"StandardInput", kPolynomialLine, kLine, kLineFit, "", 0},
+    {"DashIsStandardInput", With(kPolynomialLine, {"-"}), kLine, kLineFit, "", 0},
+    {"EqualsForm", {"--mode=polynomial", "--robust=0", "--degree=1"}, kLine, kLineFit, "", 0},
+    {"Coefficients", With(kPolynomialLine, {"--coefficients"}), kLine, "1.000000\n2.000000\n", "", 0},
+    {"Precise", {"--mode", "polynomial", "--degree", "0", "--robust", "0", "--precise"}, "0.1 1\n0.2 2\n0.3 3\n",
+     "0.10000000000000001\t1\t2\n0.20000000000000001\t2\t2\n0.29999999999999999\t3\t2\n", "", 0},
+    {"PasteIsSinglePrecision", {"--paste", "--mode", "polynomial", "--robust", "0", "--precise", "--degree", "0"},
+     "X\tY\n0.1 1\n2 3\n", "0.10000000149011612\t1\t2\n2\t3\t2\n", "", 0},
+    {"PasteFromFile", {"--paste", "--mode", "polynomial", "--robust", "0", kData + "/paste.txt"}, "",
+     "0.100000\t1.000000\t1.000000\n2.000000\t3.000000\t3.000000\n", "", 0},
+    {"SortHintOnStandardError", kPolynomialLine, "3 7\n1 3\n2 5\n",
+     "3.000000\t7.000000\t7.000000\n1.000000\t3.000000\t3.000000\n2.000000\t5.000000\t5.000000\n",
+     std::string(strings::kSortHint) + "\n", 0},
+    // Parameters: checked first, degree, then half-window (even in polynomial mode), then robust.
+    {"DegreeBeforeHalfWindow", {"--degree", "7", "--half-window", "0"}, kLine, "",
+     "Please enter an integer between 0 and 6.\n", 1},
+    {"HalfWindowInPolynomialMode", With(kPolynomialLine, {"--half-window", "5001"}), kLine, "",
+     "Please enter an integer between 1 and 5000.\n", 1},
+    {"HalfWindowBeforeRobust", {"--half-window", "0", "--robust", "x"}, kLine, "",
+     "Please enter an integer between 1 and 5000.\n", 1},
+    {"DegreeNotAnInteger", {"--degree", "1.5"}, kLine, "", "Please enter an integer.\n", 1},
+    {"RobustTooLarge", {"--robust", "2147483648"}, kLine, "", "Please enter an integer.\n", 1},
+    {"ParametersBeforeInput", {"--degree", "-1", "/nonexistent/file.txt"}, "", "",
+     "Please enter an integer between 0 and 6.\n", 1},
+    // Input and fit refused.
+    {"MissingFile", {"/nonexistent/file.txt"}, "", "", "Couldn't open file\n", 1},
+    {"Directory", {kData}, "", "", "Couldn't open file\n", 1},
+    {"BlankLineAtEnd", {kData + "/blank-end.txt"}, "", "", std::string(strings::kReadError) + "\n", 1},
+    {"EmptyInput", {}, "", "", std::string(strings::kNeedTwoDimensions) + "\n", 1},
+    {"TooFewForTheWindow", {}, kLine, "",
+     "Smoothing needs at least 7 points for half-window 3, but only 3 are loaded.\n", 1},
+    {"HintThenError", {}, "3 1\n1 2\nword\n", "",
+     std::string(strings::kSortHint) + "\n" + strings::kReadError + "\n", 1},
+    // Values that cannot be computed.
+    {"SingularPolynomial", {"--mode", "polynomial", "--degree", "2", kData + "/one-x.txt"}, "",
+     "1.000000\t1.000000\tnan\n1.000000\t2.000000\tnan\n1.000000\t3.000000\tnan\n",
+     "3 of 3 fitted values could not be computed. The least-squares system is singular: too few distinct X "
+     "values for this degree.\n",
+     3},
+    {"NanInInputPrintsNan", {"--mode", "polynomial", "--degree", "0", "--robust", "0"}, "1 2\n2 -nan\n",
+     "1.000000\t2.000000\tnan\n2.000000\tnan\tnan\n",
+     "2 of 2 fitted values could not be computed. The least-squares system is singular: too few distinct X "
+     "values for this degree.\n",
+     3},
+    // Usage errors.
+    {"UnknownOption", {"--bogus"}, kLine, "",
+     "vantrel-fit: unknown option '--bogus'\nTry 'vantrel-fit --help' for more information.\n", 2},
+    {"MissingValue", {"--degree"}, kLine, "",
+     "vantrel-fit: option '--degree' needs a value\nTry 'vantrel-fit --help' for more information.\n", 2},
+    {"FlagWithValue", {"--precise=yes"}, kLine, "",
+     "vantrel-fit: option '--precise' takes no value\nTry 'vantrel-fit --help' for more information.\n", 2},
+    {"CoefficientsInSmoothMode", {"--coefficients"}, kLine, "",
+     "vantrel-fit: --coefficients needs --mode polynomial\nTry 'vantrel-fit --help' for more information.\n", 2},
+    {"UnknownMode", {"--mode", "linear"}, kLine, "",
+     "vantrel-fit: --mode must be smooth or polynomial, not 'linear'\nTry 'vantrel-fit --help' for more "
+     "information.\n",
+     2},
+    {"TwoInputs", {"a.txt", "b.txt"}, "", "",
+     "vantrel-fit: only one input file, but 'b.txt' follows 'a.txt'\nTry 'vantrel-fit --help' for more "
+     "information.\n",
+     2},
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class VantrelFitCases : public VantrelFit, public testing::WithParamInterface<Case> {};
+
+TEST_P(VantrelFitCases, OutputMessagesAndStatus) {
+    const Case& c = GetParam();
+    const ProgramRun run = Execute(c.arguments, c.input);
+    EXPECT_EQ(c.out, run.out);
+    EXPECT_EQ(c.err, run.err);
+    EXPECT_EQ(c.status, run.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, VantrelFitCases, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+TEST_F(VantrelFit, HelpDescribesEveryOption) {
+    const ProgramRun run = Execute({"--help"});
+    EXPECT_EQ(0, run.status);
+    EXPECT_EQ("", run.err);
+    for (const char* option : {"--mode", "--degree", "--half-window", "--robust", "--paste", "--precise",
+                               "--coefficients", "-o", "--help", "--version", "Exit status"})
+        EXPECT_NE(std::string::npos, run.out.find(option)) << option;
+}
+
+TEST_F(VantrelFit, OutputFileGetsCrLfAndNothingOnStandardOutput) {
+    const std::string path = m_folder + "/result.txt";
+    for (const std::vector<std::string>& form : {std::vector<std::string>{"-o", path},
+                                                 std::vector<std::string>{"--output=" + path}}) {
+        const ProgramRun run = Execute(With(kPolynomialLine, form), kLine);
+        EXPECT_EQ(0, run.status);
+        EXPECT_EQ("", run.out);
+        EXPECT_EQ("", run.err);
+        EXPECT_EQ("1.000000\t3.000000\t3.000000\r\n2.000000\t5.000000\t5.000000\r\n3.000000\t7.000000\t7.000000\r\n",
+                  ReadFile(path));
+        fs::remove(path);
+    }
+}
+
+TEST_F(VantrelFit, OutputFileRefused) {
+    const ProgramRun run = Execute(With(kPolynomialLine, {"-o", m_folder + "/missing/result.txt"}), kLine);
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ("", run.out);
+    EXPECT_EQ("Couldn't open file\n", run.err);
+}
+
+TEST_F(VantrelFit, StandardOutputThatCannotBeWritten) {
+    // /dev/full takes nothing: the results are refused, not reported as written.
+    const pid_t child = fork();
+    if (child == 0) {
+        const int full = open("/dev/full", O_WRONLY);
+        const int null = open("/dev/null", O_RDONLY);
+        const std::string data = kData + "/line.txt";
+        dup2(full, 1);
+        dup2(null, 2);
+        execl(VANTREL_FIT_PROGRAM, VANTREL_FIT_PROGRAM, "--mode", "polynomial", data.c_str(), nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(1, WEXITSTATUS(status));
+}
+
+}  // namespace
