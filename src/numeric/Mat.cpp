@@ -24,24 +24,25 @@ public:
 
     MatBlock* Take(int rows, int cols) {
         Busy busy(*this);
-        ++live_;
         if (!busy.nested) {
             for (MatBlock*& slot : slots_) {
                 if (slot != nullptr && slot->rows == rows && slot->cols == cols) {
                     MatBlock* block = slot;
                     slot = nullptr;
                     block->count = 1;
+                    ++live_;
                     return block;
                 }
             }
         }
-        return Fresh(rows, cols, 0.0);
+        return Allocate(rows, cols, 0.0);
     }
 
     MatBlock* Allocate(int rows, int cols, double value) {
         Busy busy(*this);
+        MatBlock* block = Fresh(rows, cols, value);  // may throw: count the block only once made
         ++live_;
-        return Fresh(rows, cols, value);
+        return block;
     }
 
     void Release(MatBlock* block) {

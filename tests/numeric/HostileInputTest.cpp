@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,28 @@ TEST(HostileInput, OnePointFitsItsOwnLevel) {
     FitPolynomialRobust(1, x, y, fitted, c, 0);
     EXPECT_EQ(fitted[0], 4.0);
     EXPECT_EQ(c[0], 4.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HostileInput, RandomMixturesOfSpecialValues) {
+    const double specials[] = {kNaN, kInf, -kInf, 1e308, -1e308, 0.0, -0.0, 5e-324, 1.0, 2.0};
+    std::mt19937 rng(17);
+    for (int trial = 0; trial < 300; ++trial) {
+        const int n = 1 + static_cast<int>(rng() % 12);
+        const int degree = static_cast<int>(rng() % 7);
+        std::vector<double> x(n), y(n), fitted(n + 1, 123.0), c(degree + 2, 123.0);
+        for (int i = 0; i < n; ++i) {
+            x[i] = rng() % 3 == 0 ? specials[rng() % 10] : static_cast<double>(i);
+            y[i] = rng() % 3 == 0 ? specials[rng() % 10] : static_cast<double>(rng() % 5);
+        }
+        FitPolynomialReweighted(n, x.data(), y.data(), fitted.data(), c.data(), degree, static_cast<int>(rng() % 4));
+        FitPolynomialRobust(n, x.data(), y.data(), fitted.data(), c.data(), degree);
+        ASSERT_EQ(fitted[n], 123.0);
+        ASSERT_EQ(c[degree + 1], 123.0);
+    }
 }
 
 }  // namespace
