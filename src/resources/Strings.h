@@ -99,4 +99,71 @@ inline constexpr const char* kFitHelpOutput =
 inline constexpr const char* kFitHelpHelp = "show this text and exit";
 inline constexpr const char* kFitHelpVersion = "show the version and exit";
 
+// ---- Application shell: start-up, About box, help window ----------------------------------
+inline constexpr const char* kProgramName = "Vantrel";
+inline constexpr const char* kVersionText = "vantrel 2.0.0";
+// The About box's maker block, four lines.
+inline constexpr const char* kAboutMaker[4] = {
+    "Made by the Vantrel developers",
+    "Robust curve fitting for X/Y points",
+    "Built with Qt 6 for the Linux desktop",
+    "Free to use, copy and change",
+};
+inline constexpr const char* kAboutAutomation =
+    "No automation server here: for scripted fits use the batch program vantrel-fit.";
+inline constexpr const char* kHelpCaption = "Vantrel Help";
+inline constexpr const char* kNoAutomationServer =
+    "vantrel: this platform has no automation server; for scripted fits use the batch program "
+    "vantrel-fit.";
+inline constexpr const char* kNoDisplay =
+    "vantrel: cannot open a window because no display is available (set DISPLAY, or use vantrel-fit "
+    "for fits without a window).";
+inline constexpr const char* kUsage =
+    "Usage: vantrel [FILE]\n"
+    "Fit a polynomial or a robust local smoothing to X/Y points and plot it.\n"
+    "\n"
+    "  FILE        a two-column text file of X Y points, loaded at start\n"
+    "  --help      show this text and exit\n"
+    "  --version   show the version and exit\n"
+    "\n"
+    "The switches /Automation, /Embedding, /Register, /RegServer, /Unregister and /UnregServer\n"
+    "(also with -, in any case) are accepted, but this platform has no automation server: the\n"
+    "batch program vantrel-fit is its equivalent (see vantrel-fit --help).\n"
+    "Set VANTREL_LOG_MESSAGES to copy every message box's text to standard error.\n";
+// The help window, as rich text.
+inline constexpr const char* kHelpText =
+    "<h3>Vantrel</h3>"
+    "<p>Vantrel fits a curve to X/Y points: bring the points in, choose the kind of fit, press "
+    "<b>Fit</b>.</p>"
+    "<h4>Points</h4>"
+    "<p><b>Load</b> (or drop a file on the window) reads a plain text file: optional header lines "
+    "first, then one X Y pair per line, separated by spaces or tabs. The first data line must hold "
+    "exactly two numbers, every line after it counts as a point (a blank line at the end is an "
+    "error), at most 9999 points. X should rise from point to point.</p>"
+    "<p><b>Paste</b> reads two columns of text from the clipboard: lines before the first pair "
+    "are skipped, after it only numbers may follow (at least two points, an even count). "
+    "Pasted values keep about seven significant digits.</p>"
+    "<h4>The four kinds of fit</h4>"
+    "<ul>"
+    "<li><b>Polynomial</b>, <b>Robust iter</b> 0 or more: least squares of the given "
+    "<b>Degree</b> (0 to 6), then that many bisquare reweighting rounds.</li>"
+    "<li><b>Polynomial</b>, <b>Robust iter</b> below 0: an iterated robust polynomial fit.</li>"
+    "<li><b>Smooth</b>, <b>Robust iter</b> 0 or more: for every point a local polynomial of the "
+    "given degree over 2h+1 neighbours (h = <b>Half-window</b>, 1 to 5000), then that many "
+    "bisquare rounds.</li>"
+    "<li><b>Smooth</b>, <b>Robust iter</b> below 0: an adaptive robust smoothing.</li>"
+    "</ul>"
+    "<p><b>Robust iter</b> says how outliers are damped: 0 is plain least squares, a positive "
+    "number is that many rounds of bisquare reweighting (points far from the curve count less "
+    "each round), a negative number chooses the iterated robust method with a biweight scale "
+    "(its size does not matter).</p>"
+    "<h4>Results</h4>"
+    "<p><b>Save</b> and <b>Copy text</b> write one line per point: X, Y and, while a fit is "
+    "shown, the fitted value, separated by tabs. <b>Copy graph</b> copies the graph as a "
+    "picture. In polynomial mode the coefficients are listed, constant term first.</p>"
+    "<h4>Keys</h4>"
+    "<p><b>Enter</b> is OK: it checks the boxes and ends the program. <b>Esc</b> is Cancel and "
+    "ends it too. <b>Tab</b> moves through the boxes, including the four axis limits on the "
+    "graph. F1 shows this help; right-click the window for <b>About Vantrel</b>.</p>";
+
 }  // namespace strings
