@@ -44,9 +44,9 @@ def time_numpy(x, y, degree, repeats=30):
     numpy_reweighted(x, y, degree, ROUNDS)  # warm-up
     times = []
     for _ in range(repeats):
-        start = time.perf_counter()
+        start = time.process_time()
         numpy_reweighted(x, y, degree, ROUNDS)
-        times.append(time.perf_counter() - start)
+        times.append(time.process_time() - start)
     return statistics.median(times) * 1e3
 
 
@@ -58,13 +58,14 @@ def time_vantrel(build, degree):
         check=True, capture_output=True, text=True).stdout
     runs = [b for b in json.loads(out)["benchmarks"] if b.get("run_type") == "iteration"]
     scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
-    return statistics.median(b["real_time"] * scale[b["time_unit"]] for b in runs)
+    return statistics.median(b["cpu_time"] * scale[b["time_unit"]] for b in runs)
 
 
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else "build"
     x, y = bench_data()
-    print(f"== Polynomial mode, {POINTS} points, {ROUNDS} bisquare rounds: medians (ms)")
+    # CPU time on both sides, so that other work on the machine does not tilt the comparison.
+    print(f"== Polynomial mode, {POINTS} points, {ROUNDS} bisquare rounds: median CPU time (ms)")
     print(f"{'degree':>6} {'numpy':>10} {'vantrel':>10} {'ratio':>8}")
     verdict = 0
     for degree in DEGREES:

@@ -212,61 +212,17 @@ void MatSlice::Swap(MatSlice& other) {
 }
 
 namespace {
-
 constexpr int kStackPermutation = 16;
-
-bool GaussJordan(double* a, int n, unsigned* perm) {
-    for (int i = 0; i < n; ++i) perm[i] = static_cast<unsigned>(i);
-    for (int k = 0; k < n; ++k) {
-        // Pivot: the largest magnitude in column k from row k down; the first of equals wins.
-        int p = k;
-        double best = std::fabs(a[k * n + k]);
-        for (int i = k + 1; i < n; ++i) {
-            const double v = std::fabs(a[i * n + k]);
-            if (v > best) {
-                best = v;
-                p = i;
-            }
-        }
-        if (best < kPivotTolerance) return false;
-        if (p != k) {
-            for (int c = 0; c < n; ++c) std::swap(a[k * n + c], a[p * n + c]);
-            std::swap(perm[k], perm[p]);
-        }
-        double* rowK = a + k * n;
-        const double reciprocal = 1.0 / rowK[k];
-        rowK[k] = 1.0;
-        for (int c = 0; c < n; ++c) rowK[c] *= reciprocal;
-        for (int j = 0; j < n; ++j) {
-            if (j == k) continue;
-            double* rowJ = a + j * n;
-            const double f = rowJ[k];
-            rowJ[k] = 0.0;
-            for (int c = 0; c < n; ++c) rowJ[c] -= f * rowK[c];
-        }
-    }
-    // Row exchanges permuted the columns of the inverse; put them back.
-    for (int j = 0; j < n; ++j) {
-        if (perm[j] == static_cast<unsigned>(j)) continue;
-        int l = j + 1;
-        while (l < n && perm[l] != static_cast<unsigned>(j)) ++l;
-        if (l == n) continue;
-        for (int r = 0; r < n; ++r) std::swap(a[r * n + j], a[r * n + l]);
-        std::swap(perm[j], perm[l]);
-    }
-    return true;
-}
-
 }  // namespace
 
 bool InvertInPlace(double* a, int n) {
     if (n <= 0) return true;
     if (n <= kStackPermutation) {
-        unsigned perm[kStackPermutation];
-        return GaussJordan(a, n, perm);
+        int perm[kStackPermutation];
+        return detail::GaussJordan(a, n, perm);
     }
-    std::vector<unsigned> perm(static_cast<std::size_t>(n));
-    return GaussJordan(a, n, perm.data());
+    std::vector<int> perm(static_cast<std::size_t>(n));
+    return detail::GaussJordan(a, n, perm.data());
 }
 
 }  // namespace vantrel

@@ -6,7 +6,10 @@
 // The cache belongs to the thread: the smoother runs on both cores, and each keeps its own.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
+#include <type_traits>
+#include <utility>
 
 #include "Vec.h"
 
@@ -95,6 +98,62 @@ private:
 // Gauss-Jordan inversion of an n x n row-major array in place, the kernel of Mat::Invert, for
 // callers that keep their small systems on the stack.
 bool InvertInPlace(double* a, int n);
+
+namespace detail {
+
+// The elimination itself; Size is int, or std::integral_constant for a size known at compile
+// time (the same steps in the same order, unrolled).
+template <class Size>
+bool GaussJordan(double* a, Size n, int* perm) {
+    for (int i = 0; i < n; ++i) perm[i] = i;
+    for (int k = 0; k < n; ++k) {
+        // Pivot: the largest magnitude in column k from row k down; the first of equals wins.
+        int p = k;
+        double best = std::fabs(a[k * n + k]);
+        for (int i = k + 1; i < n; ++i) {
+            const double v = std::fabs(a[i * n + k]);
+            if (v > best) {
+                best = v;
+                p = i;
+            }
+        }
+        if (best < kPivotTolerance) return false;
+        if (p != k) {
+            for (int c = 0; c < n; ++c) std::swap(a[k * n + c], a[p * n + c]);
+            std::swap(perm[k], perm[p]);
+        }
+        double* rowK = a + k * n;
+        const double reciprocal = 1.0 / rowK[k];
+        rowK[k] = 1.0;
+        for (int c = 0; c < n; ++c) rowK[c] *= reciprocal;
+        for (int j = 0; j < n; ++j) {
+            if (j == k) continue;
+            double* rowJ = a + j * n;
+            const double f = rowJ[k];
+            rowJ[k] = 0.0;
+            for (int c = 0; c < n; ++c) rowJ[c] -= f * rowK[c];
+        }
+    }
+    // Row exchanges permuted the columns of the inverse; put them back.
+    for (int j = 0; j < n; ++j) {
+        if (perm[j] == j) continue;
+        int l = j + 1;
+        while (l < n && perm[l] != j) ++l;
+        if (l == n) continue;
+        for (int r = 0; r < n; ++r) std::swap(a[r * n + j], a[r * n + l]);
+        std::swap(perm[j], perm[l]);
+    }
+    return true;
+}
+
+}  // namespace detail
+
+// InvertInPlace for an N x N system, unrolled: the same bits, for the tiny per-window systems.
+template <int N>
+bool InvertFixed(double* a) {
+    int perm[N];
+    return detail::GaussJordan(a, std::integral_constant<int, N>{}, perm);
+}
 
 // The storage manager of the calling thread, for tests and diagnostics.
 namespace MatStorage {

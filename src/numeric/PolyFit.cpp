@@ -17,6 +17,12 @@ constexpr int kStackUnknowns = kStackDegree + 1;
 constexpr int kStackPowers = 2 * kStackDegree + 1;
 constexpr int kMaxScaleExponent = 1023;
 
+// A is a Hankel matrix: element (j, l) is the power sum of order j + l.
+void LoadHankel(const double* power, int u, double* normal) {
+    for (int j = 0; j < u; ++j)
+        for (int l = 0; l < u; ++l) normal[j * u + l] = power[j + l];
+}
+
 // Power sums S_k = sum w_i x_i^k (k = 0..2m) and right-hand sides B_k = sum w_i y_i x_i^k
 // (k = 0..m) in one pass over the points; each sum still runs in index order. With the
 // degree fixed at compile time the accumulators stay in registers.
@@ -71,17 +77,29 @@ void PowerSumsAnyDegree(const double* x, const double* y, std::size_t n, int deg
     }
 }
 
-void PowerSums(const double* x, const double* y, std::size_t n, int degree, const double* weights, double* power,
-               double* rhs) {
+template <int D>
+bool PowerSumsAndInvert(const double* x, const double* y, std::size_t n, const double* weights, double* power,
+                        double* rhs, double* normal) {
+    PowerSumsFixed<D>(x, y, n, weights, power, rhs);
+    LoadHankel(power, D + 1, normal);
+    return InvertFixed<D + 1>(normal);
+}
+
+// Builds and inverts the normal matrix; false when the pivot test fails.
+bool PowerSumsAndInvert(const double* x, const double* y, std::size_t n, int degree, const double* weights,
+                        double* power, double* rhs, double* normal) {
     switch (degree) {
-        case 0: return PowerSumsFixed<0>(x, y, n, weights, power, rhs);
-        case 1: return PowerSumsFixed<1>(x, y, n, weights, power, rhs);
-        case 2: return PowerSumsFixed<2>(x, y, n, weights, power, rhs);
-        case 3: return PowerSumsFixed<3>(x, y, n, weights, power, rhs);
-        case 4: return PowerSumsFixed<4>(x, y, n, weights, power, rhs);
-        case 5: return PowerSumsFixed<5>(x, y, n, weights, power, rhs);
-        case 6: return PowerSumsFixed<6>(x, y, n, weights, power, rhs);
-        default: return PowerSumsAnyDegree(x, y, n, degree, weights, power, rhs);
+        case 0: return PowerSumsAndInvert<0>(x, y, n, weights, power, rhs, normal);
+        case 1: return PowerSumsAndInvert<1>(x, y, n, weights, power, rhs, normal);
+        case 2: return PowerSumsAndInvert<2>(x, y, n, weights, power, rhs, normal);
+        case 3: return PowerSumsAndInvert<3>(x, y, n, weights, power, rhs, normal);
+        case 4: return PowerSumsAndInvert<4>(x, y, n, weights, power, rhs, normal);
+        case 5: return PowerSumsAndInvert<5>(x, y, n, weights, power, rhs, normal);
+        case 6: return PowerSumsAndInvert<6>(x, y, n, weights, power, rhs, normal);
+        default:
+            PowerSumsAnyDegree(x, y, n, degree, weights, power, rhs);
+            LoadHankel(power, degree + 1, normal);
+            return InvertInPlace(normal, degree + 1);
     }
 }
 
@@ -90,11 +108,7 @@ void PowerSums(const double* x, const double* y, std::size_t n, int degree, cons
 void SolveNormalEquations(const double* x, const double* y, std::size_t n, int degree, const double* weights,
                           double* power, double* rhs, double* normal, double* coefficients) {
     const int u = degree + 1;
-    PowerSums(x, y, n, degree, weights, power, rhs);
-    // A is a Hankel matrix: element (j, l) is the power sum of order j + l.
-    for (int j = 0; j < u; ++j)
-        for (int l = 0; l < u; ++l) normal[j * u + l] = power[j + l];
-    if (!InvertInPlace(normal, u)) {
+    if (!PowerSumsAndInvert(x, y, n, degree, weights, power, rhs, normal)) {
         for (int k = 0; k < u; ++k) coefficients[k] = kNaN;
         return;
     }
