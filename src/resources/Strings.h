@@ -166,4 +166,32 @@ inline constexpr const char* kHelpText =
     "ends it too. <b>Tab</b> moves through the boxes, including the four axis limits on the "
     "graph. F1 shows this help; right-click the window for <b>About Vantrel</b>.</p>";
 
+// ---- Main window: tooltips -------------------------------------------------------------------
+inline constexpr const char* kTipOK = "Close Vantrel (the boxes are checked first)";
+inline constexpr const char* kTipCancel = "Close Vantrel";
+inline constexpr const char* kTipHelp = "Show help";
+inline constexpr const char* kTipLoad = "Load points from a text file (Ctrl+O); you can also drop a file on the window";
+inline constexpr const char* kTipItems = "Number of points loaded";
+inline constexpr const char* kTipPaste = "Load points from two columns of text on the clipboard (Ctrl+V)";
+inline constexpr const char* kTipAutoX = "Scale the X axis to the data; untick to type the X limits on the graph";
+inline constexpr const char* kTipAutoY = "Scale the Y axis to the data; untick to type the Y limits on the graph";
+inline constexpr const char* kTipDegree = "Degree: of the polynomial, or of the local fits when smoothing (0 to 6)";
+inline constexpr const char* kTipSmooth = "Smooth: a local fit around every point";
+inline constexpr const char* kTipPolynomial = "Polynomial: one polynomial through all points";
+inline constexpr const char* kTipHalfWindow = "Half-window: points on each side of the target (1 to 5000)";
+inline constexpr const char* kTipResults = "Polynomial coefficients, constant term first";
+inline constexpr const char* kTipFit = "Fit the curve to the points";
+inline constexpr const char* kTipSymbolType = "Symbol type (0 to 9)";
+inline constexpr const char* kTipSymbolSize = "Symbol half-size in pixels (0 to 9)";
+inline constexpr const char* kTipGrid = "Show a dotted grid";
+inline constexpr const char* kTipDataLine = "Join the data points with a line";
+inline constexpr const char* kTipFitLine = "Join the fitted values with a line";
+inline constexpr const char* kTipDataColour = "Colour of the data points";
+inline constexpr const char* kTipFitColour = "Colour of the fitted curve";
+inline constexpr const char* kTipCopyGraph = "Copy the graph to the clipboard as a picture";
+inline constexpr const char* kTipCopyText = "Copy the points (and fitted values) to the clipboard as text";
+inline constexpr const char* kTipRobustIter =
+    "Robust iter: 0 plain least squares, n bisquare rounds, negative: iterated robust fit";
+inline constexpr const char* kTipSave = "Save the points (and fitted values) to a text file (Ctrl+S)";
+
 }  // namespace strings
