@@ -5,6 +5,10 @@
 #include <cstring>
 #include <limits>
 #include <thread>
+#include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <vector>
 
 #include "Mat.h"
@@ -47,6 +51,51 @@ void TricubeInto(const double* wx, std::size_t count, std::size_t target, double
     }
 }
 
+// InvertInPlace with the size known at compile time: the same Gauss-Jordan steps in the same
+// order (row pivoting, first of equal pivots, columns put back at the end), so the same bits,
+// but unrolled for the tiny systems that every window solves.
+template <int N>
+bool InvertFixed(double* a) {
+    int perm[N];
+    for (int i = 0; i < N; ++i) perm[i] = i;
+    for (int k = 0; k < N; ++k) {
+        int p = k;
+        double best = std::fabs(a[k * N + k]);
+        for (int i = k + 1; i < N; ++i) {
+            const double v = std::fabs(a[i * N + k]);
+            if (v > best) {
+                best = v;
+                p = i;
+            }
+        }
+        if (best < kPivotTolerance) return false;
+        if (p != k) {
+            for (int c = 0; c < N; ++c) std::swap(a[k * N + c], a[p * N + c]);
+            std::swap(perm[k], perm[p]);
+        }
+        double* rowK = a + k * N;
+        const double reciprocal = 1.0 / rowK[k];
+        rowK[k] = 1.0;
+        for (int c = 0; c < N; ++c) rowK[c] *= reciprocal;
+        for (int j = 0; j < N; ++j) {
+            if (j == k) continue;
+            double* rowJ = a + j * N;
+            const double f = rowJ[k];
+            rowJ[k] = 0.0;
+            for (int c = 0; c < N; ++c) rowJ[c] -= f * rowK[c];
+        }
+    }
+    for (int j = 0; j < N; ++j) {
+        if (perm[j] == j) continue;
+        int l = j + 1;
+        while (l < N && perm[l] != j) ++l;
+        if (l == N) continue;
+        for (int r = 0; r < N; ++r) std::swap(a[r * N + j], a[r * N + l]);
+        std::swap(perm[j], perm[l]);
+    }
+    return true;
+}
+
 template <int D>
 struct NormalSums {
     double power[2 * D + 1] = {};
@@ -71,7 +120,7 @@ struct NormalSums {
         double normal[u * u];
         for (int j = 0; j < u; ++j)
             for (int l = 0; l < u; ++l) normal[j * u + l] = power[j + l];
-        if (!InvertInPlace(normal, u)) {
+        if (!InvertFixed<u>(normal)) {
             for (int k = 0; k < u; ++k) c[k] = kNaN;
             return;
         }
@@ -97,102 +146,6 @@ bool Finite(const double* c) {
     return true;
 }
 
-// Buffers of one thread, made before the threads start so that no window allocates.
-struct Workspace {
-    std::vector<double> t;
-    std::vector<double> tricube;
-    std::vector<double> residual;
-    std::vector<BandMedian> medians;  // one guess per round: each round's medians drift slowly
-    std::size_t tStart = std::numeric_limits<std::size_t>::max();
-
-    Workspace(std::size_t length, int rounds) : t(length), tricube(length), residual(length) {
-        medians.resize(static_cast<std::size_t>(rounds));
-        if (length > kNetworkWindow)
-            for (BandMedian& m : medians) m.Reserve(length);
-    }
-};
-
-// t = (x - mean) / s for the window starting at `start`; neighbouring points at the ends share
-// their window, so the change is kept until the window moves.
-void ScaledWindow(const double* wx, std::size_t count, std::size_t start, Workspace& ws) {
-    if (ws.tStart == start) return;
-    double total = 0.0;
-    for (std::size_t k = 0; k < count; ++k) total += wx[k];
-    const double centre = total / static_cast<double>(count);
-    const VariableChange change = ChangeOfVariable(wx, count, centre);
-    for (std::size_t k = 0; k < count; ++k) ws.t[k] = (wx[k] - change.centre) / change.scale;
-    ws.tStart = start;
-}
-
-// Absolute residuals of the fit c over the window and their median.
-template <int D>
-double ResidualMedian(const double* c, const double* t, const double* wy, std::size_t count, double* a,
-                      BandMedian& guess) {
-    if (count <= kNetworkWindow) {
-        bool undefined = false;
-        for (std::size_t k = 0; k < count; ++k) {
-            a[k] = std::fabs(wy[k] - Horner<D>(c, t[k]));
-            undefined |= std::isnan(a[k]);
-        }
-        if (!undefined) return NetworkMedian(a, count);
-        std::copy(a, a + count, guess.Work());
-        return MedianInPlace(guess.Work(), count);
-    }
-    const double low = guess.Low();
-    const double high = guess.High();
-    double* band = guess.Band();
-    std::size_t below = 0;
-    std::size_t inBand = 0;
-    bool undefined = false;
-    for (std::size_t k = 0; k < count; ++k) {
-        const double r = std::fabs(wy[k] - Horner<D>(c, t[k]));
-        a[k] = r;
-        below += r < low;
-        band[inBand] = r;
-        inBand += (r >= low) & (r <= high);
-        undefined |= r != r;
-    }
-    if (!undefined) return guess.Finish(a, count, below, inBand);
-    // Selection among NaNs depends on the order of the work; make it exactly Median's.
-    std::copy(a, a + count, guess.Work());
-    return MedianInPlace(guess.Work(), count);
-}
-
-template <int D>
-double SmoothPoint(const double* wx, const double* wy, std::size_t count, std::size_t start, std::size_t target,
-                   int rounds, Workspace& ws) {
-    double* tricube = ws.tricube.data();
-    double* a = ws.residual.data();
-    TricubeInto(wx, count, target, tricube);
-    ScaledWindow(wx, count, start, ws);
-    const double* t = ws.t.data();
-
-    double c[D + 1];
-    {
-        NormalSums<D> sums;
-        for (std::size_t k = 0; k < count; ++k) sums.Add(tricube[k], wy[k], t[k]);
-        sums.Solve(c);
-    }
-    // Rounds on a fit that is already NaN cannot recover (every bisquare weight is then 0).
-    for (int round = 0; round < rounds && Finite<D>(c); ++round) {
-        const double median = ResidualMedian<D>(c, t, wy, count, a, ws.medians[static_cast<std::size_t>(round)]);
-        const double cutoff = kBisquareCutoff * median;
-        NormalSums<D> sums;
-        for (std::size_t k = 0; k < count; ++k) {
-            double u = a[k] / cutoff;
-            if (!(u < 1.0)) u = 1.0;
-            const double v = 1.0 - u * u;
-            sums.Add(v * v * tricube[k], wy[k], t[k]);
-        }
-        double refit[D + 1];
-        sums.Solve(refit);
-        // A refit that fails (all weights 0 on exactly fitting data, say) leaves the fit before it.
-        if (!Finite<D>(refit)) break;
-        std::copy(refit, refit + D + 1, c);
-    }
-    return Horner<D>(c, t[target]);
-}
-
 struct Job {
     const double* x;
     const double* y;
@@ -202,19 +155,245 @@ struct Job {
     int rounds;
 };
 
+// Two points side by side, one in each lane: each lane runs exactly the scalar sequence of
+// operations of its own point, so the lanes only hide each other's latencies.
+#if defined(__SSE2__)
+struct Pair {
+    __m128d v;
+};
+inline Pair Both(double lane0, double lane1) { return {_mm_set_pd(lane1, lane0)}; }
+inline Pair Same(double value) { return {_mm_set1_pd(value)}; }
+inline Pair operator+(Pair a, Pair b) { return {_mm_add_pd(a.v, b.v)}; }
+inline Pair operator-(Pair a, Pair b) { return {_mm_sub_pd(a.v, b.v)}; }
+inline Pair operator*(Pair a, Pair b) { return {_mm_mul_pd(a.v, b.v)}; }
+inline Pair operator/(Pair a, Pair b) { return {_mm_div_pd(a.v, b.v)}; }
+// u where u < 1, else 1 (NaN included): exactly what minpd returns with 1 second.
+inline Pair ClipAtOne(Pair u) { return {_mm_min_pd(u.v, _mm_set1_pd(1.0))}; }
+inline Pair Abs(Pair a) { return {_mm_andnot_pd(_mm_set1_pd(-0.0), a.v)}; }
+inline double Lane0(Pair a) { return _mm_cvtsd_f64(a.v); }
+inline double Lane1(Pair a) { return _mm_cvtsd_f64(_mm_unpackhi_pd(a.v, a.v)); }
+#else
+struct Pair {
+    double v[2];
+};
+inline Pair Both(double lane0, double lane1) { return {{lane0, lane1}}; }
+inline Pair Same(double value) { return {{value, value}}; }
+inline Pair operator+(Pair a, Pair b) { return {{a.v[0] + b.v[0], a.v[1] + b.v[1]}}; }
+inline Pair operator-(Pair a, Pair b) { return {{a.v[0] - b.v[0], a.v[1] - b.v[1]}}; }
+inline Pair operator*(Pair a, Pair b) { return {{a.v[0] * b.v[0], a.v[1] * b.v[1]}}; }
+inline Pair operator/(Pair a, Pair b) { return {{a.v[0] / b.v[0], a.v[1] / b.v[1]}}; }
+inline Pair ClipAtOne(Pair u) { return {{u.v[0] < 1.0 ? u.v[0] : 1.0, u.v[1] < 1.0 ? u.v[1] : 1.0}}; }
+inline Pair Abs(Pair a) { return {{std::fabs(a.v[0]), std::fabs(a.v[1])}}; }
+inline double Lane0(Pair a) { return a.v[0]; }
+inline double Lane1(Pair a) { return a.v[1]; }
+#endif
+
 template <int D>
-void SmoothRange(const Job& job, std::size_t first, std::size_t last, Workspace& ws) {
-    const std::size_t length = 2 * job.h + 1;
-    for (std::size_t p = first; p < last; ++p) {
+struct PairSums {
+    Pair power[2 * D + 1];
+    Pair rhs[D + 1];
+
+    PairSums() {
+        for (Pair& p : power) p = Same(0.0);
+        for (Pair& r : rhs) r = Same(0.0);
+    }
+    // NormalSums::Add in each lane.
+    void Add(Pair w, Pair y, Pair t) {
+        const Pair wy = w * y;
+        power[0] = power[0] + w;
+        rhs[0] = rhs[0] + wy;
+        Pair p = Same(1.0);
+        for (int k = 1; k <= 2 * D; ++k) {
+            p = p * t;
+            if (k <= D) rhs[k] = rhs[k] + wy * p;
+            power[k] = power[k] + w * p;
+        }
+    }
+    void Solve(double* c0, double* c1) const {
+        NormalSums<D> a;
+        NormalSums<D> b;
+        for (int k = 0; k <= 2 * D; ++k) {
+            a.power[k] = Lane0(power[k]);
+            b.power[k] = Lane1(power[k]);
+        }
+        for (int k = 0; k <= D; ++k) {
+            a.rhs[k] = Lane0(rhs[k]);
+            b.rhs[k] = Lane1(rhs[k]);
+        }
+        a.Solve(c0);
+        b.Solve(c1);
+    }
+};
+
+template <int D>
+Pair HornerPair(const Pair* c, Pair t) {
+    Pair r = c[D];
+    for (int k = D - 1; k >= 0; --k) r = r * t + c[k];
+    return r;
+}
+
+// One lane's point: its window, its buffers and its current fit.
+template <int D>
+struct Lane {
+    const double* y = nullptr;
+    const double* t = nullptr;
+    const double* tricube = nullptr;
+    double* residual = nullptr;
+    std::size_t target = 0;
+    double c[D + 1] = {};
+    bool active = false;  // still refitting
+};
+
+// Buffers of one thread, made before the threads start so that no window allocates.
+struct Workspace {
+    struct LaneBuffers {
+        std::vector<double> t;
+        std::vector<double> tricube;
+        std::vector<double> residual;
+        std::size_t tStart = std::numeric_limits<std::size_t>::max();
+    };
+    LaneBuffers lanes[2];
+    // One guess per round and lane: a lane's medians drift slowly from one window to the next.
+    std::vector<BandMedian> medians;
+
+    Workspace(std::size_t length, int rounds) {
+        for (LaneBuffers& b : lanes) {
+            b.t.resize(length);
+            b.tricube.resize(length);
+            b.residual.resize(length);
+        }
+        medians.resize(2 * static_cast<std::size_t>(rounds));
+        if (length > kNetworkWindow)
+            for (BandMedian& m : medians) m.Reserve(length);
+    }
+};
+
+// t = (x - mean) / s for the window starting at `start`; neighbouring points at the ends share
+// their window, so the change is kept until the window moves.
+void ScaledWindow(const double* wx, std::size_t count, std::size_t start, Workspace::LaneBuffers& b) {
+    if (b.tStart == start) return;
+    double total = 0.0;
+    for (std::size_t k = 0; k < count; ++k) total += wx[k];
+    const double centre = total / static_cast<double>(count);
+    const VariableChange change = ChangeOfVariable(wx, count, centre);
+    for (std::size_t k = 0; k < count; ++k) b.t[k] = (wx[k] - change.centre) / change.scale;
+    b.tStart = start;
+}
+
+// Median of a lane's absolute residuals, from the band counts of the residual pass.
+double LaneMedian(const double* a, std::size_t count, std::size_t below, std::size_t inBand, bool undefined,
+                  BandMedian& guess) {
+    if (undefined) {
+        // Selection among NaNs depends on the order of the work; make it exactly Median's.
+        std::copy(a, a + count, guess.Work());
+        return MedianInPlace(guess.Work(), count);
+    }
+    if (count <= kNetworkWindow) return NetworkMedian(a, count);
+    return guess.Finish(a, count, below, inBand);
+}
+
+// The absolute residuals of both lanes' fits and their medians (1 for a lane that is done).
+template <int D>
+void ResidualMedians(Lane<D> (&lane)[2], std::size_t count, BandMedian& guess0, BandMedian& guess1,
+                     double (&median)[2]) {
+    Pair c[D + 1];
+    for (int k = 0; k <= D; ++k) c[k] = Both(lane[0].c[k], lane[1].c[k]);
+    double* a0 = lane[0].residual;
+    double* a1 = lane[1].residual;
+    const bool banded = count > kNetworkWindow;
+    const double low0 = guess0.Low(), high0 = guess0.High();
+    const double low1 = guess1.Low(), high1 = guess1.High();
+    double* band0 = guess0.Band();
+    double* band1 = guess1.Band();
+    std::size_t below0 = 0, below1 = 0, in0 = 0, in1 = 0;
+    bool undefined0 = false, undefined1 = false;
+    for (std::size_t k = 0; k < count; ++k) {
+        const Pair y = Both(lane[0].y[k], lane[1].y[k]);
+        const Pair r = Abs(y - HornerPair<D>(c, Both(lane[0].t[k], lane[1].t[k])));
+        const double r0 = Lane0(r);
+        const double r1 = Lane1(r);
+        a0[k] = r0;
+        a1[k] = r1;
+        undefined0 |= r0 != r0;
+        undefined1 |= r1 != r1;
+        if (banded) {
+            below0 += r0 < low0;
+            band0[in0] = r0;
+            in0 += (r0 >= low0) & (r0 <= high0);
+            below1 += r1 < low1;
+            band1[in1] = r1;
+            in1 += (r1 >= low1) & (r1 <= high1);
+        }
+    }
+    median[0] = lane[0].active ? LaneMedian(a0, count, below0, in0, undefined0, guess0) : 1.0;
+    median[1] = lane[1].active ? LaneMedian(a1, count, below1, in1, undefined1, guess1) : 1.0;
+}
+
+// Smooths two points at once (the same point twice where one is left over).
+template <int D>
+void SmoothPair(const Job& job, const std::size_t (&point)[2], Workspace& ws) {
+    const std::size_t count = 2 * job.h + 1;
+    Lane<D> lane[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::size_t p = point[i];
         std::size_t start;
         if (p < job.h)
             start = 0;
         else if (p + job.h >= job.n)
-            start = job.n - length;
+            start = job.n - count;
         else
             start = p - job.h;
-        job.out[p] = SmoothPoint<D>(job.x + start, job.y + start, length, start, p - start, job.rounds, ws);
+        Workspace::LaneBuffers& b = ws.lanes[i];
+        TricubeInto(job.x + start, count, p - start, b.tricube.data());
+        ScaledWindow(job.x + start, count, start, b);
+        lane[i].y = job.y + start;
+        lane[i].t = b.t.data();
+        lane[i].tricube = b.tricube.data();
+        lane[i].residual = b.residual.data();
+        lane[i].target = p - start;
     }
+
+    {
+        PairSums<D> sums;
+        for (std::size_t k = 0; k < count; ++k)
+            sums.Add(Both(lane[0].tricube[k], lane[1].tricube[k]), Both(lane[0].y[k], lane[1].y[k]),
+                     Both(lane[0].t[k], lane[1].t[k]));
+        sums.Solve(lane[0].c, lane[1].c);
+    }
+    // Rounds on a fit that is already NaN cannot recover (every bisquare weight is then 0).
+    for (Lane<D>& l : lane) l.active = Finite<D>(l.c);
+    for (int round = 0; round < job.rounds && (lane[0].active || lane[1].active); ++round) {
+        double median[2];
+        const std::size_t slot = 2 * static_cast<std::size_t>(round);
+        ResidualMedians<D>(lane, count, ws.medians[slot], ws.medians[slot + 1], median);
+        const Pair cutoff = Both(kBisquareCutoff * median[0], kBisquareCutoff * median[1]);
+        PairSums<D> sums;
+        for (std::size_t k = 0; k < count; ++k) {
+            const Pair u = ClipAtOne(Both(lane[0].residual[k], lane[1].residual[k]) / cutoff);
+            const Pair v = Same(1.0) - u * u;
+            const Pair w = v * v * Both(lane[0].tricube[k], lane[1].tricube[k]);
+            sums.Add(w, Both(lane[0].y[k], lane[1].y[k]), Both(lane[0].t[k], lane[1].t[k]));
+        }
+        double refit[2][D + 1];
+        sums.Solve(refit[0], refit[1]);
+        for (int i = 0; i < 2; ++i) {
+            if (!lane[i].active) continue;
+            // A refit that fails (all weights 0 on exactly fitting data, say) leaves the fit before it.
+            if (!Finite<D>(refit[i])) {
+                lane[i].active = false;
+                continue;
+            }
+            std::copy(refit[i], refit[i] + D + 1, lane[i].c);
+        }
+    }
+    for (int i = 0; i < 2; ++i) job.out[point[i]] = Horner<D>(lane[i].c, lane[i].t[lane[i].target]);
+}
+
+template <int D>
+void SmoothRange(const Job& job, std::size_t first, std::size_t last, Workspace& ws) {
+    std::size_t p = first;
+    for (; p + 1 < last; p += 2) SmoothPair<D>(job, {p, p + 1}, ws);
+    if (p < last) SmoothPair<D>(job, {p, p}, ws);
 }
 
 void SmoothRangeOfDegree(int degree, const Job& job, std::size_t first, std::size_t last, Workspace& ws) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "Vec.h"
 
@@ -45,18 +46,26 @@ constexpr auto MakeNetwork() {
 constexpr auto kNetwork8 = MakeNetwork<8>();
 constexpr auto kNetwork16 = MakeNetwork<16>();
 
-template <std::size_t N, std::size_t P>
-double SortedMiddle(const double* values, std::size_t n, const std::array<Pair, P>& network) {
+inline void CompareExchange(double& lo, double& hi) {
+    const double a = lo;
+    const double b = hi;
+    lo = b < a ? b : a;
+    hi = b < a ? a : b;
+}
+
+// The network unrolled at compile time, so the values stay in registers.
+template <const auto& Network, std::size_t... I>
+void RunNetwork(double* a, std::index_sequence<I...>) {
+    (CompareExchange(a[Network[I].lo], a[Network[I].hi]), ...);
+}
+
+template <std::size_t N, const auto& Network>
+double SortedMiddle(const double* values, std::size_t n) {
     // Padding with +inf leaves the n smallest in front, so the middle of the n is unchanged.
     double a[N];
     for (std::size_t i = 0; i < n; ++i) a[i] = values[i];
     for (std::size_t i = n; i < N; ++i) a[i] = std::numeric_limits<double>::infinity();
-    for (const Pair& p : network) {
-        const double x = a[p.lo];
-        const double y = a[p.hi];
-        a[p.lo] = y < x ? y : x;
-        a[p.hi] = y < x ? x : y;
-    }
+    RunNetwork<Network>(a, std::make_index_sequence<Network.size()>{});
     return a[n / 2];
 }
 
@@ -72,8 +81,8 @@ constexpr double kMostAdjustment = 4.0;
 }  // namespace
 
 double NetworkMedian(const double* values, std::size_t n) {
-    if (n <= 8) return SortedMiddle<8>(values, n, kNetwork8);
-    return SortedMiddle<16>(values, n, kNetwork16);
+    if (n <= 8) return SortedMiddle<8, kNetwork8>(values, n);
+    return SortedMiddle<16, kNetwork16>(values, n);
 }
 
 void BandMedian::Reserve(std::size_t n) {
