@@ -29,4 +29,11 @@ fi
 # Debian's numpy belongs to the system interpreter, which may not be the first python3 on PATH.
 python=/usr/bin/python3
 [ -x "$python" ] || python=python3
-"$python" "$here/compare_numpy.py" "$build"
+status=0
+"$python" "$here/compare_numpy.py" "$build" || status=1
+echo
+# Smooth mode against R's lowess.
+if [ -f "$here/compare_r.sh" ]; then
+  bash "$here/compare_r.sh" "$build" || status=1
+fi
+exit "$status"
