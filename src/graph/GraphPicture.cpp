@@ -2,10 +2,17 @@
 
 #include "GraphCore.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QGuiApplication>
 #include <QString>
+
+#include <clocale>
+#include <cstdlib>
+#include <memory>
+#include <string>
 
 namespace vantrel {
 
@@ -69,6 +76,21 @@ QImage RenderGraphPicture(GraphCore& graph, int w, int h, const LimitTexts* boxT
     }
     painter.end();
     return image;
+}
+
+void EnsurePictureApplication() {
+    if (QCoreApplication::instance()) return;
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Qt adopts the user's locale for the C library; numbers printed afterwards must not change.
+    const std::string locale = std::setlocale(LC_ALL, nullptr);
+    static int argc = 1;
+    static char name[] = "vantrel";
+    static char* argv[] = {name, nullptr};
+    // The platform's start-up chatter (no runtime directory and the like) is not ours to print.
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    static std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(argc, argv);
+    qInstallMessageHandler(previous);
+    std::setlocale(LC_ALL, locale.c_str());
 }
 
 bool WriteGraphPng(const QImage& picture, const char* path) {

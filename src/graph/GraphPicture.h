@@ -24,6 +24,11 @@ inline constexpr int kLimitBoxFontPixels = 11;
 // as after a window paint of the same client size.
 QImage RenderGraphPicture(GraphCore& graph, int w, int h, const LimitTexts* boxTexts = nullptr);
 
+// For programs without windows (vantrel-fit): makes the QGuiApplication the text needs, on the
+// offscreen platform unless QT_QPA_PLATFORM says otherwise, once; the C library's locale is left
+// as it was. Does nothing when an application object exists already.
+void EnsurePictureApplication();
+
 // Writes the picture as an 8-bit RGB PNG; false when the file cannot be written.
 bool WriteGraphPng(const QImage& picture, const char* path);
 
