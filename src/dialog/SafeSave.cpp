@@ -107,6 +107,8 @@ SaveOutcome SaveTextFile(const std::string& path, std::string_view text) {
     const bool exists = stat(target.c_str(), &old) == 0;
     if (exists && S_ISDIR(old.st_mode)) return CouldntOpen();
     if (exists && !S_ISREG(old.st_mode)) return WriteInPlace(target, text);
+    // Renaming would replace a file we may not write to; opening it for writing would not.
+    if (exists && access(target.c_str(), W_OK) != 0) return CouldntOpen();
 
     const std::string folder = FolderOf(target);
     std::string temporary = folder + "/.vantrel-save-XXXXXX";

@@ -15,9 +15,10 @@ struct SaveOutcome {
 // permissions, or those a new file would get), flushed to disk, then renamed over the target
 // only when everything is written. A symbolic link is replaced where it points. Where the
 // folder is not writable, or the target is not a regular file (a device, a pipe), it writes in
-// place. On failure an existing regular file is left as it was (except after an in-place write
-// that failed part way) and the outcome says "Couldn't write file"; a target that cannot be
-// created at all gives "Couldn't open file".
+// place. A file we may not write to is not replaced.
+// Failures: "Couldn't open file" when the target cannot be created or opened for writing,
+// "Couldn't write file" when writing fails; an existing regular file is then left as it was
+// (except after an in-place write that failed part way).
 SaveOutcome SaveTextFile(const std::string& path, std::string_view text);
 
 }  // namespace vantrel

@@ -164,5 +164,20 @@ TEST_F(SafeSave, UnwritableFolderFallsBackToWritingInPlace) {
     EXPECT_EQ(before, Inode(path));
 }
 
+TEST_F(SafeSave, ReadOnlyFileIsNotReplaced) {
+    const std::string path = Path("read-only.txt");
+    Write(path, "keep");
+    chmod(path.c_str(), 0444);
+    fs::permissions(m_folder, fs::perms::all);  // the folder would allow a rename over it
+    const int status = InChild([&] {
+        if (geteuid() == 0 && setuid(65534) != 0) return 2;
+        const SaveOutcome outcome = SaveTextFile(path, "new");
+        return !outcome.ok && outcome.message == strings::kCouldntOpenFile ? 0 : 1;
+    });
+    EXPECT_EQ(0, status);
+    EXPECT_EQ("keep", Read(path));
+    EXPECT_EQ(std::vector<std::string>{"read-only.txt"}, Names());
+}
+
 }  // namespace
 }  // namespace vantrel
