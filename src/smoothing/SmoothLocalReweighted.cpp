@@ -23,6 +23,7 @@ using smoothing_detail::BandMedian;
 using smoothing_detail::HalfWindow;
 using smoothing_detail::kNetworkWindow;
 using smoothing_detail::NetworkMedian;
+using smoothing_detail::NetworkMedians;
 
 namespace {
 
@@ -49,51 +50,6 @@ void TricubeInto(const double* wx, std::size_t count, std::size_t target, double
         const double v = 1.0 - q * q * q;
         weights[k] = v * v * v;
     }
-}
-
-// InvertInPlace with the size known at compile time: the same Gauss-Jordan steps in the same
-// order (row pivoting, first of equal pivots, columns put back at the end), so the same bits,
-// but unrolled for the tiny systems that every window solves.
-template <int N>
-bool InvertFixed(double* a) {
-    int perm[N];
-    for (int i = 0; i < N; ++i) perm[i] = i;
-    for (int k = 0; k < N; ++k) {
-        int p = k;
-        double best = std::fabs(a[k * N + k]);
-        for (int i = k + 1; i < N; ++i) {
-            const double v = std::fabs(a[i * N + k]);
-            if (v > best) {
-                best = v;
-                p = i;
-            }
-        }
-        if (best < kPivotTolerance) return false;
-        if (p != k) {
-            for (int c = 0; c < N; ++c) std::swap(a[k * N + c], a[p * N + c]);
-            std::swap(perm[k], perm[p]);
-        }
-        double* rowK = a + k * N;
-        const double reciprocal = 1.0 / rowK[k];
-        rowK[k] = 1.0;
-        for (int c = 0; c < N; ++c) rowK[c] *= reciprocal;
-        for (int j = 0; j < N; ++j) {
-            if (j == k) continue;
-            double* rowJ = a + j * N;
-            const double f = rowJ[k];
-            rowJ[k] = 0.0;
-            for (int c = 0; c < N; ++c) rowJ[c] -= f * rowK[c];
-        }
-    }
-    for (int j = 0; j < N; ++j) {
-        if (perm[j] == j) continue;
-        int l = j + 1;
-        while (l < N && perm[l] != j) ++l;
-        if (l == N) continue;
-        for (int r = 0; r < N; ++r) std::swap(a[r * N + j], a[r * N + l]);
-        std::swap(perm[j], perm[l]);
-    }
-    return true;
 }
 
 template <int D>
@@ -188,6 +144,78 @@ inline double Lane0(Pair a) { return a.v[0]; }
 inline double Lane1(Pair a) { return a.v[1]; }
 #endif
 
+// InvertFixed on both lanes at once. The two lanes' eliminations are the same steps as long
+// as they choose the same pivot rows and pass or fail the pivot test together; where they part,
+// each lane is inverted on its own from the start.
+template <int N>
+void InvertPair(Pair* a, bool (&ok)[2]) {
+    const auto lane = [&](int i, int which) { return which == 0 ? Lane0(a[i]) : Lane1(a[i]); };
+    double original[2][N * N];
+    for (int i = 0; i < N * N; ++i) {
+        original[0][i] = Lane0(a[i]);
+        original[1][i] = Lane1(a[i]);
+    }
+    int perm[N];
+    for (int i = 0; i < N; ++i) perm[i] = i;
+    bool together = true;
+    for (int k = 0; k < N && together; ++k) {
+        int pivot[2];
+        bool fails[2];
+        for (int which = 0; which < 2; ++which) {
+            int p = k;
+            double best = std::fabs(lane(k * N + k, which));
+            for (int i = k + 1; i < N; ++i) {
+                const double v = std::fabs(lane(i * N + k, which));
+                if (v > best) {
+                    best = v;
+                    p = i;
+                }
+            }
+            pivot[which] = p;
+            fails[which] = best < kPivotTolerance;
+        }
+        if (pivot[0] != pivot[1] || fails[0] != fails[1]) {
+            together = false;
+            break;
+        }
+        if (fails[0]) {
+            ok[0] = ok[1] = false;
+            return;
+        }
+        const int p = pivot[0];
+        if (p != k) {
+            for (int c = 0; c < N; ++c) std::swap(a[k * N + c], a[p * N + c]);
+            std::swap(perm[k], perm[p]);
+        }
+        Pair* rowK = a + k * N;
+        const Pair reciprocal = Same(1.0) / rowK[k];
+        rowK[k] = Same(1.0);
+        for (int c = 0; c < N; ++c) rowK[c] = rowK[c] * reciprocal;
+        for (int j = 0; j < N; ++j) {
+            if (j == k) continue;
+            Pair* rowJ = a + j * N;
+            const Pair f = rowJ[k];
+            rowJ[k] = Same(0.0);
+            for (int c = 0; c < N; ++c) rowJ[c] = rowJ[c] - f * rowK[c];
+        }
+    }
+    if (!together) {
+        ok[0] = InvertFixed<N>(original[0]);
+        ok[1] = InvertFixed<N>(original[1]);
+        for (int i = 0; i < N * N; ++i) a[i] = Both(original[0][i], original[1][i]);
+        return;
+    }
+    for (int j = 0; j < N; ++j) {
+        if (perm[j] == j) continue;
+        int l = j + 1;
+        while (l < N && perm[l] != j) ++l;
+        if (l == N) continue;
+        for (int r = 0; r < N; ++r) std::swap(a[r * N + j], a[r * N + l]);
+        std::swap(perm[j], perm[l]);
+    }
+    ok[0] = ok[1] = true;
+}
+
 template <int D>
 struct PairSums {
     Pair power[2 * D + 1];
@@ -209,19 +237,20 @@ struct PairSums {
             power[k] = power[k] + w * p;
         }
     }
+    // NormalSums::Solve in each lane.
     void Solve(double* c0, double* c1) const {
-        NormalSums<D> a;
-        NormalSums<D> b;
-        for (int k = 0; k <= 2 * D; ++k) {
-            a.power[k] = Lane0(power[k]);
-            b.power[k] = Lane1(power[k]);
+        constexpr int u = D + 1;
+        Pair normal[u * u];
+        for (int j = 0; j < u; ++j)
+            for (int l = 0; l < u; ++l) normal[j * u + l] = power[j + l];
+        bool ok[2];
+        InvertPair<u>(normal, ok);
+        for (int r = 0; r < u; ++r) {
+            Pair sum = Same(0.0);
+            for (int e = 0; e < u; ++e) sum = sum + normal[r * u + e] * rhs[e];
+            c0[r] = ok[0] ? Lane0(sum) : kNaN;
+            c1[r] = ok[1] ? Lane1(sum) : kNaN;
         }
-        for (int k = 0; k <= D; ++k) {
-            a.rhs[k] = Lane0(rhs[k]);
-            b.rhs[k] = Lane1(rhs[k]);
-        }
-        a.Solve(c0);
-        b.Solve(c1);
     }
 };
 
@@ -324,6 +353,10 @@ void ResidualMedians(Lane<D> (&lane)[2], std::size_t count, BandMedian& guess0, 
             band1[in1] = r1;
             in1 += (r1 >= low1) & (r1 <= high1);
         }
+    }
+    if (!banded && lane[0].active && lane[1].active && !undefined0 && !undefined1) {
+        NetworkMedians(a0, a1, count, median[0], median[1]);
+        return;
     }
     median[0] = lane[0].active ? LaneMedian(a0, count, below0, in0, undefined0, guess0) : 1.0;
     median[1] = lane[1].active ? LaneMedian(a1, count, below1, in1, undefined1, guess1) : 1.0;

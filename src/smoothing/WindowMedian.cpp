@@ -5,6 +5,9 @@
 #include <cmath>
 #include <limits>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Vec.h"
 
@@ -69,6 +72,32 @@ double SortedMiddle(const double* values, std::size_t n) {
     return a[n / 2];
 }
 
+#if defined(__SSE2__)
+// Two windows through one network, one in each lane: minpd/maxpd pick exactly what the scalar
+// compare-exchange picks.
+inline void CompareExchange(__m128d& lo, __m128d& hi) {
+    const __m128d a = lo;
+    const __m128d b = hi;
+    lo = _mm_min_pd(b, a);
+    hi = _mm_max_pd(a, b);
+}
+
+template <const auto& Network, std::size_t... I>
+void RunNetwork(__m128d* a, std::index_sequence<I...>) {
+    (CompareExchange(a[Network[I].lo], a[Network[I].hi]), ...);
+}
+
+template <std::size_t N, const auto& Network>
+void SortedMiddles(const double* values0, const double* values1, std::size_t n, double& middle0, double& middle1) {
+    __m128d a[N];
+    for (std::size_t i = 0; i < n; ++i) a[i] = _mm_set_pd(values1[i], values0[i]);
+    for (std::size_t i = n; i < N; ++i) a[i] = _mm_set1_pd(std::numeric_limits<double>::infinity());
+    RunNetwork<Network>(a, std::make_index_sequence<Network.size()>{});
+    middle0 = _mm_cvtsd_f64(a[n / 2]);
+    middle1 = _mm_cvtsd_f64(_mm_unpackhi_pd(a[n / 2], a[n / 2]));
+}
+#endif
+
 // Band width aimed at so that a neighbouring window's median still falls inside it while
 // the selection inside the band stays a small fraction of the window.
 std::size_t TargetBandCount(std::size_t n) { return 8 + n / 64; }
@@ -83,6 +112,18 @@ constexpr double kMostAdjustment = 4.0;
 double NetworkMedian(const double* values, std::size_t n) {
     if (n <= 8) return SortedMiddle<8, kNetwork8>(values, n);
     return SortedMiddle<16, kNetwork16>(values, n);
+}
+
+void NetworkMedians(const double* values0, const double* values1, std::size_t n, double& median0, double& median1) {
+#if defined(__SSE2__)
+    if (n <= 8)
+        SortedMiddles<8, kNetwork8>(values0, values1, n, median0, median1);
+    else
+        SortedMiddles<16, kNetwork16>(values0, values1, n, median0, median1);
+#else
+    median0 = NetworkMedian(values0, n);
+    median1 = NetworkMedian(values1, n);
+#endif
 }
 
 void BandMedian::Reserve(std::size_t n) {

@@ -12,6 +12,8 @@ inline constexpr std::size_t kNetworkWindow = 16;
 
 // Median of n <= kNetworkWindow values without NaN (values is not changed).
 double NetworkMedian(const double* values, std::size_t n);
+// The medians of two such windows of the same length at once.
+void NetworkMedians(const double* values0, const double* values1, std::size_t n, double& median0, double& median1);
 
 // A guess of where the next median lies, kept from one window to the next: the values are
 // counted below a narrow band around the previous median and only those inside the band are
