@@ -321,31 +321,36 @@ double LaneMedian(const double* a, std::size_t count, std::size_t below, std::si
     return guess.Finish(a, count, below, inBand);
 }
 
-// The absolute residuals of both lanes' fits and their medians (1 for a lane that is done).
-template <int D>
-void ResidualMedians(Lane<D> (&lane)[2], std::size_t count, BandMedian& guess0, BandMedian& guess1,
-                     double (&median)[2]) {
+// Counts of one lane's residual pass: values below the band, values stored in the band.
+struct BandCounts {
+    std::size_t below = 0;
+    std::size_t inBand = 0;
+};
+
+// Writes both lanes' absolute residuals and, with Banded, counts them against each lane's
+// band. Returns their sums, which are NaN exactly where a residual is NaN (they are all >= 0).
+template <int D, bool Banded>
+Pair ResidualPass(const Lane<D> (&lane)[2], std::size_t count, BandMedian& guess0, BandMedian& guess1,
+                  BandCounts& counts0, BandCounts& counts1) {
     Pair c[D + 1];
     for (int k = 0; k <= D; ++k) c[k] = Both(lane[0].c[k], lane[1].c[k]);
     double* a0 = lane[0].residual;
     double* a1 = lane[1].residual;
-    const bool banded = count > kNetworkWindow;
     const double low0 = guess0.Low(), high0 = guess0.High();
     const double low1 = guess1.Low(), high1 = guess1.High();
     double* band0 = guess0.Band();
     double* band1 = guess1.Band();
     std::size_t below0 = 0, below1 = 0, in0 = 0, in1 = 0;
-    bool undefined0 = false, undefined1 = false;
+    Pair probe = Same(0.0);
     for (std::size_t k = 0; k < count; ++k) {
         const Pair y = Both(lane[0].y[k], lane[1].y[k]);
         const Pair r = Abs(y - HornerPair<D>(c, Both(lane[0].t[k], lane[1].t[k])));
+        probe = probe + r;
         const double r0 = Lane0(r);
         const double r1 = Lane1(r);
         a0[k] = r0;
         a1[k] = r1;
-        undefined0 |= r0 != r0;
-        undefined1 |= r1 != r1;
-        if (banded) {
+        if constexpr (Banded) {
             below0 += r0 < low0;
             band0[in0] = r0;
             in0 += (r0 >= low0) & (r0 <= high0);
@@ -354,12 +359,29 @@ void ResidualMedians(Lane<D> (&lane)[2], std::size_t count, BandMedian& guess0, 
             in1 += (r1 >= low1) & (r1 <= high1);
         }
     }
+    counts0 = {below0, in0};
+    counts1 = {below1, in1};
+    return probe;
+}
+
+// The absolute residuals of both lanes' fits and their medians (1 for a lane that is done).
+template <int D>
+void ResidualMedians(const Lane<D> (&lane)[2], std::size_t count, BandMedian& guess0, BandMedian& guess1,
+                     double (&median)[2]) {
+    BandCounts counts[2];
+    const bool banded = count > kNetworkWindow;
+    const Pair probe = banded ? ResidualPass<D, true>(lane, count, guess0, guess1, counts[0], counts[1])
+                              : ResidualPass<D, false>(lane, count, guess0, guess1, counts[0], counts[1]);
+    const bool undefined0 = std::isnan(Lane0(probe));
+    const bool undefined1 = std::isnan(Lane1(probe));
+    const double* a0 = lane[0].residual;
+    const double* a1 = lane[1].residual;
     if (!banded && lane[0].active && lane[1].active && !undefined0 && !undefined1) {
         NetworkMedians(a0, a1, count, median[0], median[1]);
         return;
     }
-    median[0] = lane[0].active ? LaneMedian(a0, count, below0, in0, undefined0, guess0) : 1.0;
-    median[1] = lane[1].active ? LaneMedian(a1, count, below1, in1, undefined1, guess1) : 1.0;
+    median[0] = lane[0].active ? LaneMedian(a0, count, counts[0].below, counts[0].inBand, undefined0, guess0) : 1.0;
+    median[1] = lane[1].active ? LaneMedian(a1, count, counts[1].below, counts[1].inBand, undefined1, guess1) : 1.0;
 }
 
 // Smooths two points at once (the same point twice where one is left over).
