@@ -7,8 +7,13 @@
 
 class CVantrelApp : public QApplication {
 public:
+    // Dies with one clear sentence and status 1, instead of Qt's abort, when no display can be opened.
     CVantrelApp(int& argc, char** argv);
 
-    // Shows the main window (loading file first when given) and returns the exit status.
+    // Shows the main window, loading file as if it had been dropped there, and returns the exit status:
+    // 0 however the window was closed.
     int InitInstance(const std::optional<std::string>& file);
 };
+
+// The whole program: command line first (no display needed for it), then the window.
+int VantrelMain(int argc, char** argv);
