@@ -1,0 +1,387 @@
+#!/usr/bin/env python3
+"""End to end: the real `vantrel` on a real X server.
+
+Starts its own Xvfb on a free display, drives the program with xdotool, reads and writes the X
+clipboard with xclip, and compares what the window copies with what `vantrel-fit` prints for the same
+parameters. Every process it starts it also stops. Set VANTREL_SCREENSHOT=path.png to save a picture
+of the window with a robust fit shown."""
+import argparse
+import json
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import ximage  # noqa: E402
+import xlib  # noqa: E402
+
+TIMEOUT = 10.0
+DATA_BLUE = (0, 0, 255)
+FIT_RED = (255, 0, 0)
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_for(what, condition, timeout=TIMEOUT):
+    end = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise Failure(f"timed out waiting for {what}")
+        time.sleep(0.05)
+
+
+class XServer:
+    """Xvfb on the first free display number, which it picks itself (-displayfd)."""
+
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1400x900x24", "-nolisten", "tcp",
+             "-dpi", "96"], pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            self.process.kill()
+            raise Failure("Xvfb did not start")
+        self.display = ":" + number
+        self.xlib = xlib.Display(self.display)
+
+    def env(self, **extra):
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE") and not k.startswith("LC_")}
+        env.update(DISPLAY=self.display, QT_QPA_PLATFORMTHEME="", QT_SCALE_FACTOR="1", LANG="C.UTF-8")
+        env.update(extra)
+        return env
+
+    def stop(self):
+        self.xlib.close()
+        self.process.terminate()
+        self.process.wait(timeout=10)
+
+
+class Clipboard:
+    """The X clipboard through xclip. An owner that xclip runs must stay alive until it is read, so each
+    one is kept and stopped afterwards."""
+
+    def __init__(self, server):
+        self.env = server.env()
+        self.owners = []
+
+    def read(self, target=None):
+        cmd = ["xclip", "-selection", "clipboard", "-o"] + (["-t", target] if target else [])
+        p = subprocess.run(cmd, env=self.env, capture_output=True, timeout=TIMEOUT)
+        return p.stdout if p.returncode == 0 else None
+
+    def targets(self):
+        data = self.read("TARGETS")
+        return data.decode().split() if data else []
+
+    def write(self, text):
+        owner = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-i"], env=self.env,
+                                 stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        owner.stdin.write(text.encode())
+        owner.stdin.close()
+        self.owners.append(owner)
+        wait_for("xclip to own the clipboard", lambda: self.read() == text.encode())
+
+    def stop(self):
+        for owner in self.owners:
+            if owner.poll() is None:
+                owner.terminate()
+                owner.wait(timeout=5)
+
+
+class Vantrel:
+    """One run of the program, its main window and the positions of its controls."""
+
+    def __init__(self, server, program, layout, args, **env):
+        self.server = server
+        self.layout = layout
+        self.stderr = tempfile.TemporaryFile()
+        self.process = subprocess.Popen([program] + args, env=server.env(**env), stdout=subprocess.DEVNULL,
+                                        stderr=self.stderr)
+        self.window = int(wait_for("the main window", lambda: self.windows()[:1])[0])
+        geometry = self.geometry(self.window)
+        if (geometry[2], geometry[3]) != tuple(layout["window"]):
+            raise Failure(f"window is {geometry[2:]} but the layout probe saw {layout['window']}")
+        self.focus(self.window)
+
+    def xdotool(self, *args):
+        p = subprocess.run(["xdotool"] + [str(a) for a in args], env=self.server.env(), capture_output=True,
+                           text=True, timeout=TIMEOUT)
+        return p.stdout
+
+    def windows(self):
+        """Visible windows of this process titled "Vantrel", the main window first."""
+        found = self.xdotool("search", "--onlyvisible", "--pid", self.process.pid, "--name", "^Vantrel$").split()
+        return sorted(found, key=lambda w: (int(w) != getattr(self, "window", None), int(w)))
+
+    def geometry(self, window):
+        values = dict(line.split("=") for line in self.xdotool("getwindowgeometry", "--shell", window).split())
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def focus(self, window):
+        self.xdotool("windowfocus", "--sync", window)
+
+    def rect(self, name):
+        return self.layout["controls"][str(name)]
+
+    def click(self, name, at_left=False):
+        x, y, w, h = self.rect(name)
+        px = x + min(8, w // 2) if at_left else x + w // 2
+        self.xdotool("mousemove", "--window", self.window, px, y + h // 2, "click", "1")
+
+    def type_into(self, name, text):
+        self.click(name)
+        self.xdotool("key", "ctrl+a")
+        self.xdotool("type", "--delay", "10", "--", text)
+
+    def logged(self):
+        self.stderr.seek(0)
+        return self.stderr.read().decode()
+
+    def grab(self, name=None):
+        _, _, w, h = self.geometry(self.window)
+        image = self.server.xlib.grab(self.window, w, h)
+        return image.crop(*self.rect(name)) if name else image
+
+    def exit_status(self, timeout=TIMEOUT):
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not end")
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
+def copy_text(app, clipboard):
+    clipboard.write("-- before copy --")
+    app.click(1011)
+    return wait_for("the copied text", lambda: (lambda t: t if t != b"-- before copy --" else None)(
+        clipboard.read())).decode()
+
+
+def copy_graph(app, clipboard):
+    clipboard.write("-- before copy --")
+    app.click(1010)
+    wait_for("a picture on the clipboard", lambda: "image/png" in clipboard.targets())
+    # What a paste into another program gets, as PNG (its size) and as plain pixels (its content).
+    return ximage.png_size(clipboard.read("image/png")), ximage.read_ppm(clipboard.read("image/ppm"))
+
+
+def batch_fit(args, vantrel_fit, extra, stdin=None):
+    p = subprocess.run([vantrel_fit] + extra, input=stdin, capture_output=True, text=True,
+                       env=dict(os.environ, LC_ALL="C"), timeout=TIMEOUT)
+    if p.returncode != 0:
+        raise Failure(f"vantrel-fit {extra} gave status {p.returncode}: {p.stderr}")
+    return p.stdout
+
+
+def same_text(what, got, want):
+    if got != want:
+        got_lines, want_lines = got.splitlines(), want.splitlines()
+        first = next((i for i, (a, b) in enumerate(zip(got_lines, want_lines)) if a != b),
+                     min(len(got_lines), len(want_lines)))
+        raise Failure(f"{what}: {len(got_lines)} lines against {len(want_lines)}; first difference at line "
+                      f"{first + 1}: {got_lines[first:first + 1]} against {want_lines[first:first + 1]}")
+
+
+# ---- The cases ---------------------------------------------------------------------------------------
+
+FOUR_KINDS = [
+    # name, radio to click, degree, robust iter, vantrel-fit options
+    ("smooth, bisquare rounds", 1012, "1", "10", ["--mode", "smooth", "--degree", "1", "--robust", "10"]),
+    ("smooth, iterated robust", 1012, "1", "-1", ["--mode", "smooth", "--degree", "1", "--robust", "-1"]),
+    ("polynomial, plain least squares", 1013, "2", "0", ["--mode", "polynomial", "--degree", "2", "--robust", "0"]),
+    ("polynomial, iterated robust", 1013, "2", "-1", ["--mode", "polynomial", "--degree", "2", "--robust", "-1"]),
+]
+
+
+def case_four_kinds(ctx):
+    app, clipboard, sample = ctx["app"], ctx["clipboard"], ctx["sample"]
+    points = batch_fit(None, ctx["fit"], [sample]).splitlines()
+    unfitted = copy_text(app, clipboard)
+    same_text("Copy text before any fit", unfitted, "".join("\t".join(l.split("\t")[:2]) + "\n" for l in points))
+    for name, radio, degree, robust, options in FOUR_KINDS:
+        app.click(radio, at_left=True)
+        app.type_into(1002, degree)
+        app.type_into(1015, robust)
+        app.click(1004)
+        got = copy_text(app, clipboard)
+        same_text(f"Fit {name}", got, batch_fit(None, ctx["fit"], options + ["--half-window", "3", sample]))
+        if name == "polynomial, iterated robust" and os.environ.get("VANTREL_SCREENSHOT"):
+            ximage.write_png(app.grab(), os.environ["VANTREL_SCREENSHOT"])
+
+
+def case_copy_graph(ctx):
+    app, clipboard = ctx["app"], ctx["clipboard"]
+    png_size, picture = copy_graph(app, clipboard)
+    _, _, w, h = app.rect("GraphWnd")
+    for size in (png_size, (picture.width, picture.height)):
+        if tuple(size) != (w, h):
+            raise Failure(f"picture is {size[0]}x{size[1]}, the graph window {w}x{h}")
+    colours = picture.colours()
+    for colour, what in ((DATA_BLUE, "data"), (FIT_RED, "fit")):
+        if colours.get(colour, 0) < 20:
+            raise Failure(f"the {what} colour {colour} is (almost) missing from the picture")
+    if picture.pixel(0, 0) != (0, 0, 0) or picture.pixel(w - 1, h - 1) != (0, 0, 0):
+        raise Failure("the picture has no black border")
+    # The picture is the window as drawn: compare it with the screen, pixel by pixel.
+    screen = app.grab("GraphWnd")
+    differing = sum(a != b for ra, rb in zip(picture.pixels, screen.pixels) for a, b in zip(ra, rb))
+    if differing > w * h // 100:
+        raise Failure(f"{differing} of {w * h} pixels differ between the copied picture and the screen")
+
+
+def case_validation(ctx):
+    app, clipboard = ctx["app"], ctx["clipboard"]
+    before_text = copy_text(app, clipboard)
+    before = app.grab("GraphWnd").pixels
+    app.type_into(1002, "7")
+    app.click(1004)
+    windows = wait_for("the message box", lambda: (lambda ws: ws if len(ws) == 2 else None)(app.windows()))
+    message = "Please enter an integer between 0 and 6."
+    wait_for("the message on standard error", lambda: message in app.logged())
+    if app.logged().count(message) != 1:
+        raise Failure(f"the message came {app.logged().count(message)} times")
+    app.focus(windows[1])
+    app.xdotool("key", "Return")
+    wait_for("the message box to close", lambda: len(app.windows()) == 1)
+    app.focus(app.window)
+    time.sleep(0.3)
+    if app.grab("GraphWnd").pixels != before:
+        raise Failure("the graph changed after the refused Fit")
+    # The focus is back on "Degree", which the refused exchange has already stored as 7 (only the range
+    # check failed), so putting 2 back is a change of degree: the fit goes, the points stay.
+    app.type_into(1002, "2")
+    points = "".join("\t".join(line.split("\t")[:2]) + "\n" for line in before_text.splitlines())
+    same_text("Copy text after the refused Fit and the degree put back", copy_text(app, clipboard), points)
+    app.click(1004)
+    same_text("Fit again", copy_text(app, clipboard), before_text)
+
+
+def case_paste(ctx):
+    app, clipboard = ctx["app"], ctx["clipboard"]
+    text = "time\tlevel\n\n0 1.1\n1 3.1\n2 4.9\n3 7.2\n4 8.8\n5 30.3\n6 13.1\n"
+    clipboard.write(text)
+    app.click(1001)
+    pairs = [float(t) for t in text.split()[2:]]
+    single = [struct.unpack("f", struct.pack("f", v))[0] for v in pairs]
+    want = "".join(f"{single[i]:f}\t{single[i + 1]:f}\n" for i in range(0, len(single), 2))
+    got = copy_text(app, clipboard)
+    same_text("Copy text after Paste (7 items, no fit)", got, want)
+    app.click(1004)
+    same_text("Fit after Paste", copy_text(app, clipboard),
+              batch_fit(None, ctx["fit"], ["--paste", "--mode", "polynomial", "--degree", "2", "--robust", "-1"],
+                        stdin=text))
+
+
+def case_close_box(ctx):
+    app = ctx["app"]
+    ctx["server"].xlib.request_close(app.window)
+    status = app.exit_status()
+    if status != 0:
+        raise Failure(f"closing with the close box ended with status {status}")
+
+
+def case_decimal_comma(ctx):
+    server, sample = ctx["server"], ctx["sample"]
+    app = Vantrel(server, ctx["vantrel"], ctx["layout"], [sample], LANG="de_DE.UTF-8", LC_ALL="de_DE.UTF-8")
+    try:
+        clipboard = Clipboard(server)
+        app.click(1004)
+        got = copy_text(app, clipboard)
+        clipboard.stop()
+        if "," in got:
+            raise Failure("decimal commas in the copied text")
+        same_text("Copy text under de_DE.UTF-8", got, batch_fit(None, ctx["fit"], [sample]))
+        # Enter is OK: with valid boxes the program ends, with status 0.
+        app.focus(app.window)
+        app.xdotool("key", "Return")
+        status = app.exit_status()
+        if status != 0:
+            raise Failure(f"Enter ended the program with status {status}")
+    finally:
+        app.stop()
+
+
+def case_escape_without_file(ctx):
+    app = Vantrel(ctx["server"], ctx["vantrel"], ctx["layout"], [])
+    try:
+        app.xdotool("key", "Escape")
+        status = app.exit_status()
+        if status != 0:
+            raise Failure(f"Esc ended the program with status {status}")
+    finally:
+        app.stop()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--vantrel", required=True)
+    parser.add_argument("--vantrel-fit", required=True)
+    parser.add_argument("--probe", required=True)
+    parser.add_argument("--examples", required=True)
+    args = parser.parse_args()
+    sample = os.path.join(args.examples, "outliers.txt")
+
+    server = XServer()
+    failures = 0
+    try:
+        probe = subprocess.run([args.probe], env=server.env(), capture_output=True, text=True, timeout=60)
+        layout = json.loads(probe.stdout)
+        ctx = {"server": server, "vantrel": args.vantrel, "fit": args.vantrel_fit, "layout": layout,
+               "sample": sample}
+        app = Vantrel(server, args.vantrel, layout, [sample], VANTREL_LOG_MESSAGES="1")
+        clipboard = Clipboard(server)
+        ctx.update(app=app, clipboard=clipboard)
+        # One session, in order: each case leaves the window as the next expects it.
+        session = [("four kinds of fit, Copy text against vantrel-fit", case_four_kinds),
+                   ("Copy graph", case_copy_graph),
+                   ("Degree 7 refused, graph unchanged", case_validation),
+                   ("Paste from the X clipboard", case_paste),
+                   ("close box ends with status 0", case_close_box)]
+        separate = [("decimal-comma locale, Enter ends", case_decimal_comma),
+                    ("start without a file, Esc ends", case_escape_without_file)]
+        try:
+            for name, case in session:
+                started = time.monotonic()
+                try:
+                    case(ctx)
+                    print(f"ok   {name} ({time.monotonic() - started:.1f} s)")
+                except Failure as failure:
+                    failures += 1
+                    print(f"FAIL {name}: {failure}")
+                    break  # later cases of the session rely on this one
+        finally:
+            app.stop()
+            clipboard.stop()
+        for name, case in separate:
+            started = time.monotonic()
+            try:
+                case(ctx)
+                print(f"ok   {name} ({time.monotonic() - started:.1f} s)")
+            except Failure as failure:
+                failures += 1
+                print(f"FAIL {name}: {failure}")
+        if failures:
+            print("standard error of the program:\n" + app.logged())
+    finally:
+        server.stop()
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
