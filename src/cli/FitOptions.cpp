@@ -1,6 +1,7 @@
 #include "FitOptions.h"
 
 #include "MessageFormat.h"
+#include "PlotOptions.h"
 #include "Strings.h"
 
 namespace vantrel::cli {
@@ -44,18 +45,22 @@ const OptionSpec* FindOption(const std::string& name) {
 }  // namespace
 
 const std::vector<OptionSpec>& OptionTable() {
-    static const std::vector<OptionSpec> table = {
-        {"--mode", nullptr, "smooth|polynomial", strings::kFitHelpMode, ApplyMode},
-        {"--degree", nullptr, "D", strings::kFitHelpDegree, SetText(&FitOptions::degree)},
-        {"--half-window", nullptr, "H", strings::kFitHelpHalfWindow, SetText(&FitOptions::halfWindow)},
-        {"--robust", nullptr, "R", strings::kFitHelpRobust, SetText(&FitOptions::robust)},
-        {"--paste", nullptr, nullptr, strings::kFitHelpPaste, SetFlag(&FitOptions::paste)},
-        {"--precise", nullptr, nullptr, strings::kFitHelpPrecise, SetFlag(&FitOptions::precise)},
-        {"--coefficients", nullptr, nullptr, strings::kFitHelpCoefficients, SetFlag(&FitOptions::coefficients)},
-        {"--output", "-o", "FILE", strings::kFitHelpOutput, ApplyOutput},
-        {"--help", nullptr, nullptr, strings::kFitHelpHelp, SetFlag(&FitOptions::help)},
-        {"--version", nullptr, nullptr, strings::kFitHelpVersion, SetFlag(&FitOptions::version)},
-    };
+    static const std::vector<OptionSpec> table = [] {
+        std::vector<OptionSpec> rows = {
+            {"--mode", nullptr, "smooth|polynomial", strings::kFitHelpMode, ApplyMode},
+            {"--degree", nullptr, "D", strings::kFitHelpDegree, SetText(&FitOptions::degree)},
+            {"--half-window", nullptr, "H", strings::kFitHelpHalfWindow, SetText(&FitOptions::halfWindow)},
+            {"--robust", nullptr, "R", strings::kFitHelpRobust, SetText(&FitOptions::robust)},
+            {"--paste", nullptr, nullptr, strings::kFitHelpPaste, SetFlag(&FitOptions::paste)},
+            {"--precise", nullptr, nullptr, strings::kFitHelpPrecise, SetFlag(&FitOptions::precise)},
+            {"--coefficients", nullptr, nullptr, strings::kFitHelpCoefficients, SetFlag(&FitOptions::coefficients)},
+            {"--output", "-o", "FILE", strings::kFitHelpOutput, ApplyOutput},
+            {"--help", nullptr, nullptr, strings::kFitHelpHelp, SetFlag(&FitOptions::help)},
+            {"--version", nullptr, nullptr, strings::kFitHelpVersion, SetFlag(&FitOptions::version)},
+        };
+        for (OptionSpec& row : PlotOptionRows()) rows.push_back(std::move(row));
+        return rows;
+    }();
     return table;
 }
 
@@ -101,6 +106,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
     if (!parsed.usageError && !options.help && !options.version && options.coefficients &&
         options.mode != "polynomial")
         parsed.usageError = strings::kFitCoefficientsNeedPolynomial;
+    if (!parsed.usageError && !options.help && !options.version) parsed.usageError = CheckPlotSettings(options.plot);
     return parsed;
 }
 

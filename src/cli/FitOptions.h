@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "PlotSettings.h"
+
 namespace vantrel::cli {
 
 struct FitOptions {
@@ -25,6 +27,7 @@ struct FitOptions {
     bool coefficients = false;
     std::optional<std::string> output;
     bool wantText = true;  // the results text goes to standard output or the -o file
+    PlotSettings plot;     // --plot and its options (PlotOptions.h)
     bool help = false;
     bool version = false;
 };

@@ -2,6 +2,7 @@
 
 #include "DataFileReader.h"
 #include "PasteParser.h"
+#include "PlotOptions.h"
 #include "ResultsText.h"
 #include "SafeSave.h"
 #include "Strings.h"
@@ -86,6 +87,11 @@ int RunFitProgram(const std::vector<std::string>& arguments, std::FILE* in, std:
     LoadOutcome input = ReadInput(options, in);
     SayAll(err, input.messages);
     if (input.status != LoadStatus::Loaded) return kExitRefused;
+    if (options.plot.plotOnly) {
+        const std::optional<std::string> message = WritePlot(options.plot, input.x, input.y, nullptr);
+        if (message) Say(err, *message);
+        return message ? kExitRefused : kExitFitted;
+    }
 
     const int n = static_cast<int>(input.x.size());
     std::vector<double> fitted(input.x.size());

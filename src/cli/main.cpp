@@ -4,8 +4,12 @@
 #include <vector>
 
 #include "FitProgram.h"
+#include "PlotOptions.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+#ifdef VANTREL_PICTURES
+    vantrel::cli::InstallPlotOutput();
+#endif
     return vantrel::cli::RunFitProgram(arguments, stdin, stdout, stderr);
 }

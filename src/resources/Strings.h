@@ -99,6 +99,29 @@ inline constexpr const char* kFitHelpOutput =
 inline constexpr const char* kFitHelpHelp = "show this text and exit";
 inline constexpr const char* kFitHelpVersion = "show the version and exit";
 
+// ---- vantrel-fit pictures (--plot and its options) ------------------------------------------
+inline constexpr const char* kPlotHelpPlot =
+    "after the fit, write the graph as the window shows it (data and fit) to a PNG file";
+inline constexpr const char* kPlotHelpSize =
+    "outer size of the graph window in pixels, border included (default 600x400; 160x120 to 8192x8192)";
+inline constexpr const char* kPlotHelpLimits = "fixed axis limits instead of automatic scaling";
+inline constexpr const char* kPlotHelpNoGrid = "no dotted grid in the picture";
+inline constexpr const char* kPlotHelpDataStyle =
+    "symbol type 0-9, symbol size 0-9, line 0/1 and colour of the data (default 1,3,0,0000FF)";
+inline constexpr const char* kPlotHelpFitStyle = "the same for the fitted curve (default 0,3,1,FF0000)";
+inline constexpr const char* kPlotHelpPlotOnly =
+    "with --plot: write the picture of the data alone, without fitting; nothing on standard output";
+inline constexpr const char* kPlotNoFile = "vantrel-fit: --plot needs a file name";
+inline constexpr const char* kPlotBadSize =
+    "vantrel-fit: --size must be WxH, from 160x120 to 8192x8192, not '%s'";
+inline constexpr const char* kPlotBadLimits =
+    "vantrel-fit: --limits must be four numbers XMIN,XMAX,YMIN,YMAX with XMIN < XMAX and YMIN < YMAX, not '%s'";
+inline constexpr const char* kPlotBadStyle =
+    "vantrel-fit: %s must be TYPE,SIZE,LINE,RRGGBB (type and size 0 to 9, line 0 or 1), not '%s'";
+inline constexpr const char* kPlotOnlyNeedsPlot = "vantrel-fit: --plot-only needs --plot";
+inline constexpr const char* kPlotUnavailable = "vantrel-fit: pictures are not available in this build";
+inline constexpr const char* kPlotCouldntWrite = "vantrel-fit: couldn't write the picture '%s'";
+
 // ---- Application shell: start-up, About box, help window ----------------------------------
 inline constexpr const char* kProgramName = "Vantrel";
 inline constexpr const char* kVersionText = "vantrel 2.0.0";

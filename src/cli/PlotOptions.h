@@ -1,0 +1,45 @@
+// The picture options of vantrel-fit and the graph they describe.
+//
+// Parsing and the graph set-up are plain code; writing the PNG needs the picture renderer,
+// which a build without Qt lacks: there PlotWriter() stays empty and --plot is refused.
+#pragma once
+
+#include "FitOptions.h"
+#include "graph/SelectableXYGraphCore.h"
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantrel::cli {
+
+// Rows for the option table: --plot, --size, --limits, --no-grid, --data-style, --fit-style,
+// --plot-only.
+std::vector<OptionSpec> PlotOptionRows();
+
+// Checks that need all options (a usage error text, or nothing).
+std::optional<std::string> CheckPlotSettings(const PlotSettings& settings);
+
+// The graph as the window would show it for these settings: the data series 0 and, when
+// `fitted` is given, the fit series 1 over the same X.
+std::unique_ptr<SelectableXYGraphCore> BuildPlotGraph(const PlotSettings& settings, const std::vector<double>& x,
+                                                      const std::vector<double>& y,
+                                                      const std::vector<double>* fitted);
+
+// Draws the picture of `graph` for a window of width x height and writes it as PNG to `path`;
+// false when the file cannot be written. Installed by the program when pictures are built.
+using PictureWriter = std::function<bool(SelectableXYGraphCore& graph, int width, int height, const std::string& path)>;
+PictureWriter& PlotWriter();
+
+// Writes the picture for the settings (after a fit, or of the data alone); the message of a
+// failure, or nothing.
+std::optional<std::string> WritePlot(const PlotSettings& settings, const std::vector<double>& x,
+                                     const std::vector<double>& y, const std::vector<double>* fitted);
+
+// Installs the PNG writer and the after-fit hook. Defined only where the picture renderer is.
+void InstallPlotOutput();
+
+}  // namespace vantrel::cli

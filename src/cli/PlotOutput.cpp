@@ -1,0 +1,18 @@
+// The PNG side of vantrel-fit --plot: the window's own picture renderer, offscreen.
+#include "FitProgram.h"
+#include "PlotOptions.h"
+#include "graph/GraphPicture.h"
+
+namespace vantrel::cli {
+
+void InstallPlotOutput() {
+    PlotWriter() = [](SelectableXYGraphCore& graph, int width, int height, const std::string& path) {
+        EnsurePictureApplication();
+        return WriteGraphPng(RenderGraphPicture(graph, width, height), path.c_str());
+    };
+    AfterFitHooks().push_back([](const FitRun& run) -> std::optional<std::string> {
+        return WritePlot(run.options.plot, run.x, run.y, &run.fitted);
+    });
+}
+
+}  // namespace vantrel::cli

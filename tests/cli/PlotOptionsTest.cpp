@@ -1,0 +1,124 @@
+#include "PlotOptions.h"
+
+#include "Strings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vantrel::cli {
+namespace {
+
+// A writer that records instead of drawing, so that the options parse as in a picture build.
+struct WithWriter : ::testing::Test {
+    std::vector<std::string> written;
+    void SetUp() override {
+        PlotWriter() = [this](SelectableXYGraphCore&, int w, int h, const std::string& path) {
+            written.push_back(path + " " + std::to_string(w) + "x" + std::to_string(h));
+            return path != "fail.png";
+        };
+    }
+    void TearDown() override { PlotWriter() = nullptr; }
+};
+
+TEST_F(WithWriter, DefaultsAndValues) {
+    ParsedArguments p = ParseArguments({"--plot", "a.png", "in.txt"});
+    ASSERT_FALSE(p.usageError) << *p.usageError;
+    const PlotSettings& d = p.options.plot;
+    EXPECT_EQ(*d.file, "a.png");
+    EXPECT_EQ(d.width, 600);
+    EXPECT_EQ(d.height, 400);
+    EXPECT_FALSE(d.limits);
+    EXPECT_TRUE(d.grid);
+    EXPECT_EQ(d.data, (SeriesStyle{1, 3, 0, RGB(0, 0, 255)}));
+    EXPECT_EQ(d.fit, (SeriesStyle{0, 3, 1, RGB(255, 0, 0)}));
+    EXPECT_TRUE(p.options.wantText);
+
+    p = ParseArguments({"--plot=b.png", "--size", "160x120", "--limits", "-1,1e3,0.5,2", "--no-grid",
+                        "--data-style", "2,9,1,12AbEF", "--fit-style=3,0,0,000000", "--plot-only"});
+    ASSERT_FALSE(p.usageError) << *p.usageError;
+    const PlotSettings& s = p.options.plot;
+    EXPECT_EQ(s.width, 160);
+    EXPECT_EQ(s.height, 120);
+    EXPECT_EQ(*s.limits, (AxisLimits{-1, 1000, 0.5, 2}));
+    EXPECT_FALSE(s.grid);
+    EXPECT_EQ(s.data, (SeriesStyle{2, 9, 1, RGB(0x12, 0xAB, 0xEF)}));
+    EXPECT_EQ(s.fit, (SeriesStyle{3, 0, 0, RGB(0, 0, 0)}));
+    EXPECT_TRUE(s.plotOnly);
+    EXPECT_FALSE(p.options.wantText);
+}
+
+TEST_F(WithWriter, UsageErrors) {
+    struct Case { std::vector<std::string> args; std::string error; } cases[] = {
+        {{"--plot-only"}, strings::kPlotOnlyNeedsPlot},
+        {{"--plot", ""}, strings::kPlotNoFile},
+        {{"--plot", "a.png", "--size", "159x120"}, "vantrel-fit: --size must be WxH, from 160x120 to 8192x8192, not '159x120'"},
+        {{"--plot", "a.png", "--size", "160x119"}, "vantrel-fit: --size must be WxH, from 160x120 to 8192x8192, not '160x119'"},
+        {{"--plot", "a.png", "--size", "8193x200"}, "vantrel-fit: --size must be WxH, from 160x120 to 8192x8192, not '8193x200'"},
+        {{"--plot", "a.png", "--size", "8192x8192x"}, "vantrel-fit: --size must be WxH, from 160x120 to 8192x8192, not '8192x8192x'"},
+        {{"--plot", "a.png", "--size", "+200x200"}, "vantrel-fit: --size must be WxH, from 160x120 to 8192x8192, not '+200x200'"},
+        {{"--plot", "a.png", "--size", "600X400"}, "vantrel-fit: --size must be WxH, from 160x120 to 8192x8192, not '600X400'"},
+        {{"--plot", "a.png", "--limits", "0,1,2"}, "vantrel-fit: --limits must be four numbers XMIN,XMAX,YMIN,YMAX with XMIN < XMAX and YMIN < YMAX, not '0,1,2'"},
+        {{"--plot", "a.png", "--limits", "1,1,0,1"}, "vantrel-fit: --limits must be four numbers XMIN,XMAX,YMIN,YMAX with XMIN < XMAX and YMIN < YMAX, not '1,1,0,1'"},
+        {{"--plot", "a.png", "--limits", "0,nan,0,1"}, "vantrel-fit: --limits must be four numbers XMIN,XMAX,YMIN,YMAX with XMIN < XMAX and YMIN < YMAX, not '0,nan,0,1'"},
+        {{"--plot", "a.png", "--limits", "0,1,0,1,"}, "vantrel-fit: --limits must be four numbers XMIN,XMAX,YMIN,YMAX with XMIN < XMAX and YMIN < YMAX, not '0,1,0,1,'"},
+        {{"--plot", "a.png", "--data-style", "10,3,0,0000FF"}, "vantrel-fit: --data-style must be TYPE,SIZE,LINE,RRGGBB (type and size 0 to 9, line 0 or 1), not '10,3,0,0000FF'"},
+        {{"--plot", "a.png", "--fit-style", "0,3,2,FF0000"}, "vantrel-fit: --fit-style must be TYPE,SIZE,LINE,RRGGBB (type and size 0 to 9, line 0 or 1), not '0,3,2,FF0000'"},
+        {{"--plot", "a.png", "--fit-style", "0,3,1,#FF0000"}, "vantrel-fit: --fit-style must be TYPE,SIZE,LINE,RRGGBB (type and size 0 to 9, line 0 or 1), not '0,3,1,#FF0000'"},
+        {{"--plot", "a.png", "--data-style", "1,-3,0,0000FF"}, "vantrel-fit: --data-style must be TYPE,SIZE,LINE,RRGGBB (type and size 0 to 9, line 0 or 1), not '1,-3,0,0000FF'"},
+        {{"--plot", "a.png", "--no-grid=1"}, "vantrel-fit: option '--no-grid' takes no value"},
+    };
+    for (const Case& c : cases) {
+        const ParsedArguments p = ParseArguments(c.args);
+        ASSERT_TRUE(p.usageError) << c.args.back();
+        EXPECT_EQ(*p.usageError, c.error);
+    }
+}
+
+TEST(PlotOptionsWithoutPictures, PlotIsRefused) {
+    ASSERT_FALSE(PlotWriter());
+    const ParsedArguments p = ParseArguments({"--plot", "a.png"});
+    ASSERT_TRUE(p.usageError);
+    EXPECT_EQ(*p.usageError, strings::kPlotUnavailable);
+    EXPECT_FALSE(ParseArguments({"--help", "--plot", "a.png"}).usageError);
+}
+
+TEST(PlotGraph, AsTheWindowShowsIt) {
+    PlotSettings s;
+    const std::vector<double> x{0.53, 5, 9.71}, y{-3.456, 0, 123.4}, fit{1, 2, 3};
+    auto g = BuildPlotGraph(s, x, y, &fit);
+    ASSERT_EQ(g->m_series.GetSize(), 2);
+    EXPECT_TRUE(g->m_bAutoScaleX && g->m_bAutoScaleY && g->m_bGrid);
+    EXPECT_DOUBLE_EQ(g->m_dXMin, 0.53);
+    EXPECT_DOUBLE_EQ(g->m_dXMax, 9.8);
+    EXPECT_DOUBLE_EQ(g->m_dYMin, -3.5);
+    EXPECT_DOUBLE_EQ(g->m_dYMax, 130);
+    EXPECT_EQ(g->m_series[1]->m_pY, fit.data());
+    EXPECT_EQ(g->m_series[1]->m_bLine, 1);
+    EXPECT_EQ(g->m_series[0]->m_crColour, RGB(0, 0, 255));
+
+    s.limits = AxisLimits{-1, 1, -2, 2};
+    s.grid = false;
+    g = BuildPlotGraph(s, x, y, nullptr);
+    EXPECT_EQ(g->m_series.GetSize(), 1);
+    EXPECT_FALSE(g->m_bAutoScaleX || g->m_bAutoScaleY || g->m_bGrid);
+    EXPECT_EQ(g->Limits(), (AxisLimits{-1, 1, -2, 2}));
+}
+
+TEST_F(WithWriter, WritePlotReportsAFailedFile) {
+    PlotSettings s;
+    const std::vector<double> x{1, 2}, y{1, 2};
+    EXPECT_FALSE(WritePlot(s, x, y, nullptr));  // no --plot: nothing to do
+    EXPECT_TRUE(written.empty());
+    s.file = "ok.png";
+    EXPECT_FALSE(WritePlot(s, x, y, nullptr));
+    s.file = "fail.png";
+    const auto message = WritePlot(s, x, y, nullptr);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(*message, "vantrel-fit: couldn't write the picture 'fail.png'");
+    EXPECT_EQ(written, (std::vector<std::string>{"ok.png 600x400", "fail.png 600x400"}));
+}
+
+}  // namespace
+}  // namespace vantrel::cli

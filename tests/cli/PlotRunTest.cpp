@@ -1,0 +1,100 @@
+// Runs the built vantrel-fit with --plot and decodes the PNG it writes.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FitRun {
+    int status;
+    std::string out;
+};
+
+struct PlotRun : ::testing::Test {
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("vantrel-plot-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    FitRun Fit(const std::string& args) const {
+        const fs::path out = dir / "stdout";
+        const std::string command = std::string(VANTREL_FIT_PROGRAM) + " " + args + " " + VANTREL_EXAMPLE + " > " +
+                                    out.string() + " 2> " + (dir / "stderr").string();
+        const int raw = std::system(command.c_str());
+        std::ifstream in(out);
+        std::stringstream text;
+        text << in.rdbuf();
+        return FitRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text.str()};
+    }
+    std::string Png(const char* name) const { return (dir / name).string(); }
+};
+
+int Count(const QImage& img, QRgb colour) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == colour;
+    return n;
+}
+
+const QRgb kBlack = qRgb(0, 0, 0), kWhite = qRgb(255, 255, 255), kBlue = qRgb(0, 0, 255), kRed = qRgb(255, 0, 0),
+           kGrey = qRgb(128, 128, 128);
+
+TEST_F(PlotRun, PictureOfDataAndFitLeavesTheTextAlone) {
+    const FitRun plain = Fit("");
+    const FitRun plotted = Fit("--plot " + Png("fit.png"));
+    EXPECT_EQ(plotted.status, plain.status);
+    EXPECT_EQ(plotted.out, plain.out);
+    EXPECT_FALSE(plain.out.empty());
+    const QImage img(QString::fromStdString(Png("fit.png")));
+    ASSERT_FALSE(img.isNull());
+    EXPECT_EQ(img.size(), QSize(600, 400));
+    for (int x = 0; x < 600; ++x) ASSERT_TRUE(img.pixel(x, 0) == kBlack && img.pixel(x, 399) == kBlack) << x;
+    for (int y = 0; y < 400; ++y) ASSERT_TRUE(img.pixel(0, y) == kBlack && img.pixel(599, y) == kBlack) << y;
+    EXPECT_GT(Count(img, kWhite), 600 * 400 * 3 / 4);
+    EXPECT_GT(Count(img, kBlue), 50);
+    EXPECT_GT(Count(img, kRed), 300);
+    EXPECT_GT(Count(img, kGrey), 500);
+}
+
+TEST_F(PlotRun, PlotOnlyDrawsTheDataAndPrintsNothing) {
+    const FitRun r = Fit("--plot-only --plot " + Png("data.png") + " --size 160x120");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    const QImage img(QString::fromStdString(Png("data.png")));
+    ASSERT_EQ(img.size(), QSize(160, 120));
+    EXPECT_GT(Count(img, kBlue), 20);
+    EXPECT_EQ(Count(img, kRed), 0);
+}
+
+TEST_F(PlotRun, StylesLimitsAndNoGrid) {
+    const FitRun r = Fit("--plot " + Png("s.png") + " --no-grid --limits 0,30,-10,30 --data-style 2,2,0,00FF00"
+                      " --fit-style 0,3,1,FF00FF --size 300x250");
+    EXPECT_EQ(r.status, 0);
+    const QImage img(QString::fromStdString(Png("s.png")));
+    ASSERT_EQ(img.size(), QSize(300, 250));
+    EXPECT_EQ(Count(img, kGrey), 0);
+    EXPECT_GT(Count(img, qRgb(0, 255, 0)), 20);
+    EXPECT_GT(Count(img, qRgb(255, 0, 255)), 50);
+    EXPECT_EQ(Count(img, kBlue), 0);
+}
+
+TEST_F(PlotRun, UnwritableFileIsRefused) {
+    const FitRun r = Fit("--plot " + (dir / "missing" / "x.png").string());
+    EXPECT_EQ(r.status, 1);
+}
+
+}  // namespace
