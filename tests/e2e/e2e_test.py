@@ -328,6 +328,17 @@ def case_escape_without_file(ctx):
         app.stop()
 
 
+def run_case(name, case, ctx):
+    started = time.monotonic()
+    try:
+        case(ctx)
+    except Failure as failure:
+        print(f"FAIL {name}: {failure}")
+        return False
+    print(f"ok   {name} ({time.monotonic() - started:.1f} s)")
+    return True
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--vantrel", required=True)
@@ -357,25 +368,13 @@ def main():
                     ("start without a file, Esc ends", case_escape_without_file)]
         try:
             for name, case in session:
-                started = time.monotonic()
-                try:
-                    case(ctx)
-                    print(f"ok   {name} ({time.monotonic() - started:.1f} s)")
-                except Failure as failure:
+                if not run_case(name, case, ctx):
                     failures += 1
-                    print(f"FAIL {name}: {failure}")
                     break  # later cases of the session rely on this one
         finally:
             app.stop()
             clipboard.stop()
-        for name, case in separate:
-            started = time.monotonic()
-            try:
-                case(ctx)
-                print(f"ok   {name} ({time.monotonic() - started:.1f} s)")
-            except Failure as failure:
-                failures += 1
-                print(f"FAIL {name}: {failure}")
+        failures += sum(not run_case(name, case, ctx) for name, case in separate)
         if failures:
             print("standard error of the program:\n" + app.logged())
     finally:
