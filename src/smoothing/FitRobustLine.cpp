@@ -23,14 +23,23 @@ void SetRow(Mat& table, int row, double key, double value) {
     table.At(row, 1) = value;
 }
 
-void InsertionSort(Mat& table, int l, int r) {
+// Reads go straight to the storage: the table is made unique before sorting, so writes never
+// move it.
+struct Rows {
+    const double* data;
+    int stride;
+    double Key(int row) const { return data[row * stride]; }
+    double Value(int row) const { return data[row * stride + 1]; }
+};
+
+void InsertionSort(Mat& table, const Rows& rows, int l, int r) {
     for (int j = l + 1; j <= r; ++j) {
-        const double key = table(j, 0);
-        const double value = table(j, 1);
+        const double key = rows.Key(j);
+        const double value = rows.Value(j);
         int i = j - 1;
         for (; i >= l; --i) {
-            if (table(i, 0) <= key) break;
-            SetRow(table, i + 1, table(i, 0), table(i, 1));
+            if (rows.Key(i) <= key) break;
+            SetRow(table, i + 1, rows.Key(i), rows.Value(i));
         }
         SetRow(table, i + 1, key, value);
     }
@@ -61,6 +70,7 @@ void SortByFirstColumn(Mat& table) {
     const int m = table.Rows();
     if (m < 2 || table.Cols() < 2) return;
     table.MakeUnique();
+    const Rows rows{table.data(), table.Cols()};
     // Ranges still to sort; the larger part always waits, so at most log2(m) of them do.
     int pending[2 * 64];
     int top = 0;
@@ -68,28 +78,28 @@ void SortByFirstColumn(Mat& table) {
     int r = m - 1;
     for (;;) {
         if (r - l < kInsertionSpan) {
-            InsertionSort(table, l, r);
+            InsertionSort(table, rows, l, r);
             if (top == 0) return;
             r = pending[--top];
             l = pending[--top];
             continue;
         }
         SwapRows(table, (l + r) / 2, l + 1);
-        if (table(l, 0) > table(r, 0)) SwapRows(table, l, r);
-        if (table(l + 1, 0) > table(r, 0)) SwapRows(table, l + 1, r);
-        if (table(l, 0) > table(l + 1, 0)) SwapRows(table, l, l + 1);
-        const double pivotKey = table(l + 1, 0);
-        const double pivotValue = table(l + 1, 1);
+        if (rows.Key(l) > rows.Key(r)) SwapRows(table, l, r);
+        if (rows.Key(l + 1) > rows.Key(r)) SwapRows(table, l + 1, r);
+        if (rows.Key(l) > rows.Key(l + 1)) SwapRows(table, l, l + 1);
+        const double pivotKey = rows.Key(l + 1);
+        const double pivotValue = rows.Value(l + 1);
         int i = l + 1;
         int j = r;
         for (;;) {
             // The bounds only matter for NaN keys, which defeat the median-of-three sentinels.
-            do ++i; while (i < r && table(i, 0) < pivotKey);
-            do --j; while (j > l && table(j, 0) > pivotKey);
+            do ++i; while (i < r && rows.Key(i) < pivotKey);
+            do --j; while (j > l && rows.Key(j) > pivotKey);
             if (j < i) break;
             SwapRows(table, i, j);
         }
-        SetRow(table, l + 1, table(j, 0), table(j, 1));
+        SetRow(table, l + 1, rows.Key(j), rows.Value(j));
         SetRow(table, j, pivotKey, pivotValue);
         if (r - i + 1 >= j - l) {
             pending[top++] = i;

@@ -40,11 +40,9 @@ bool RobustLocalFit(const Vec& x, const Vec& y, int degree, Vec& fitted) {
     return AllFinite(coefficients, u);
 }
 
+// The working vectors of one interior point, reused from one point to the next.
 struct Interior {
-    const Vec& x;
-    const Vec& y;
     int degree;
-    // Per point, reused from one point to the next.
     Vec g, values, fitted, residual, weights, t;
 };
 
@@ -101,7 +99,7 @@ void SmoothLocalRobust(int n, const double* x, const double* y, double* out, int
     const Vec X(x, count);
     const Vec Y(y, count);
     Vec P(Y);
-    Interior w{X, Y, degree, {}, {}, {}, {}, {}, {}};
+    Interior w{degree, {}, {}, {}, {}, {}, {}};
 
     // Interior pass: C grows where a robust local fit fails, and steps back only once after a
     // final fit, so the bound on i moves with it.
