@@ -8,6 +8,8 @@ of the window with a robust fit shown."""
 import argparse
 import json
 import os
+import shlex
+import shutil
 import struct
 import subprocess
 import sys
@@ -317,6 +319,28 @@ def case_decimal_comma(ctx):
         app.stop()
 
 
+def case_desktop_entry(ctx):
+    """Starts the program the way a desktop does from the entry's Exec line, with a file handed over."""
+    with open(ctx["desktop_entry"]) as f:
+        exec_line = next(line.split("=", 1)[1].strip() for line in f if line.startswith("Exec="))
+    argv = [ctx["sample"] if word == "%f" else word for word in shlex.split(exec_line)]
+    if argv[0] != "vantrel":
+        raise Failure(f"the entry starts {argv[0]!r}, not the installed program")
+    path = os.path.dirname(os.path.abspath(ctx["vantrel"])) + os.pathsep + os.environ.get("PATH", "")
+    app = Vantrel(ctx["server"], shutil.which("vantrel", path=path), ctx["layout"], argv[1:])
+    try:
+        clipboard = Clipboard(ctx["server"])
+        points = "".join("\t".join(line.split("\t")[:2]) + "\n"
+                         for line in batch_fit(None, ctx["fit"], [ctx["sample"]]).splitlines())
+        same_text("the file handed over by the entry", copy_text(app, clipboard), points)
+        clipboard.stop()
+        ctx["server"].xlib.request_close(app.window)
+        if app.exit_status() != 0:
+            raise Failure("closing did not end with status 0")
+    finally:
+        app.stop()
+
+
 def case_escape_without_file(ctx):
     app = Vantrel(ctx["server"], ctx["vantrel"], ctx["layout"], [])
     try:
@@ -345,6 +369,7 @@ def main():
     parser.add_argument("--vantrel-fit", required=True)
     parser.add_argument("--probe", required=True)
     parser.add_argument("--examples", required=True)
+    parser.add_argument("--desktop-entry", required=True)
     args = parser.parse_args()
     sample = os.path.join(args.examples, "outliers.txt")
 
@@ -354,7 +379,7 @@ def main():
         probe = subprocess.run([args.probe], env=server.env(), capture_output=True, text=True, timeout=60)
         layout = json.loads(probe.stdout)
         ctx = {"server": server, "vantrel": args.vantrel, "fit": args.vantrel_fit, "layout": layout,
-               "sample": sample}
+               "sample": sample, "desktop_entry": args.desktop_entry}
         app = Vantrel(server, args.vantrel, layout, [sample], VANTREL_LOG_MESSAGES="1")
         clipboard = Clipboard(server)
         ctx.update(app=app, clipboard=clipboard)
@@ -365,7 +390,8 @@ def main():
                    ("Paste from the X clipboard", case_paste),
                    ("close box ends with status 0", case_close_box)]
         separate = [("decimal-comma locale, Enter ends", case_decimal_comma),
-                    ("start without a file, Esc ends", case_escape_without_file)]
+                    ("start without a file, Esc ends", case_escape_without_file),
+                    ("start from the desktop entry with a file", case_desktop_entry)]
         try:
             for name, case in session:
                 if not run_case(name, case, ctx):
