@@ -39,11 +39,13 @@ void BM_SmoothLocalRobust(benchmark::State& state) {
     }
 }
 
-// Both cores work: wall-clock time is what the user waits for.
+// Both cores work: wall-clock time is what the user waits for; the CPU column counts both
+// threads, which tells more than the wall clock on a busy machine.
 BENCHMARK(BM_SmoothLocalReweighted)
     ->ArgNames({"h", "degree", "rounds"})
     ->ArgsProduct({{3, 50, 500, 4999}, {1, 2}, {0, 3, 10}})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 BENCHMARK(BM_SmoothLocalRobust)
     ->ArgNames({"h", "degree"})
