@@ -134,16 +134,18 @@ double sum(const Vec& a) {
 }
 
 double min(const Vec& a) {
-    double m = kNaN;
+    if (a.empty()) return kNaN;
+    double m = a[0];
     for (double v : a)
-        if (!(v >= m)) m = std::isnan(v) ? m : v;
+        if (v < m) m = v;
     return m;
 }
 
 double max(const Vec& a) {
-    double m = kNaN;
+    if (a.empty()) return kNaN;
+    double m = a[0];
     for (double v : a)
-        if (!(v <= m)) m = std::isnan(v) ? m : v;
+        if (v > m) m = v;
     return m;
 }
 

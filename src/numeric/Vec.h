@@ -71,7 +71,8 @@ Vec apply(const Vec& a, double (*f)(double));   // e.g. apply(v, std::fabs)
 
 // Sum in index order from element 0; 0.0 for an empty Vec.
 double sum(const Vec& a);
-// Smallest and largest element; NaN for an empty Vec. NaN elements are passed over.
+// Smallest and largest element, scanning from element 0 and replacing only on a strict
+// comparison (so a NaN in element 0 stays, NaNs after it are passed over); NaN when empty.
 double min(const Vec& a);
 double max(const Vec& a);
 

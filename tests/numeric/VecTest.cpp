@@ -129,6 +129,11 @@ TEST(Vec, ElementwiseArithmeticAndReductions) {
     EXPECT_EQ(min(a), -4.0);
     EXPECT_EQ(max(a), 9.0);
     EXPECT_EQ(sum(Vec()), 0.0);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(min(Vec{3, nan, 1}), 1.0);  // scanning from element 0 on strict comparisons
+    EXPECT_EQ(max(Vec{3, nan, 1}), 3.0);
+    EXPECT_TRUE(std::isnan(min(Vec{nan, 1})));
+    EXPECT_TRUE(std::isnan(max(Vec())));
 }
 
 TEST(Vec, SumRunsInIndexOrder) {
