@@ -22,7 +22,11 @@
 //    first pixel of each line on; the pattern counts from the line's start, not the clip).
 //  - Rectangles are half-open: left/top included, right/bottom excluded.
 //  - Ellipse(box) draws the midpoint outline of the ellipse inscribed in the half-open box,
-//    so a box (x - s, y - s, x + s, y + s) outlines a circle 2s pixels across.
+//    so a box (x - s, y - s, x + s, y + s) outlines a circle 2s pixels across (s = 0: nothing;
+//    s = 1: the 2 x 2 box). The outline is symmetric about both centre lines, and a circle also
+//    about its diagonals; a midpoint exactly on the curve takes the diagonal step.
+//  - DrawFocusRect inverts (XOR 0xFFFFFF) every other pixel of the rectangle's one-pixel
+//    outline, the top-left corner included; drawing it twice restores the pixels.
 //  - Every drawing call (lines, pixels, ellipse, fills, focus rect) is limited to the clip
 //    rectangle (initially the whole image) and to the image.
 //  - SetOrigin(dx, dy) shifts all later coordinates (clip included) by (dx, dy), like a
