@@ -45,6 +45,8 @@ void ExpectSameValues(const std::vector<double>& expected, const std::vector<dou
 
 const std::string kDataLinePadded = "1 2" + std::string(9995, ' ') + "\n";   // 9999 characters
 const std::string kDataLineTooLong = "1 2" + std::string(9997, ' ') + "\n";  // 10001: two pieces
+// A header line whose second piece holds only numbers: that piece is the first data line.
+const std::string kLongHeader = "h" + std::string(9998, ' ') + "1 2\n3 4\n";
 
 const ReaderCase kReaderCases[] = {
     {"HeaderSkipped", "x y\n1 2\n3 4\n", LoadStatus::Loaded, {1, 3}, {2, 4}, {}},
@@ -77,6 +79,7 @@ const ReaderCase kReaderCases[] = {
     {"LettersEOnly", "e e\n1 2\n", LoadStatus::Failed, {}, {}, {strings::kReadError}},
     {"LongLineIsOnePiece", kDataLinePadded, LoadStatus::Loaded, {1}, {2}, {}},
     {"LongerLineIsTwoPieces", kDataLineTooLong, LoadStatus::Failed, {}, {}, {strings::kReadError}},
+    {"LongHeaderEndsInData", kLongHeader, LoadStatus::Loaded, {1, 3}, {2, 4}, {}},
     {"NineThousandNineHundredNinetyNine", NumberedLines(9999), LoadStatus::Loaded, {}, {}, {}},
     {"TenThousand", NumberedLines(10000), LoadStatus::Failed, {}, {}, {strings::kTooManyPoints}},
     {"TenThousandWithHeader", "x y\n" + NumberedLines(10000), LoadStatus::Failed, {}, {},
