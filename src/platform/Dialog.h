@@ -26,6 +26,10 @@ public:
 
     const DialogTemplate& Template() const { return m_template; }
 
+    // Enter on the default button and the OK command; Esc, the close box and Cancel.
+    void accept() override;
+    void reject() override;
+
 protected:
     virtual void DoDataExchange(CDataExchange* pDX);
     // Default: fills the controls from the members. Returns TRUE.
@@ -37,8 +41,6 @@ protected:
     // Lets a derived dialog make its own control for an item (a swatch, say); null for the standard one.
     virtual QWidget* CreateControl(const DialogItem& item, QWidget* parent);
 
-    void accept() override;
-    void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -1,14 +1,18 @@
-// gtest main for the window tests: one QApplication for the whole program, numbers read the C way.
-#include <QApplication>
+// gtest main for the window tests: one application object for the whole program, on Qt's offscreen
+// platform unless another is asked for, with no desktop theme (its file dialogs could block) and no
+// scaling (a grab at another scale changes its size).
 #include <gtest/gtest.h>
 
-#include "platform/Locale.h"
+#include <cstdlib>
+
+#include "shell/VantrelApp.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    // Test discovery runs the program outside ctest's environment: offscreen unless told otherwise.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    FixNumericLocale();
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ::setenv("QT_QPA_PLATFORMTHEME", "", 1);
+    ::setenv("QT_SCALE_FACTOR", "1", 1);
+    // The program's own application object, so the tests run with its start-up (numbers read the C way).
+    CVantrelApp app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -115,6 +115,8 @@ struct BadBox {
     const char* message;
 };
 
+void PrintTo(const BadBox& c, std::ostream* os) { *os << "int '" << c.intText << "' number '" << c.numText << "'"; }
+
 class PlatformValidationTest : public PlatformTest, public ::testing::WithParamInterface<BadBox> {};
 
 // The first invalid box in exchange order is the one reported; its message, its focus, its text selected.
