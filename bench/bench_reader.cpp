@@ -23,23 +23,27 @@ std::string BenchText() {
     return "x y\n" + vantrel::ResultsText(kBenchPoints, data.x.data(), data.y.data(), nullptr, vantrel::LineEnd::CrLf);
 }
 
-// The file lives for the whole program; removed at exit.
-const std::string& BenchFile() {
-    static const std::string path = [] {
+// The 9999-line file, written once and removed when the program ends.
+struct BenchFile {
+    std::string path;
+    BenchFile() {
         char pattern[] = "/tmp/vantrel-bench-reader-XXXXXX";
         const int fd = mkstemp(pattern);
         const std::string text = BenchText();
         if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) std::abort();
         close(fd);
-        static const std::string kept = pattern;
-        std::atexit([] { unlink(kept.c_str()); });
-        return std::string(pattern);
-    }();
-    return path;
+        path = pattern;
+    }
+    ~BenchFile() { unlink(path.c_str()); }
+};
+
+const std::string& BenchFilePath() {
+    static const BenchFile file;
+    return file.path;
 }
 
 void BM_LoadDataFile(benchmark::State& state) {
-    const std::string& path = BenchFile();
+    const std::string& path = BenchFilePath();
     for (auto _ : state) {
         const vantrel::LoadOutcome outcome = vantrel::LoadDataFile(path);
         if (outcome.x.size() != static_cast<std::size_t>(kBenchPoints)) state.SkipWithError("load failed");
