@@ -126,6 +126,8 @@ inline Pair operator/(Pair a, Pair b) { return {_mm_div_pd(a.v, b.v)}; }
 // u where u < 1, else 1 (NaN included): exactly what minpd returns with 1 second.
 inline Pair ClipAtOne(Pair u) { return {_mm_min_pd(u.v, _mm_set1_pd(1.0))}; }
 inline Pair Abs(Pair a) { return {_mm_andnot_pd(_mm_set1_pd(-0.0), a.v)}; }
+// a > b ? a : b, so a NaN a is passed over.
+inline Pair Larger(Pair a, Pair b) { return {_mm_max_pd(a.v, b.v)}; }
 inline double Lane0(Pair a) { return _mm_cvtsd_f64(a.v); }
 inline double Lane1(Pair a) { return _mm_cvtsd_f64(_mm_unpackhi_pd(a.v, a.v)); }
 #else
@@ -140,6 +142,7 @@ inline Pair operator*(Pair a, Pair b) { return {{a.v[0] * b.v[0], a.v[1] * b.v[1
 inline Pair operator/(Pair a, Pair b) { return {{a.v[0] / b.v[0], a.v[1] / b.v[1]}}; }
 inline Pair ClipAtOne(Pair u) { return {{u.v[0] < 1.0 ? u.v[0] : 1.0, u.v[1] < 1.0 ? u.v[1] : 1.0}}; }
 inline Pair Abs(Pair a) { return {{std::fabs(a.v[0]), std::fabs(a.v[1])}}; }
+inline Pair Larger(Pair a, Pair b) { return {{a.v[0] > b.v[0] ? a.v[0] : b.v[0], a.v[1] > b.v[1] ? a.v[1] : b.v[1]}}; }
 inline double Lane0(Pair a) { return a.v[0]; }
 inline double Lane1(Pair a) { return a.v[1]; }
 #endif
@@ -309,6 +312,60 @@ void ScaledWindow(const double* wx, std::size_t count, std::size_t start, Worksp
     b.tStart = start;
 }
 
+// TricubeInto for both lanes at once. The largest distance skips NaN as TricubeInto does:
+// starting from -inf, which no distance can be, and NaN where every distance was NaN.
+void TricubePair(const double* wx0, std::size_t target0, const double* wx1, std::size_t target1, std::size_t count,
+                 double* w0, double* w1) {
+    constexpr double kNone = -std::numeric_limits<double>::infinity();
+    const Pair xt = Both(wx0[target0], wx1[target1]);
+    Pair largest = Same(kNone);
+    for (std::size_t k = 0; k < count; ++k) {
+        const Pair d = Abs(Both(wx0[k], wx1[k]) - xt);
+        w0[k] = Lane0(d);
+        w1[k] = Lane1(d);
+        largest = Larger(d, largest);
+    }
+    const double l0 = Lane0(largest);
+    const double l1 = Lane1(largest);
+    const Pair scale = Both(l0 == kNone ? kNaN : l0, l1 == kNone ? kNaN : l1);
+    for (std::size_t k = 0; k < count; ++k) {
+        const Pair q = Both(w0[k], w1[k]) / scale;
+        const Pair v = Same(1.0) - q * q * q;
+        const Pair w = v * v * v;
+        w0[k] = Lane0(w);
+        w1[k] = Lane1(w);
+    }
+}
+
+// ScaledWindow for two different windows at once, each lane ChangeOfVariable's steps. A lane
+// whose distances are not all finite (their sum says so) takes ChangeOfVariable itself.
+void ScaledPair(const double* wx0, std::size_t start0, const double* wx1, std::size_t start1, std::size_t count,
+                Workspace::LaneBuffers& b0, Workspace::LaneBuffers& b1) {
+    Pair total = Same(0.0);
+    for (std::size_t k = 0; k < count; ++k) total = total + Both(wx0[k], wx1[k]);
+    const double n = static_cast<double>(count);
+    const Pair centre = Both(Lane0(total) / n, Lane1(total) / n);
+    Pair largest = Same(0.0);
+    Pair probe = Same(0.0);
+    for (std::size_t k = 0; k < count; ++k) {
+        const Pair d = Abs(Both(wx0[k], wx1[k]) - centre);
+        largest = Larger(d, largest);
+        probe = probe + d;
+    }
+    const auto scaleOf = [&](double sum, double most, const double* wx, double c) {
+        return std::isfinite(sum) ? PowerOfTwoScale(most) : ChangeOfVariable(wx, count, c).scale;
+    };
+    const Pair scale = Both(scaleOf(Lane0(probe), Lane0(largest), wx0, Lane0(centre)),
+                            scaleOf(Lane1(probe), Lane1(largest), wx1, Lane1(centre)));
+    for (std::size_t k = 0; k < count; ++k) {
+        const Pair t = (Both(wx0[k], wx1[k]) - centre) / scale;
+        b0.t[k] = Lane0(t);
+        b1.t[k] = Lane1(t);
+    }
+    b0.tStart = start0;
+    b1.tStart = start1;
+}
+
 // Median of a lane's absolute residuals, from the band counts of the residual pass.
 double LaneMedian(const double* a, std::size_t count, std::size_t below, std::size_t inBand, bool undefined,
                   BandMedian& guess) {
@@ -389,23 +446,34 @@ template <int D>
 void SmoothPair(const Job& job, const std::size_t (&point)[2], Workspace& ws) {
     const std::size_t count = 2 * job.h + 1;
     Lane<D> lane[2];
+    std::size_t start[2];
     for (int i = 0; i < 2; ++i) {
         const std::size_t p = point[i];
-        std::size_t start;
         if (p < job.h)
-            start = 0;
+            start[i] = 0;
         else if (p + job.h >= job.n)
-            start = job.n - count;
+            start[i] = job.n - count;
         else
-            start = p - job.h;
+            start[i] = p - job.h;
+    }
+    Workspace::LaneBuffers& b0 = ws.lanes[0];
+    Workspace::LaneBuffers& b1 = ws.lanes[1];
+    TricubePair(job.x + start[0], point[0] - start[0], job.x + start[1], point[1] - start[1], count,
+                b0.tricube.data(), b1.tricube.data());
+    if (start[0] != start[1] && b0.tStart != start[0] && b1.tStart != start[1]) {
+        ScaledPair(job.x + start[0], start[0], job.x + start[1], start[1], count, b0, b1);
+    } else {
+        ScaledWindow(job.x + start[0], count, start[0], b0);
+        ScaledWindow(job.x + start[1], count, start[1], b1);
+    }
+    for (int i = 0; i < 2; ++i) {
+        const std::size_t p = point[i];
         Workspace::LaneBuffers& b = ws.lanes[i];
-        TricubeInto(job.x + start, count, p - start, b.tricube.data());
-        ScaledWindow(job.x + start, count, start, b);
-        lane[i].y = job.y + start;
+        lane[i].y = job.y + start[i];
         lane[i].t = b.t.data();
         lane[i].tricube = b.tricube.data();
         lane[i].residual = b.residual.data();
-        lane[i].target = p - start;
+        lane[i].target = p - start[i];
     }
 
     {

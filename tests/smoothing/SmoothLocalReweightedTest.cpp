@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 #include "PolyFit.h"
@@ -41,13 +42,25 @@ struct Case {
     int degree;
     int rounds;
     bool wholeNumbers;
+    bool spoiled = false;  // NaN and infinities in X and Y
 };
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << "n " << c.n << " window " << c.window << " degree " << c.degree << " rounds " << c.rounds
+        << (c.wholeNumbers ? " whole numbers" : "") << (c.spoiled ? " spoiled" : "");
+}
 
 class MatchesPlainSmoother : public ::testing::TestWithParam<Case> {};
 
 TEST_P(MatchesPlainSmoother, BitForBit) {
     const Case c = GetParam();
-    const Series s = NoisySeries(c.n, 1000 + c.n + static_cast<unsigned>(c.window), c.wholeNumbers);
+    Series s = NoisySeries(c.n, 1000 + c.n + static_cast<unsigned>(c.window), c.wholeNumbers);
+    if (c.spoiled) {
+        s.y[c.n / 3] = std::nan("");
+        s.y[c.n / 2] = INFINITY;
+        s.x[2 * c.n / 3] = std::nan("");
+        s.x[c.n - 2] = -INFINITY;
+    }
     const std::vector<double> plain = PlainSmoothLocalReweighted(s, c.window, c.degree, c.rounds);
     for (int threads : {1, 2, 3}) {
         const std::vector<double> fast = RunReweighted(s, c.window, c.degree, c.rounds, threads);
@@ -63,7 +76,9 @@ INSTANTIATE_TEST_SUITE_P(Windows, MatchesPlainSmoother,
                                            Case{150, 31, 1, 2, false}, Case{150, 33, 4, 2, false}, Case{160, 35, 2, 5, true},
                                            Case{150, 41, 6, 1, false}, Case{600, 101, 1, 3, false}, Case{600, 201, 1, 10, true},
                                            Case{601, 601, 1, 3, false}, Case{300, 299, 2, 2, true}, Case{17, 17, 2, 4, false},
-                                           Case{2000, 801, 1, 2, false}, Case{40, 9, 5, 0, false}));
+                                           Case{2000, 801, 1, 2, false}, Case{40, 9, 5, 0, false},
+                                           Case{120, 7, 1, 10, false, true}, Case{200, 41, 2, 3, false, true},
+                                           Case{90, 15, 3, 2, true, true}));
 
 TEST(SmoothLocalReweighted, NoRoundsIsTheTricubeWeightedFit) {
     const Series s = NoisySeries(60, 7);
