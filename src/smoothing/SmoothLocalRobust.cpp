@@ -24,20 +24,26 @@ bool AllFiniteValues(const double* v, std::size_t count) {
     return true;
 }
 
-// The robust fit of one window or end stretch. Succeeds with degree + 1 finite coefficients;
-// a stretch holding a non-finite value cannot give them and is not fitted at all.
+bool AllFiniteValues(const Vec& x, const Vec& y) {
+    return AllFiniteValues(x.data(), x.size()) && AllFiniteValues(y.data(), y.size());
+}
+
+// RobustPolyFit as the smoother uses it: at most 3 weighted fits, succeeding only with
+// degree + 1 finite coefficients. A stretch holding a non-finite value cannot give them and is
+// not fitted at all.
+bool RobustStretchFit(const Vec& x, const Vec& y, int degree, Vec& fitted) {
+    if (!AllFiniteValues(x, y)) return false;
+    fitted.assign(x.size(), 0.0);
+    double scale = 0.0;
+    const Vec coefficients = RobustPolyFit(x, y, degree, fitted, scale, kSmoothingMaxFits);
+    return AllFinite(coefficients, static_cast<std::size_t>(degree) + 1);
+}
+
+// The robust local fit of a window: the robust line for degree 1, RobustPolyFit otherwise.
 bool RobustLocalFit(const Vec& x, const Vec& y, int degree, Vec& fitted) {
-    const std::size_t u = static_cast<std::size_t>(degree) + 1;
-    if (!AllFiniteValues(x.data(), x.size()) || !AllFiniteValues(y.data(), y.size())) return false;
-    Vec coefficients;
-    if (degree == 1) {
-        coefficients = FitRobustLine(x, y, fitted, kRobustLineCutoff, kRobustLineToleranceFactor);
-    } else {
-        fitted.assign(x.size(), 0.0);
-        double scale = 0.0;
-        coefficients = RobustPolyFit(x, y, degree, fitted, scale, kSmoothingMaxFits);
-    }
-    return AllFinite(coefficients, u);
+    if (degree != 1) return RobustStretchFit(x, y, degree, fitted);
+    if (!AllFiniteValues(x, y)) return false;
+    return AllFinite(FitRobustLine(x, y, fitted, kRobustLineCutoff, kRobustLineToleranceFactor), 2);
 }
 
 // The working vectors of one interior point, reused from one point to the next.
@@ -138,23 +144,23 @@ void SmoothLocalRobust(int n, const double* x, const double* y, double* out, int
     for (std::size_t m = 2 * c; m <= count; ++m) {
         stretchX.assign(X.data(), m);
         stretchY.assign(P.data(), m);
-        if (RobustLocalFit(stretchX, stretchY, degree, stretchFit)) {
+        if (RobustStretchFit(stretchX, stretchY, degree, stretchFit)) {
             for (std::size_t k = 0; k < c; ++k) P[k] = stretchFit[k];
             break;
         }
         // Every longer stretch holds the same non-finite value.
-        if (!AllFiniteValues(stretchX.data(), m) || !AllFiniteValues(stretchY.data(), m)) break;
+        if (!AllFiniteValues(stretchX, stretchY)) break;
     }
     // Right end: the last 2C + 1 points, reaching one further back per failure.
     for (std::size_t b = count - (2 * c + 1);; --b) {
         const std::size_t length = count - b;
         stretchX.assign(X.data() + b, length);
         stretchY.assign(P.data() + b, length);
-        if (RobustLocalFit(stretchX, stretchY, degree, stretchFit)) {
+        if (RobustStretchFit(stretchX, stretchY, degree, stretchFit)) {
             for (std::size_t k = 0; k < c; ++k) P[count - c + k] = stretchFit[length - c + k];
             break;
         }
-        if (b == 0 || !AllFiniteValues(stretchX.data(), length) || !AllFiniteValues(stretchY.data(), length)) break;
+        if (b == 0 || !AllFiniteValues(stretchX, stretchY)) break;
     }
     std::copy(P.begin(), P.end(), out);
 }

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <vector>
 
-#include "FitRobustLine.h"
 #include "RobustPolyFit.h"
 #include "SmoothLocalRobust.h"
 #include "SmoothingTestSupport.h"
@@ -16,18 +15,15 @@ using test::NoisySeries;
 using test::RunRobust;
 using test::Series;
 
-// The end fit as the smoother makes it, on a stretch of X and of the partly smoothed series.
+// The end fit as the smoother makes it, on a stretch of X and of the partly smoothed series:
+// RobustPolyFit with at most 3 weighted fits, whatever the degree.
 Vec EndFit(const std::vector<double>& x, const std::vector<double>& p, std::size_t first, std::size_t count,
            int degree) {
     const Vec xs(x.data() + first, count);
     const Vec ps(p.data() + first, count);
     Vec fitted(count, 0.0);
-    if (degree == 1) {
-        FitRobustLine(xs, ps, fitted, kRobustLineCutoff, kRobustLineToleranceFactor);
-    } else {
-        double scale = 0.0;
-        RobustPolyFit(xs, ps, degree, fitted, scale, 3);
-    }
+    double scale = 0.0;
+    RobustPolyFit(xs, ps, degree, fitted, scale, 3);
     return fitted;
 }
 
