@@ -483,6 +483,16 @@ TEST_F(DialogTest, CtrlVPastesPointsOutsideTheEditBoxes) {
     EXPECT_EQ(dlg->m_nItems, 2);
 }
 
+TEST_F(DialogTest, CtrlOLoadsAndCtrlSSaves) {
+    platform.openAnswers.push_back(WriteFile("in.txt", kFourPoints));
+    QTest::keyClick(dlg->windowHandle(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(dlg->m_nItems, 4);
+    const std::string path = dir.filePath("saved.txt").toStdString();
+    platform.saveAnswers.push_back(path);
+    QTest::keyClick(dlg->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(ReadFile(path).substr(0, 19), "1.000000\t2.000000\r\n");
+}
+
 // ---- Save and copy -----------------------------------------------------------------------------
 
 TEST_F(DialogTest, SaveWritesTwoColumnsOrThreeWhileAFitIsShown) {

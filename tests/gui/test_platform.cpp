@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QImage>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMimeData>
@@ -284,6 +286,42 @@ TEST(Drops, FirstLocalFileOnly) {
     QMimeData text;
     text.setText("1 2");
     EXPECT_EQ(FirstDroppedPath(&text), std::nullopt);
+}
+
+// The desktop's own clipboard (in-process on the offscreen platform): what Paste gets for each offer.
+TEST(RealClipboard, ReadsTextAndTellsTheFailuresApart) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    ASSERT_NE(clipboard, nullptr);
+    const auto offer = [clipboard](const char* format, const QByteArray& data) {
+        auto* mime = new QMimeData;
+        if (format != nullptr) mime->setData(QString::fromLatin1(format), data);
+        clipboard->setMimeData(mime);
+    };
+    offer("text/plain", "1 2\n3 4\n");
+    ClipboardText got = Platform().GetClipboardText();
+    EXPECT_EQ(got.status, ClipboardRead::Text);
+    EXPECT_EQ(got.text, "1 2\n3 4\n");
+    offer("text/plain", "");
+    EXPECT_EQ(Platform().GetClipboardText().status, ClipboardRead::GetDataFailed);
+    offer("text/html", "<b>1 2</b>");
+    EXPECT_EQ(Platform().GetClipboardText().status, ClipboardRead::Unrecognised);
+    offer("image/png", "\x89PNG");
+    EXPECT_EQ(Platform().GetClipboardText().status, ClipboardRead::NoText);
+    offer(nullptr, {});
+    EXPECT_EQ(Platform().GetClipboardText().status, ClipboardRead::NoText);
+    // Text beyond 7 bits comes as 8-bit text; it reaches the parser as non-number characters.
+    clipboard->setText(QString::fromUtf8("1 2\n3 4 \u00b5"));
+    got = Platform().GetClipboardText();
+    EXPECT_EQ(got.text, std::string("1 2\n3 4 \xb5"));
+}
+
+TEST(RealClipboard, WritesEightBitTextAndPictures) {
+    ASSERT_TRUE(Platform().SetClipboardText("1.000000\t2.000000\n"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "1.000000\t2.000000\n");
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(Platform().SetClipboardImage(picture));
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(30, 20));
 }
 
 TEST(ChooserTemplate, HasTheSixteenSwatchesAndNoOk) {
