@@ -43,7 +43,7 @@ CGraph::CGraph(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setAutoFillBackground(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    resize(280 + 2 * kBorder, 280 + 2 * kBorder);
+    setGeometry(20, 20, 280, 280);  // until the owner lays it out
 
     // Creation order of the boxes as the window has always made them.
     SetUpLimitBox(m_editXMin, vantrel::kIdXMin, this);

@@ -108,8 +108,11 @@ TEST_F(GraphTestWindow, MovesAreReportedOnlyWhileTrackingTheCursor) {
     m_graph->m_bTrackCursor = true;
     QTest::mouseMove(m_graph, WidgetPixel(70, 10));
     Settle();
-    ASSERT_EQ(m_window.Numbers(), std::vector<int>{WM_GRAPH_CURSORPOS});
-    EXPECT_EQ(m_window.cursorPositions[0], std::make_pair(0.0f, 10.0f));
+    // On a real display the pointer may add moves of its own: every report is a position, the last
+    // one ours.
+    ASSERT_FALSE(m_window.messages.empty());
+    for (int number : m_window.Numbers()) EXPECT_EQ(number, WM_GRAPH_CURSORPOS);
+    EXPECT_EQ(m_window.cursorPositions.back(), std::make_pair(0.0f, 10.0f));
 }
 
 TEST_F(GraphTestWindow, CrosshairOverTheGraphButNotOverTheBoxes) {
