@@ -65,7 +65,7 @@ BOOL CChooseColour::OnCommand(int id, int notifyCode) {
 }
 
 void CChooseColour::OnNew() {
-    const std::optional<COLORREF> picked = Platform().ChooseSystemColour(nullptr);
+    const std::optional<COLORREF> picked = Platform().ChooseSystemColour(this);
     if (!picked) return;
     m_crCustom = *picked;
     if (CClrButton* custom = m_swatches[kCustomIndex]) custom->SetColours(0, m_crCustom, ButtonFace(this));

@@ -19,6 +19,9 @@ void SetUpLimitBox(CDoubleEdit& box, int id, QWidget* graph) {
     box.setObjectName(QString::number(id));
     box.setFrame(false);
     box.setAlignment(Qt::AlignRight | Qt::AlignTop);
+    // Qt keeps a few pixels around the text of a frameless line edit; these margins put the
+    // numbers where the window's picture has them (one pixel from the right edge, at the top).
+    box.setTextMargins(0, -1, -3, 0);
     box.setAcceptDrops(false);
     // The dialog sees the graph as one tab stop; the graph itself moves the focus among its boxes.
     box.setFocusPolicy(Qt::ClickFocus);
@@ -58,7 +61,10 @@ CGraph::CGraph(QWidget* parent) : QWidget(parent) {
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { m_pFocusBefore = now; });
 }
 
-CGraph::~CGraph() = default;
+CGraph::~CGraph() {
+    // The boxes are destroyed after m_pFocusBefore; the focus leaving one of them must not write it.
+    disconnect(qApp, nullptr, this, nullptr);
+}
 
 int CGraph::ClientWidth() const { return std::max(0, width() - 2 * kBorder); }
 int CGraph::ClientHeight() const { return std::max(0, height() - 2 * kBorder); }
@@ -243,3 +249,5 @@ void CGraph::mousePressEvent(QMouseEvent* event) {
     }
     event->accept();
 }
+
+void CGraph::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }

@@ -59,6 +59,8 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // The second press of a double click is a double click, not another button press.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
     // Client coordinates of a mouse event; false when it lies on the border.
     bool ClientPoint(const QMouseEvent* event, int& x, int& y) const;

@@ -101,6 +101,16 @@ TEST_F(GraphTestWindow, OnlyLeftClicksInsideTheBorderAreReported) {
     EXPECT_TRUE(m_window.messages.empty());
 }
 
+TEST_F(GraphTestWindow, DoubleClickReportsOnlyItsFirstPress) {
+    m_graph->AddDataSeries(kDataX, kDataY, 3, 0xFF0000, 1, 3, 0);
+    m_graph->grab();
+    // As the window system delivers it: a click, then the double click (and its release).
+    QTest::mouseClick(m_graph, Qt::LeftButton, Qt::NoModifier, WidgetPixel(180, 128));
+    QTest::mouseDClick(m_graph, Qt::LeftButton, Qt::NoModifier, WidgetPixel(180, 128));
+    Settle();
+    EXPECT_EQ(m_window.Numbers(), (std::vector<int>{WM_GRAPH_POINTPICKED, WM_GRAPH_CURSORPOS, WM_GRAPH_LBUTTONDOWN}));
+}
+
 TEST_F(GraphTestWindow, MovesAreReportedOnlyWhileTrackingTheCursor) {
     QTest::mouseMove(m_graph, WidgetPixel(180, 128));
     Settle();
@@ -129,13 +139,6 @@ protected:
         Settle();
     }
 
-    // The boxes in widget pixels.
-    std::vector<QRect> BoxRects() const {
-        std::vector<QRect> rects;
-        for (int id = 101; id <= 104; ++id) rects.push_back(m_graph->LimitBox(id)->geometry());
-        return rects;
-    }
-
     QImage Copy() {
         m_platform.clipboardImageOut = QImage();
         m_graph->CopyToClipboard();
@@ -153,18 +156,16 @@ TEST_F(GraphCopyTest, PictureHasTheWindowSizeAndItsBorder) {
     EXPECT_EQ(picture.pixel(1, 1), 0xFFFFFFFFu);
 }
 
-TEST_F(GraphCopyTest, PictureIsWhatTheScreenShowsOutsideTheBoxes) {
+TEST_F(GraphCopyTest, PictureIsWhatTheScreenShows) {
+    FocusOn(m_before);  // no text cursor in a box
     const QImage picture = Copy();
     const QImage screen = m_graph->grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(screen.size(), picture.size());
-    const std::vector<QRect> boxes = BoxRects();
     int differing = 0, blue = 0;
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
-            bool inBox = false;
-            for (const QRect& r : boxes) inBox = inBox || r.contains(x, y);
-            if (!inBox && picture.pixel(x, y) != screen.pixel(x, y)) ++differing;
-            if (picture.pixel(x, y) == 0xFF0000FFu) ++blue;  // the series is drawn too
+            differing += picture.pixel(x, y) != screen.pixel(x, y);
+            blue += picture.pixel(x, y) == 0xFF0000FFu;  // the series is in it
         }
     }
     EXPECT_EQ(differing, 0);
