@@ -31,6 +31,9 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Below this many point-fits over all windows a second thread costs more than it saves.
 constexpr double kWorkPerThread = 20000.0;
 constexpr unsigned kMostThreads = 8;
+// Rounds with a median guess of their own; later rounds share the last one (their medians
+// hardly move any more).
+constexpr int kGuessedRounds = 16;
 
 // Every step below repeats, operation for operation, what TricubeWeights, PolyFit, PolyVal and
 // BisquareWeights do on Vecs, so the result is the same bit for bit; only the passes are fused
@@ -274,7 +277,54 @@ struct Lane {
     std::size_t target = 0;
     double c[D + 1] = {};
     bool active = false;  // still refitting
+    // Rounds still to make, and Brent's cycle search over the fits: a mark, and how many
+    // rounds since it was set and until it moves on.
+    long long left = 0;
+    double mark[D + 1] = {};
+    long long sinceMark = 0;
+    long long markSpan = 1;
+    bool cycleFound = false;
+
+    void Start(long long rounds) {
+        left = rounds;
+        active = left > 0 && Finite<D>(c);
+        std::copy(c, c + D + 1, mark);
+    }
 };
+
+template <int D>
+bool SameBits(const double* a, const double* b) {
+    return std::memcmp(a, b, sizeof(double) * (D + 1)) == 0;
+}
+
+// Takes a round's refit. A round is a function of the fit alone, so once a fit comes round
+// again the remaining rounds only repeat that cycle: the lane then makes just the rounds that
+// bring it to where the whole count would end. (The "Robust iter" count has no upper bound,
+// and the fits of most windows fall into a short cycle within some dozens of rounds.)
+template <int D>
+void TakeRefit(Lane<D>& lane, const double* refit) {
+    // A refit that fails (all weights 0 on exactly fitting data, say) leaves the fit before it.
+    if (!Finite<D>(refit)) {
+        lane.active = false;
+        return;
+    }
+    std::copy(refit, refit + D + 1, lane.c);
+    if (--lane.left == 0) {
+        lane.active = false;
+        return;
+    }
+    if (lane.cycleFound) return;
+    ++lane.sinceMark;
+    if (SameBits<D>(lane.c, lane.mark)) {
+        lane.cycleFound = true;
+        lane.left %= lane.sinceMark;
+        lane.active = lane.left > 0;
+    } else if (lane.sinceMark == lane.markSpan) {
+        std::copy(lane.c, lane.c + D + 1, lane.mark);
+        lane.markSpan *= 2;
+        lane.sinceMark = 0;
+    }
+}
 
 // Buffers of one thread, made before the threads start so that no window allocates.
 struct Workspace {
@@ -294,7 +344,7 @@ struct Workspace {
             b.tricube.resize(length);
             b.residual.resize(length);
         }
-        medians.resize(2 * static_cast<std::size_t>(rounds));
+        medians.resize(2 * static_cast<std::size_t>(std::min(rounds, kGuessedRounds)));
         if (length > kNetworkWindow)
             for (BandMedian& m : medians) m.Reserve(length);
     }
@@ -484,8 +534,8 @@ void SmoothPair(const Job& job, const std::size_t (&point)[2], Workspace& ws) {
         sums.Solve(lane[0].c, lane[1].c);
     }
     // Rounds on a fit that is already NaN cannot recover (every bisquare weight is then 0).
-    for (Lane<D>& l : lane) l.active = Finite<D>(l.c);
-    for (int round = 0; round < job.rounds && (lane[0].active || lane[1].active); ++round) {
+    for (Lane<D>& l : lane) l.Start(job.rounds);
+    for (int round = 0; lane[0].active || lane[1].active; round = std::min(round + 1, kGuessedRounds - 1)) {
         double median[2];
         const std::size_t slot = 2 * static_cast<std::size_t>(round);
         ResidualMedians<D>(lane, count, ws.medians[slot], ws.medians[slot + 1], median);
@@ -499,15 +549,8 @@ void SmoothPair(const Job& job, const std::size_t (&point)[2], Workspace& ws) {
         }
         double refit[2][D + 1];
         sums.Solve(refit[0], refit[1]);
-        for (int i = 0; i < 2; ++i) {
-            if (!lane[i].active) continue;
-            // A refit that fails (all weights 0 on exactly fitting data, say) leaves the fit before it.
-            if (!Finite<D>(refit[i])) {
-                lane[i].active = false;
-                continue;
-            }
-            std::copy(refit[i], refit[i] + D + 1, lane[i].c);
-        }
+        for (int i = 0; i < 2; ++i)
+            if (lane[i].active) TakeRefit<D>(lane[i], refit[i]);
     }
     for (int i = 0; i < 2; ++i) job.out[point[i]] = Horner<D>(lane[i].c, lane[i].t[lane[i].target]);
 }

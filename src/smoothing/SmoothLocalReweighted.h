@@ -18,7 +18,8 @@ Vec TricubeWeights(const Vec& windowX, std::size_t target);
 // every element of out is written. Each fit is made in t = (x - c) / s with c the mean of the
 // window's X and s a power of two; a refit whose coefficients are not finite is dropped and
 // the fit before it stands. Points are independent and run on all cores, with results
-// identical to one core.
+// identical to one core. rounds has no upper bound: a window whose fits come round to an
+// earlier fit skips the whole cycles that remain, which gives the same result.
 //
 // Callers refuse windows longer than the data; should one arrive, h is reduced to (n - 1) / 2
 // so nothing is read outside the arrays. With h = 0 (one-point windows) out is a copy of y.

@@ -80,6 +80,13 @@ INSTANTIATE_TEST_SUITE_P(Windows, MatchesPlainSmoother,
                                            Case{120, 7, 1, 10, false, true}, Case{200, 41, 2, 3, false, true},
                                            Case{90, 15, 3, 2, true, true}));
 
+// "Robust iter" has no upper bound. Most windows' fits fall into a short cycle after some
+// dozens of rounds, and the fast smoother then skips whole cycles: the result must still be
+// the one every single round gives, whatever the parity and phase of the count.
+INSTANTIATE_TEST_SUITE_P(ManyRounds, MatchesPlainSmoother,
+                         ::testing::Values(Case{60, 7, 1, 1000, false}, Case{60, 7, 1, 1001, false},
+                                           Case{60, 11, 2, 997, true}, Case{50, 21, 1, 600, false}));
+
 TEST(SmoothLocalReweighted, NoRoundsIsTheTricubeWeightedFit) {
     const Series s = NoisySeries(60, 7);
     const std::vector<double> out = RunReweighted(s, 11, 2, 0);
