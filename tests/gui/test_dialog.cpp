@@ -13,10 +13,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
+#include "DataFileReader.h"
+#include "FitRequest.h"
 #include "ScriptedPlatform.h"
 #include "colour/ChooseColour.h"
 #include "colour/ClrButton.h"
@@ -160,6 +163,32 @@ TEST_F(DialogTest, PolynomialFitListsTheCoefficients) {
     EXPECT_EQ(Results()->toPlainText(), "0.000000\n0.000000\n1.000000\n");
     EXPECT_EQ(SeriesCount(), 2);
     EXPECT_DOUBLE_EQ(Graph().m_series[1]->m_pY[3], 9.0);
+}
+
+// Each of the four kinds reaches its routine with the dialog's parameters: the curve on the graph is
+// the one the engine computes for them.
+TEST_F(DialogTest, FitRunsEachKindWithTheBoxesValues) {
+    const char* const points = "0 1\n1 3\n2 2\n3 8\n4 5\n5 4\n6 30\n7 7\n8 9\n9 8\n10 12\n11 11\n";
+    LoadPoints(points);
+    const vantrel::LoadOutcome same = vantrel::ReadDataText(points);
+    for (const int mode : {0, 1}) {
+        for (const char* robust : {"2", "0", "-1"}) {
+            Click(mode == 0 ? IDC_SMOOTH : IDC_POLYNOMIAL);
+            Type(IDC_DEGREE, "2");
+            if (mode == 0) Type(IDC_HALFWINDOW, "4");
+            Type(IDC_ROBUSTITER, robust);
+            Click(IDC_FIT);
+            ASSERT_EQ(SeriesCount(), 2) << mode << robust;
+            const vantrel::FitParameters parameters{mode, 2, 4, std::atoi(robust)};
+            std::vector<double> expected(same.x.size());
+            const vantrel::FitOutcome outcome =
+                vantrel::RunFit(parameters, static_cast<int>(same.x.size()), same.x.data(), same.y.data(), expected.data());
+            for (std::size_t i = 0; i < expected.size(); ++i)
+                EXPECT_EQ(Graph().m_series[1]->m_pY[i], expected[i]) << "mode " << mode << " robust " << robust << " point " << i;
+            if (mode == 1) EXPECT_EQ(dlg->m_strResults, outcome.resultsText);
+        }
+    }
+    EXPECT_TRUE(platform.messages.empty());
 }
 
 TEST_F(DialogTest, ModeButtonsSwitchTheBoxesAndWithdrawAFit) {
@@ -550,6 +579,21 @@ TEST_F(DialogTest, GraphFillsTheWindowRightOfSource) {
         const int left = dlg->GetDlgItem(IDC_SOURCE)->geometry().right() + 1 + 10;
         EXPECT_EQ(Graph().geometry(), QRect(left, 10, size.width() - 10 - left, size.height() - 20)) << size.width();
     }
+}
+
+// The graph is the last stop of the window's tab order: Tab enters it at its first limit box,
+// Shift+Tab from the control after it (OK, as the order wraps) at its last.
+TEST_F(DialogTest, TabEntersTheGraphFromBothSides) {
+    Button(IDC_SAVE)->setFocus();
+    QTest::keyClick(dlg->windowHandle(), Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "101");
+    Button(IDOK)->setFocus();
+    QTest::keyClick(dlg->windowHandle(), Qt::Key_Tab, Qt::ShiftModifier);
+    QApplication::processEvents();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "104");
 }
 
 TEST_F(DialogTest, OkValidatesThenCloses) {
