@@ -99,6 +99,16 @@ int RunFitProgram(const std::vector<std::string>& arguments, std::FILE* in, std:
     SayAll(err, outcome.messages);
     if (outcome.refused) return kExitRefused;
 
+    // The hooks (the picture) run before any text goes out, so that a refused output leaves
+    // standard output empty, as status 1 promises.
+    const FitRun run{options, parameters, input.x, input.y, fitted, outcome};
+    for (const AfterFitHook& hook : AfterFitHooks()) {
+        if (std::optional<std::string> message = hook(run)) {
+            Say(err, *message);
+            return kExitRefused;
+        }
+    }
+
     if (options.wantText) {
         const LineEnd lineEnd = options.output ? LineEnd::CrLf : LineEnd::Lf;
         const NumberStyle style = options.precise ? NumberStyle::Precise : NumberStyle::Fixed;
@@ -118,13 +128,6 @@ int RunFitProgram(const std::vector<std::string>& arguments, std::FILE* in, std:
         }
     }
 
-    const FitRun run{options, parameters, input.x, input.y, fitted, outcome};
-    for (const AfterFitHook& hook : AfterFitHooks()) {
-        if (std::optional<std::string> message = hook(run)) {
-            Say(err, *message);
-            return kExitRefused;
-        }
-    }
     return outcome.nonFinite > 0 ? kExitNotComputed : kExitFitted;
 }
 

@@ -95,6 +95,7 @@ TEST_F(PlotRun, StylesLimitsAndNoGrid) {
 TEST_F(PlotRun, UnwritableFileIsRefused) {
     const FitRun r = Fit("--plot " + (dir / "missing" / "x.png").string());
     EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");  // status 1 means nothing on standard output
 }
 
 }  // namespace
