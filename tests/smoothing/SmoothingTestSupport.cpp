@@ -62,8 +62,11 @@ std::vector<double> PlainSmoothLocalReweighted(const Series& s, int window, int 
 
 long FirstBitDifference(const std::vector<double>& a, const std::vector<double>& b) {
     if (a.size() != b.size()) return 0;
-    for (std::size_t i = 0; i < a.size(); ++i)
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        // Which NaN an operation passes on (its sign, its payload) is the compiler's choice.
+        if (std::isnan(a[i]) && std::isnan(b[i])) continue;
         if (std::memcmp(&a[i], &b[i], sizeof(double)) != 0) return static_cast<long>(i);
+    }
     return -1;
 }
 

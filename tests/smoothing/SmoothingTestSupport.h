@@ -20,7 +20,7 @@ Series NoisySeries(std::size_t n, std::uint64_t seed, bool wholeNumbers = false)
 // The smoother written the straightforward way, one point and one Vec operation at a time.
 std::vector<double> PlainSmoothLocalReweighted(const Series& s, int window, int degree, int rounds);
 
-// Index of the first element whose bits differ, or -1.
+// Index of the first element whose bits differ, or -1; any two NaNs count as the same.
 long FirstBitDifference(const std::vector<double>& a, const std::vector<double>& b);
 
 std::vector<double> RunReweighted(const Series& s, int window, int degree, int rounds, int threads = 0);
