@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QResizeEvent>
 #include <QShortcut>
+#include <QWindow>
 
 #include "DataFileReader.h"
 #include "PasteParser.h"
@@ -317,6 +318,22 @@ void CVantrelDlg::LayoutGraph() {
 }
 
 void CVantrelDlg::RepaintGraph() { m_pGraph->update(); }
+
+void CVantrelDlg::showEvent(QShowEvent* event) {
+    CDialogEx::showEvent(event);
+    if (windowHandle() != nullptr) windowHandle()->installEventFilter(this);
+}
+
+bool CVantrelDlg::eventFilter(QObject* watched, QEvent* event) {
+    // Ask for the keyboard once the window is on screen: without a window manager (a bare X server)
+    // nobody else gives it, and before it is mapped the request would be lost.
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed() &&
+        !m_bActivationAsked) {
+        m_bActivationAsked = true;
+        activateWindow();
+    }
+    return CDialogEx::eventFilter(watched, event);
+}
 
 void CVantrelDlg::resizeEvent(QResizeEvent* event) {
     CDialogEx::resizeEvent(event);

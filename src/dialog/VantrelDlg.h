@@ -12,6 +12,7 @@ class CClrButton;
 class QDragEnterEvent;
 class QDropEvent;
 class QResizeEvent;
+class QShowEvent;
 
 class CVantrelDlg : public CDialogEx {
 public:
@@ -57,6 +58,8 @@ protected:
     BOOL OnCommand(int id, int notifyCode) override;
     QWidget* CreateControl(const DialogItem& item, QWidget* parent) override;
 
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -80,4 +83,5 @@ private:
     void ShowMessages(const std::vector<vantrel::UserMessage>& messages);
 
     vantrel::FitState m_fitState;
+    bool m_bActivationAsked = false;
 };

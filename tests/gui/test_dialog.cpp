@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -608,10 +609,20 @@ TEST_F(DialogTest, OkValidatesThenCloses) {
 }
 
 TEST_F(DialogTest, CancelEscAndCloseBoxCloseWithoutValidation) {
-    Edit(IDC_DEGREE)->setText("9");
-    dlg->close();
-    EXPECT_FALSE(dlg->isVisible());
-    EXPECT_EQ(dlg->result(), IDCANCEL);
+    const std::vector<std::function<void()>> closers{
+        [this] { Click(IDCANCEL); },
+        [this] { QTest::keyClick(dlg->windowHandle(), Qt::Key_Escape); },
+        [this] { dlg->close(); },
+    };
+    for (std::size_t i = 0; i < closers.size(); ++i) {
+        dlg->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+        dlg->setResult(-1);
+        Edit(IDC_DEGREE)->setText("9");
+        closers[i]();
+        EXPECT_FALSE(dlg->isVisible()) << i;
+        EXPECT_EQ(dlg->result(), IDCANCEL) << i;
+    }
     EXPECT_TRUE(platform.messages.empty());
 }
 
