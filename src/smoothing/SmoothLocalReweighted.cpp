@@ -56,42 +56,6 @@ void TricubeInto(const double* wx, std::size_t count, std::size_t target, double
 }
 
 template <int D>
-struct NormalSums {
-    double power[2 * D + 1] = {};
-    double rhs[D + 1] = {};
-
-    // The terms of one point, in the order PolyFit adds them.
-    void Add(double w, double y, double t) {
-        const double wy = w * y;
-        power[0] += w;
-        rhs[0] += wy;
-        double p = 1.0;
-        for (int k = 1; k <= 2 * D; ++k) {
-            p = p * t;
-            if (k <= D) rhs[k] += wy * p;
-            power[k] += w * p;
-        }
-    }
-
-    // Solves the normal equations as PolyFit does: invert the Hankel matrix, multiply.
-    void Solve(double* c) const {
-        constexpr int u = D + 1;
-        double normal[u * u];
-        for (int j = 0; j < u; ++j)
-            for (int l = 0; l < u; ++l) normal[j * u + l] = power[j + l];
-        if (!InvertFixed<u>(normal)) {
-            for (int k = 0; k < u; ++k) c[k] = kNaN;
-            return;
-        }
-        for (int r = 0; r < u; ++r) {
-            double s = 0.0;
-            for (int e = 0; e < u; ++e) s += normal[r * u + e] * rhs[e];
-            c[r] = s;
-        }
-    }
-};
-
-template <int D>
 double Horner(const double* c, double t) {
     double r = c[D];
     for (int k = D - 1; k >= 0; --k) r = r * t + c[k];
@@ -231,7 +195,7 @@ struct PairSums {
         for (Pair& p : power) p = Same(0.0);
         for (Pair& r : rhs) r = Same(0.0);
     }
-    // NormalSums::Add in each lane.
+    // The terms of one point in each lane, in the order PolyFit adds them.
     void Add(Pair w, Pair y, Pair t) {
         const Pair wy = w * y;
         power[0] = power[0] + w;
@@ -243,7 +207,7 @@ struct PairSums {
             power[k] = power[k] + w * p;
         }
     }
-    // NormalSums::Solve in each lane.
+    // The normal equations solved as PolyFit does, in each lane: invert the Hankel matrix, multiply.
     void Solve(double* c0, double* c1) const {
         constexpr int u = D + 1;
         Pair normal[u * u];
