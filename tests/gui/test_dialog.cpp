@@ -148,6 +148,7 @@ TEST_F(DialogTest, FitInSmoothModeAddsTheFitSeries) {
     EXPECT_EQ(fit->m_bLine, TRUE);
     EXPECT_EQ(fit->m_nPoints, 10);
     EXPECT_EQ(Results()->toPlainText(), "") << "smoothing writes no coefficients";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy cursor ends with the fit";
     // Fit again: still two series.
     Click(IDC_FIT);
     EXPECT_EQ(SeriesCount(), 2);
