@@ -1,10 +1,12 @@
 #include "shell/HelpWindow.h"
 
 #include <QDialogButtonBox>
+#include <QPushButton>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
 #include "resources/Strings.h"
+#include "shell/AboutDlg.h"
 #include "shell/Artwork.h"
 
 namespace {
@@ -20,6 +22,13 @@ CHelpWindow::CHelpWindow(QWidget* parent) : QDialog(parent) {
     text->setHtml(QString::fromUtf8(strings::kHelpText));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
+    // The About box is reached from here too, as "&Help" is where people look for it.
+    QPushButton* about = buttons->addButton(QString::fromUtf8(strings::kAboutMenuItem), QDialogButtonBox::ActionRole);
+    about->setObjectName(QStringLiteral("AboutButton"));
+    connect(about, &QPushButton::clicked, this, [this] {
+        CAboutDlg box(this);
+        box.DoModal();
+    });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text);
     layout->addWidget(buttons);

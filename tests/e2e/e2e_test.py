@@ -334,9 +334,9 @@ def case_desktop_entry(ctx):
                          for line in batch_fit(None, ctx["fit"], [ctx["sample"]]).splitlines())
         same_text("the file handed over by the entry", copy_text(app, clipboard), points)
         clipboard.stop()
-        ctx["server"].xlib.request_close(app.window)
+        app.click(2)  # Cancel
         if app.exit_status() != 0:
-            raise Failure("closing did not end with status 0")
+            raise Failure("Cancel did not end with status 0")
     finally:
         app.stop()
 
@@ -391,7 +391,7 @@ def main():
                    ("close box ends with status 0", case_close_box)]
         separate = [("decimal-comma locale, Enter ends", case_decimal_comma),
                     ("start without a file, Esc ends", case_escape_without_file),
-                    ("start from the desktop entry with a file", case_desktop_entry)]
+                    ("start from the desktop entry with a file, Cancel ends", case_desktop_entry)]
         try:
             for name, case in session:
                 if not run_case(name, case, ctx):

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ struct ParseCase {
     bool automationNotice;
     std::optional<std::string> file;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* out) { *out << c.name; }
 
 class ParseCommandLineTest : public ::testing::TestWithParam<ParseCase> {};
 
@@ -67,6 +70,8 @@ struct DisplayCase {
     std::map<std::string, std::string> env;
     bool configured;
 };
+
+void PrintTo(const DisplayCase& c, std::ostream* out) { *out << c.name; }
 
 class DisplayConfiguredTest : public ::testing::TestWithParam<DisplayCase> {};
 

@@ -125,6 +125,17 @@ TEST_F(MainWindowCommands, HelpButtonOpensOneHelpWindow) {
     const QString text = windows[0]->findChild<QTextBrowser*>()->toPlainText();
     for (const char* part : {"Robust iter", "Polynomial", "Smooth", "Half-window", "9999", "Enter"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part;
+
+    // The About box is one click further.
+    auto* about = windows[0]->findChild<QPushButton*>(QStringLiteral("AboutButton"));
+    ASSERT_NE(about, nullptr);
+    QString caption;
+    WhenModal([&caption](QDialog* d) {
+        caption = d->windowTitle();
+        d->findChild<QPushButton*>(QString::number(IDOK))->click();
+    });
+    about->click();
+    EXPECT_EQ(caption, QStringLiteral("About Vantrel"));
     windows[0]->close();
 }
 
