@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <exception>
+#include <thread>
+#include <vector>
 
 #include "FitRobustLine.h"
 #include "PolyFit.h"
@@ -92,9 +95,99 @@ double FinalValue(Interior& w, std::size_t c) {
     return AllFinite(c0, static_cast<std::size_t>(w.degree) + 1) ? c0[0] : w.fitted[c];
 }
 
+
+enum class Attempt : unsigned char { Flat, Fitted, Failed };
+
+// One attempt at point i with half-width c: steps 2 to 4, and 6 to 9 when the robust local
+// fit succeeds. value receives the point's value unless the attempt failed.
+Attempt TryPoint(const Vec& X, const Vec& Y, std::size_t i, std::size_t c, Interior& w, double& value) {
+    const std::size_t length = 2 * c + 1;
+    const std::size_t first = i - c;
+    w.g.resize(length);
+    for (std::size_t k = 0; k < length; ++k) w.g[k] = X[first + k] - X[i];
+    w.values.assign(Y.data() + first, length);
+    if (std::fabs(max(w.values) - min(w.values)) < kFlatWindow) {
+        value = w.values[0];
+        return Attempt::Flat;
+    }
+    if (!RobustLocalFit(w.g, w.values, w.degree, w.fitted)) return Attempt::Failed;
+    value = FinalValue(w, c);
+    return Attempt::Fitted;
+}
+
+// Below this many window points over all interior points a second thread costs more than it saves.
+constexpr double kWorkPerThread = 50000.0;
+constexpr unsigned kMostThreads = 8;
+
+// The first attempt of every interior point at the starting half-width, on all cores. Points
+// depend on each other only through C, which changes only where an attempt fails, so the
+// sequential pass takes these results wherever C still is h, and they are the ones it would
+// have computed itself.
+struct FirstAttempts {
+    std::vector<double> value;
+    std::vector<Attempt> outcome;
+};
+
+FirstAttempts AttemptAll(const Vec& X, const Vec& Y, std::size_t h, int degree, int most) {
+    const std::size_t count = X.size();
+    FirstAttempts first;
+    first.value.assign(count, 0.0);
+    first.outcome.assign(count, Attempt::Failed);
+    const std::size_t begin = h;
+    const std::size_t end = count - h;  // points begin .. end - 1 have a full window
+    if (end <= begin) return first;
+    const double work = static_cast<double>(end - begin) * static_cast<double>(2 * h + 1);
+    unsigned parts = std::max(1u, std::min(std::thread::hardware_concurrency(), kMostThreads));
+    if (most > 0) parts = std::min(parts, static_cast<unsigned>(most));
+    parts = static_cast<unsigned>(std::min<double>(parts, std::max(1.0, std::floor(work / kWorkPerThread))));
+
+    const auto run = [&](std::size_t from, std::size_t to) {
+        Interior w{degree, {}, {}, {}, {}, {}, {}};
+        for (std::size_t i = from; i < to; ++i) first.outcome[i] = TryPoint(X, Y, i, h, w, first.value[i]);
+    };
+    const std::size_t span = end - begin;
+    std::vector<std::thread> workers;
+    std::vector<std::exception_ptr> failures(parts);
+    std::size_t done = 0;  // points from begin + done on run here
+    for (unsigned t = 1; t < parts; ++t) {
+        const std::size_t from = begin + span * t / parts;
+        const std::size_t to = begin + span * (t + 1) / parts;
+        try {
+            workers.emplace_back([&run, &failures, from, to, t] {
+                try {
+                    run(from, to);
+                } catch (...) {
+                    failures[t] = std::current_exception();
+                }
+            });
+        } catch (...) {
+            done = from - begin;
+            break;
+        }
+        done = to - begin;
+    }
+    const std::size_t mine = span / parts;
+    std::exception_ptr failure;
+    try {
+        run(begin, begin + mine);
+        if (done < span) run(begin + std::max(done, mine), end);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    for (std::thread& worker : workers) worker.join();
+    if (failure) std::rethrow_exception(failure);
+    for (const std::exception_ptr& f : failures)
+        if (f) std::rethrow_exception(f);
+    return first;
+}
+
 }  // namespace
 
 void SmoothLocalRobust(int n, const double* x, const double* y, double* out, int window, int degree) {
+    SmoothLocalRobust(n, x, y, out, window, degree, 0);
+}
+
+void SmoothLocalRobust(int n, const double* x, const double* y, double* out, int window, int degree, int threads) {
     if (n <= 0) return;
     const std::size_t count = static_cast<std::size_t>(n);
     const std::size_t h = smoothing_detail::HalfWindow(window, count);
@@ -105,38 +198,36 @@ void SmoothLocalRobust(int n, const double* x, const double* y, double* out, int
     const Vec X(x, count);
     const Vec Y(y, count);
     Vec P(Y);
+    const FirstAttempts firstAttempts = AttemptAll(X, Y, h, degree, threads);
     Interior w{degree, {}, {}, {}, {}, {}, {}};
 
     // Interior pass: C grows where a robust local fit fails, and steps back only once after a
-    // final fit, so the bound on i moves with it.
+    // final fit, so the bound on i moves with it. A flat window or a median fallback undoes
+    // nothing.
     std::size_t c = h;
     for (std::size_t i = h; i + c + 1 <= count; ++i) {
         bool widened = false;
-        bool fitted = false;
         for (;;) {
-            const std::size_t length = 2 * c + 1;
-            const std::size_t first = i - c;
-            w.g.resize(length);
-            for (std::size_t k = 0; k < length; ++k) w.g[k] = X[first + k] - X[i];
-            w.values.assign(Y.data() + first, length);
-            if (std::fabs(max(w.values) - min(w.values)) < kFlatWindow) {
-                P[i] = w.values[0];
+            double value = 0.0;
+            const Attempt attempt =
+                c == h ? firstAttempts.outcome[i] : TryPoint(X, Y, i, c, w, value);
+            if (c == h) value = firstAttempts.value[i];
+            if (attempt == Attempt::Flat) {
+                P[i] = value;
                 break;
             }
-            if (RobustLocalFit(w.g, w.values, degree, w.fitted)) {
-                fitted = true;
+            if (attempt == Attempt::Fitted) {
+                P[i] = value;
+                if (widened) --c;
                 break;
             }
             if (i <= c || i >= count - c - 1) {
-                P[i] = Median(w.values);
+                P[i] = Median(Vec(Y.data() + (i - c), 2 * c + 1));
                 break;
             }
             ++c;
             widened = true;
         }
-        if (!fitted) continue;
-        P[i] = FinalValue(w, c);
-        if (widened) --c;
     }
 
     // Left end: the first 2C points of the partly smoothed series, one more per failure.

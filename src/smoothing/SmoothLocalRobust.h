@@ -14,6 +14,12 @@ namespace vantrel {
 //
 // Callers refuse windows longer than the data; should one arrive, h is reduced to (n - 1) / 2.
 // With h = 0 (one-point windows) or a degree outside 0..6 out is a copy of y.
+//
+// Each interior point's first attempt at half-window h runs on all cores; the pass that follows
+// takes those results wherever the half-window has not grown, so they match one core exactly.
 void SmoothLocalRobust(int n, const double* x, const double* y, double* out, int window, int degree);
+
+// The same with the first attempts on at most `threads` threads (1: the calling thread only).
+void SmoothLocalRobust(int n, const double* x, const double* y, double* out, int window, int degree, int threads);
 
 }  // namespace vantrel

@@ -113,6 +113,20 @@ TEST(SmoothLocalRobust, FailedFitsWidenTheWindow) {
     ExpectEndFits(s, out, 4, 1, false);
 }
 
+TEST(SmoothLocalRobust, ThreadsChangeNothing) {
+    // Large enough to be shared out, with runs of equal X that make windows grow (once, and
+    // for good) so that the pass must leave the first attempts and fit on its own.
+    Series s = NoisySeries(2500, 77);
+    for (std::size_t k = 700; k < 745; ++k) s.x[k] = s.x[700];
+    for (std::size_t k = 1500; k < 1543; ++k) s.x[k] = s.x[1500];
+    for (int degree : {1, 2}) {
+        std::vector<double> one(2500), many(2500);
+        SmoothLocalRobust(2500, s.x.data(), s.y.data(), one.data(), 41, degree, 1);
+        SmoothLocalRobust(2500, s.x.data(), s.y.data(), many.data(), 41, degree, 4);
+        EXPECT_EQ(test::FirstBitDifference(one, many), -1) << degree;
+    }
+}
+
 TEST(SmoothLocalRobust, OutlierIsIgnored) {
     std::vector<double> x, y;
     for (int i = 0; i < 30; ++i) {
