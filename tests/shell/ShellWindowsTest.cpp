@@ -25,7 +25,7 @@ QLabel* LabelWithText(const QWidget& parent, const char* text) {
     return nullptr;
 }
 
-// Runs action once the next modal dialog is up, and returns whether one came up.
+// Runs action once the next modal dialog is up; a test fails when none comes up.
 void WhenModal(std::function<void(QDialog*)> action) {
     QTimer::singleShot(0, [action] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -35,6 +35,17 @@ void WhenModal(std::function<void(QDialog*)> action) {
         }
         action(dialog);
     });
+}
+
+// The caption of the modal dialog that open brings up, closed again with its OK button.
+QString CaptionOfModalOpenedBy(const std::function<void()>& open) {
+    QString caption;
+    WhenModal([&caption](QDialog* d) {
+        caption = d->windowTitle();
+        d->findChild<QPushButton*>(QString::number(IDOK))->click();
+    });
+    open();
+    return caption;
 }
 
 TEST(AboutDlg, ShowsNameMakerBlockVersionAndPicture) {
@@ -129,13 +140,7 @@ TEST_F(MainWindowCommands, HelpButtonOpensOneHelpWindow) {
     // The About box is one click further.
     auto* about = windows[0]->findChild<QPushButton*>(QStringLiteral("AboutButton"));
     ASSERT_NE(about, nullptr);
-    QString caption;
-    WhenModal([&caption](QDialog* d) {
-        caption = d->windowTitle();
-        d->findChild<QPushButton*>(QString::number(IDOK))->click();
-    });
-    about->click();
-    EXPECT_EQ(caption, QStringLiteral("About Vantrel"));
+    EXPECT_EQ(CaptionOfModalOpenedBy([about] { about->click(); }), QStringLiteral("About Vantrel"));
     windows[0]->close();
 }
 
@@ -162,13 +167,7 @@ TEST_F(MainWindowCommands, ContextMenuOffersAboutWhichOpensTheAboutBox) {
     EXPECT_EQ(about->text(), QStringLiteral("&About Vantrel..."));
     menu->close();
 
-    QString caption;
-    WhenModal([&caption](QDialog* d) {
-        caption = d->windowTitle();
-        d->findChild<QPushButton*>(QString::number(IDOK))->click();
-    });
-    about->trigger();
-    EXPECT_EQ(caption, QStringLiteral("About Vantrel"));
+    EXPECT_EQ(CaptionOfModalOpenedBy([about] { about->trigger(); }), QStringLiteral("About Vantrel"));
 }
 
 }  // namespace
