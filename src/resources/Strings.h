@@ -132,8 +132,7 @@ inline constexpr const char* kAboutMaker[4] = {
     "Built with Qt 6 for the Linux desktop",
     "Free to use, copy and change",
 };
-inline constexpr const char* kAboutAutomation =
-    "No automation server here: for scripted fits use the batch program vantrel-fit.";
+inline constexpr const char* kAboutAutomation = "No automation server here; for scripts use vantrel-fit.";
 inline constexpr const char* kHelpCaption = "Vantrel Help";
 inline constexpr const char* kNoAutomationServer =
     "vantrel: this platform has no automation server; for scripted fits use the batch program "

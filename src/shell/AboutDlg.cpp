@@ -22,7 +22,7 @@ const DialogTemplate kAbout{
         {IDC_STATIC, K::Label, strings::kAboutMaker[2], 0, 76, 38, 118, 8},
         {IDC_STATIC, K::Label, strings::kAboutMaker[3], 0, 76, 47, 118, 8},
         {IDC_ABOUT_VERSION, K::Label, strings::kVersionLine, 0, 76, 59, 118, 8},
-        {IDC_STATIC, K::Label, strings::kAboutAutomation, 0, 7, 72, 187, 12},
+        {IDC_STATIC, K::Label, strings::kAboutAutomation, 0, 7, 72, 187, 10},
         {IDOK, K::DefPushButton, "OK", kTabStop, 144, 87, 50, 14},
     }};
 
@@ -43,11 +43,6 @@ QWidget* CAboutDlg::CreateControl(const DialogItem& item, QWidget* parent) {
         auto* label = new QLabel(parent);
         label->setScaledContents(true);  // the picture is square, and so is its frame in dialog units
         label->setPixmap(AboutPicture());
-        return label;
-    }
-    if (item.text == strings::kAboutAutomation) {
-        auto* label = new QLabel(QString::fromUtf8(item.text), parent);
-        label->setWordWrap(true);
         return label;
     }
     return nullptr;
