@@ -5,6 +5,7 @@
 #include "colour/ColourTable.h"
 #include "platform/PlatformServices.h"
 #include "resources/DialogTemplates.h"
+#include "resources/Strings.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ QWidget* CChooseColour::CreateControl(const DialogItem& item, QWidget* parent) {
     const int index = SwatchIndex(item.id);
     if (item.kind != ControlKind::OwnerDrawButton || index < 0) return nullptr;
     auto* swatch = new CClrButton(parent);
+    swatch->setToolTip(QString::fromUtf8(index == kCustomIndex ? strings::kTipCustomSwatch : strings::kTipSwatch));
     m_swatches[static_cast<std::size_t>(index)] = swatch;
     return swatch;
 }
@@ -48,6 +50,7 @@ BOOL CChooseColour::OnInitDialog() {
         if (m_swatches[i] != nullptr) m_swatches[i]->SetColours(0, m_crSwatch[i], ButtonFace(this));
     }
     if (CClrButton* custom = m_swatches[kCustomIndex]) custom->SetColours(0, m_crCustom, ButtonFace(this));
+    if (QWidget* newButton = GetDlgItem(vantrel::kNewColourId)) newButton->setToolTip(QString::fromUtf8(strings::kTipNewColour));
     return TRUE;
 }
 

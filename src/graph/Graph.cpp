@@ -9,14 +9,16 @@
 #include "graph/GraphPicture.h"
 #include "platform/Messages.h"
 #include "platform/PlatformServices.h"
+#include "resources/Strings.h"
 
 namespace {
 
 constexpr int kBorder = 1;  // the window's border, outside the client area
 
-void SetUpLimitBox(CDoubleEdit& box, int id, QWidget* graph) {
+void SetUpLimitBox(CDoubleEdit& box, int id, const char* toolTip, QWidget* graph) {
     box.setParent(graph);
     box.setObjectName(QString::number(id));
+    box.setToolTip(QString::fromUtf8(toolTip));
     box.setFrame(false);
     box.setAlignment(Qt::AlignRight | Qt::AlignTop);
     // Qt keeps a few pixels around the text of a frameless line edit; these margins put the
@@ -49,10 +51,10 @@ CGraph::CGraph(QWidget* parent) : QWidget(parent) {
     setGeometry(20, 20, 280, 280);  // until the owner lays it out
 
     // Creation order of the boxes as the window has always made them.
-    SetUpLimitBox(m_editXMin, vantrel::kIdXMin, this);
-    SetUpLimitBox(m_editXMax, vantrel::kIdXMax, this);
-    SetUpLimitBox(m_editYMin, vantrel::kIdYMin, this);
-    SetUpLimitBox(m_editYMax, vantrel::kIdYMax, this);
+    SetUpLimitBox(m_editXMin, vantrel::kIdXMin, strings::kTipXMin, this);
+    SetUpLimitBox(m_editXMax, vantrel::kIdXMax, strings::kTipXMax, this);
+    SetUpLimitBox(m_editYMin, vantrel::kIdYMin, strings::kTipYMin, this);
+    SetUpLimitBox(m_editYMax, vantrel::kIdYMax, strings::kTipYMax, this);
     RefreshLimitBoxes();
 
     // Focus-in needs the widget that lost the focus: remember the focus widget of every change, so

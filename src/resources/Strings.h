@@ -216,4 +216,13 @@ inline constexpr const char* kTipRobustIter =
     "Robust iter: 0 plain least squares, n bisquare rounds, negative: iterated robust fit";
 inline constexpr const char* kTipSave = "Save the points (and fitted values) to a text file (Ctrl+S)";
 
+// ---- Graph limit boxes and colour chooser: tooltips ----------------------------------------
+inline constexpr const char* kTipYMax = "Top of the Y axis (typed here while Y is not scaled automatically)";
+inline constexpr const char* kTipYMin = "Bottom of the Y axis (typed here while Y is not scaled automatically)";
+inline constexpr const char* kTipXMin = "Left end of the X axis (typed here while X is not scaled automatically)";
+inline constexpr const char* kTipXMax = "Right end of the X axis (typed here while X is not scaled automatically)";
+inline constexpr const char* kTipSwatch = "Choose this colour";
+inline constexpr const char* kTipCustomSwatch = "Choose the custom colour";
+inline constexpr const char* kTipNewColour = "Make a new custom colour";
+
 }  // namespace strings
