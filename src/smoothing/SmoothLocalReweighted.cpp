@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <thread>
 #include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -14,6 +13,7 @@
 #include "Mat.h"
 #include "PolyFit.h"
 #include "RobustPolyFit.h"
+#include "ParallelChunks.h"
 #include "SmoothingWindow.h"
 #include "WindowMedian.h"
 
@@ -30,7 +30,6 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Below this many point-fits over all windows a second thread costs more than it saves.
 constexpr double kWorkPerThread = 20000.0;
-constexpr unsigned kMostThreads = 8;
 // Rounds with a median guess of their own; later rounds share the last one (their medians
 // hardly move any more).
 constexpr int kGuessedRounds = 16;
@@ -539,16 +538,6 @@ void SmoothRangeOfDegree(int degree, const Job& job, std::size_t first, std::siz
     }
 }
 
-unsigned ThreadsFor(const Job& job, int most) {
-    const double work = static_cast<double>(job.n) * static_cast<double>(2 * job.h + 1) * (job.rounds + 1.0);
-    unsigned threads = std::max(1u, std::min(std::thread::hardware_concurrency(), kMostThreads));
-    if (most > 0) threads = std::min(threads, static_cast<unsigned>(most));
-    const double useful = std::floor(work / kWorkPerThread);
-    if (useful < threads) threads = static_cast<unsigned>(std::max(1.0, useful));
-    if (threads > job.n) threads = static_cast<unsigned>(job.n);
-    return threads;
-}
-
 }  // namespace
 
 Vec TricubeWeights(const Vec& windowX, std::size_t target) {
@@ -577,33 +566,17 @@ void SmoothLocalReweighted(int n, const double* x, const double* y, double* out,
         return;
     }
     const std::size_t length = 2 * job.h + 1;
-    const unsigned parts = ThreadsFor(job, threads);
+    const double work = static_cast<double>(count) * static_cast<double>(length) * (job.rounds + 1.0);
+    const unsigned parts = std::min<std::size_t>(smoothing_detail::ThreadsFor(work, kWorkPerThread, threads), count);
     // Every buffer exists before any thread starts: a worker never allocates, so never throws.
     std::vector<Workspace> spaces;
     spaces.reserve(parts);
     for (unsigned i = 0; i < parts; ++i) spaces.emplace_back(length, job.rounds);
-
-    std::vector<std::thread> workers;
-    workers.reserve(parts);
-    std::size_t done = 0;  // the points from here on run on the calling thread
-    for (unsigned i = 1; i < parts; ++i) {
-        const std::size_t first = count * i / parts;
-        const std::size_t last = count * (i + 1) / parts;
-        try {
-            workers.emplace_back([&job, &spaces, degree, first, last, i] {
-                SmoothRangeOfDegree(degree, job, first, last, spaces[i]);
-            });
-        } catch (...) {
-            // No thread to be had: the rest runs here.
-            done = first;
-            break;
-        }
-        done = last;
-    }
-    const std::size_t mine = count / parts;
-    SmoothRangeOfDegree(degree, job, 0, mine, spaces[0]);
-    if (done < count) SmoothRangeOfDegree(degree, job, std::max(done, mine), count, spaces[0]);
-    for (std::thread& w : workers) w.join();
+    // Even chunks keep neighbouring points together in the two lanes.
+    const std::size_t chunk = 2 * std::clamp<std::size_t>(count / (32 * parts), 1, 128);
+    smoothing_detail::ForEachChunk(0, count, chunk, parts, [&](unsigned thread, std::size_t first, std::size_t last) {
+        SmoothRangeOfDegree(degree, job, first, last, spaces[thread]);
+    });
 }
 
 }  // namespace vantrel

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <exception>
-#include <thread>
 #include <vector>
 
 #include "FitRobustLine.h"
 #include "PolyFit.h"
 #include "RobustPolyFit.h"
 #include "SmoothLocalReweighted.h"
+#include "ParallelChunks.h"
 #include "SmoothingWindow.h"
 
 namespace vantrel {
@@ -95,7 +94,6 @@ double FinalValue(Interior& w, std::size_t c) {
     return AllFinite(c0, static_cast<std::size_t>(w.degree) + 1) ? c0[0] : w.fitted[c];
 }
 
-
 enum class Attempt : unsigned char { Flat, Fitted, Failed };
 
 // One attempt at point i with half-width c: steps 2 to 4, and 6 to 9 when the robust local
@@ -117,7 +115,6 @@ Attempt TryPoint(const Vec& X, const Vec& Y, std::size_t i, std::size_t c, Inter
 
 // Below this many window points over all interior points a second thread costs more than it saves.
 constexpr double kWorkPerThread = 50000.0;
-constexpr unsigned kMostThreads = 8;
 
 // The first attempt of every interior point at the starting half-width, on all cores. Points
 // depend on each other only through C, which changes only where an attempt fails, so the
@@ -137,47 +134,13 @@ FirstAttempts AttemptAll(const Vec& X, const Vec& Y, std::size_t h, int degree, 
     const std::size_t end = count - h;  // points begin .. end - 1 have a full window
     if (end <= begin) return first;
     const double work = static_cast<double>(end - begin) * static_cast<double>(2 * h + 1);
-    unsigned parts = std::max(1u, std::min(std::thread::hardware_concurrency(), kMostThreads));
-    if (most > 0) parts = std::min(parts, static_cast<unsigned>(most));
-    parts = static_cast<unsigned>(std::min<double>(parts, std::max(1.0, std::floor(work / kWorkPerThread))));
-
-    const auto run = [&](std::size_t from, std::size_t to) {
-        Interior w{degree, {}, {}, {}, {}, {}, {}};
-        for (std::size_t i = from; i < to; ++i) first.outcome[i] = TryPoint(X, Y, i, h, w, first.value[i]);
-    };
-    const std::size_t span = end - begin;
-    std::vector<std::thread> workers;
-    std::vector<std::exception_ptr> failures(parts);
-    std::size_t done = 0;  // points from begin + done on run here
-    for (unsigned t = 1; t < parts; ++t) {
-        const std::size_t from = begin + span * t / parts;
-        const std::size_t to = begin + span * (t + 1) / parts;
-        try {
-            workers.emplace_back([&run, &failures, from, to, t] {
-                try {
-                    run(from, to);
-                } catch (...) {
-                    failures[t] = std::current_exception();
-                }
-            });
-        } catch (...) {
-            done = from - begin;
-            break;
-        }
-        done = to - begin;
-    }
-    const std::size_t mine = span / parts;
-    std::exception_ptr failure;
-    try {
-        run(begin, begin + mine);
-        if (done < span) run(begin + std::max(done, mine), end);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    for (std::thread& worker : workers) worker.join();
-    if (failure) std::rethrow_exception(failure);
-    for (const std::exception_ptr& f : failures)
-        if (f) std::rethrow_exception(f);
+    const unsigned parts = smoothing_detail::ThreadsFor(work, kWorkPerThread, most);
+    std::vector<Interior> spaces(parts, Interior{degree, {}, {}, {}, {}, {}, {}});
+    const std::size_t chunk = std::clamp<std::size_t>((end - begin) / (32 * parts), 1, 64);
+    smoothing_detail::ForEachChunk(begin, end, chunk, parts, [&](unsigned thread, std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            first.outcome[i] = TryPoint(X, Y, i, h, spaces[thread], first.value[i]);
+    });
     return first;
 }
 
