@@ -3,6 +3,8 @@
 // itself.
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include "GraphTestWindow.h"
 
 namespace {
@@ -129,6 +131,34 @@ TEST_F(GraphTestWindow, LimitsBeforeTheRefusedBoxKeepTheirNewValues) {
     EXPECT_EQ(m_platform.Texts(), std::vector<std::string>{kNumber});
     EXPECT_EQ(FocusName(), "101");
     EXPECT_EQ(Limits(), (vantrel::AxisLimits{5, 30, 0, 10}));
+}
+
+// With the real message box, which takes the focus while it is open and gives it back: still one
+// message, and the focus ends on the refused box.
+TEST_F(GraphTestWindow, RealMessageBoxShowsTheRefusalOnce) {
+    IPlatform* scripted = SetPlatform(nullptr);
+    QTimer closer;
+    int closed = 0;
+    QObject::connect(&closer, &QTimer::timeout, [&closed] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->close();
+            ++closed;
+        }
+    });
+    closer.start(20);
+    FocusOn(&m_graph->m_editYMax);
+    m_graph->m_editYMax.setText(QStringLiteral("abc"));
+    const unsigned before = MessageBoxCount();
+    Key(Qt::Key_Tab);
+    QTest::qWait(200);
+    Settle();
+    closer.stop();
+    SetPlatform(scripted);
+    EXPECT_EQ(MessageBoxCount() - before, 1u);
+    EXPECT_EQ(closed, 1);
+    // Offscreen nothing activates the window again; its own focus widget is what comes back.
+    ASSERT_NE(m_window.focusWidget(), nullptr);
+    EXPECT_EQ(m_window.focusWidget()->objectName(), QStringLiteral("101"));
 }
 
 TEST_F(GraphTestWindow, NewXRangeRescalesYWhenYIsAutomatic) {
