@@ -277,6 +277,7 @@ def case_validation(ctx):
 def case_paste(ctx):
     app, clipboard = ctx["app"], ctx["clipboard"]
     text = "time\tlevel\n\n0 1.1\n1 3.1\n2 4.9\n3 7.2\n4 8.8\n5 30.3\n6 13.1\n"
+    items_before = app.grab(1005).pixels  # 45 points of the sample
     clipboard.write(text)
     app.click(1001)
     pairs = [float(t) for t in text.split()[2:]]
@@ -284,6 +285,20 @@ def case_paste(ctx):
     want = "".join(f"{single[i]:f}\t{single[i + 1]:f}\n" for i in range(0, len(single), 2))
     got = copy_text(app, clipboard)
     same_text("Copy text after Paste (7 items, no fit)", got, want)
+    # "Items: " as drawn must read as it does for a file of the same 7 points in another window.
+    with tempfile.NamedTemporaryFile("w", suffix=".txt") as same_points:
+        same_points.write(want)
+        same_points.flush()
+        reference = Vantrel(ctx["server"], ctx["vantrel"], ctx["layout"], [same_points.name])
+        try:
+            wait_for("the reference window to load its file",
+                     lambda: copy_text(reference, clipboard) == want)
+            shown = reference.grab(1005).pixels
+        finally:
+            reference.stop()
+    if app.grab(1005).pixels != shown or shown == items_before:
+        raise Failure('"Items: " does not show 7 after the paste')
+    app.focus(app.window)
     app.click(1004)
     same_text("Fit after Paste", copy_text(app, clipboard),
               batch_fit(None, ctx["fit"], ["--paste", "--mode", "polynomial", "--degree", "2", "--robust", "-1"],
