@@ -298,10 +298,13 @@ struct Workspace {
         std::size_t tStart = std::numeric_limits<std::size_t>::max();
     };
     LaneBuffers lanes[2];
+    // The two lanes' y, t, tricube weights and absolute residuals side by side, so that every
+    // pass over the window reads each pair with one load.
+    std::vector<Pair> y, t, tricube, residual;
     // One guess per round and lane: a lane's medians drift slowly from one window to the next.
     std::vector<BandMedian> medians;
 
-    Workspace(std::size_t length, int rounds) {
+    Workspace(std::size_t length, int rounds) : y(length), t(length), tricube(length), residual(length) {
         for (LaneBuffers& b : lanes) {
             b.t.resize(length);
             b.tricube.resize(length);
@@ -400,7 +403,7 @@ struct BandCounts {
 // Writes both lanes' absolute residuals and, with Banded, counts them against each lane's
 // band. Returns their sums, which are NaN exactly where a residual is NaN (they are all >= 0).
 template <int D, bool Banded>
-Pair ResidualPass(const Lane<D> (&lane)[2], std::size_t count, BandMedian& guess0, BandMedian& guess1,
+Pair ResidualPass(const Lane<D> (&lane)[2], std::size_t count, Workspace& ws, BandMedian& guess0, BandMedian& guess1,
                   BandCounts& counts0, BandCounts& counts1) {
     Pair c[D + 1];
     for (int k = 0; k <= D; ++k) c[k] = Both(lane[0].c[k], lane[1].c[k]);
@@ -413,8 +416,8 @@ Pair ResidualPass(const Lane<D> (&lane)[2], std::size_t count, BandMedian& guess
     std::size_t below0 = 0, below1 = 0, in0 = 0, in1 = 0;
     Pair probe = Same(0.0);
     for (std::size_t k = 0; k < count; ++k) {
-        const Pair y = Both(lane[0].y[k], lane[1].y[k]);
-        const Pair r = Abs(y - HornerPair<D>(c, Both(lane[0].t[k], lane[1].t[k])));
+        const Pair r = Abs(ws.y[k] - HornerPair<D>(c, ws.t[k]));
+        ws.residual[k] = r;
         probe = probe + r;
         const double r0 = Lane0(r);
         const double r1 = Lane1(r);
@@ -436,12 +439,12 @@ Pair ResidualPass(const Lane<D> (&lane)[2], std::size_t count, BandMedian& guess
 
 // The absolute residuals of both lanes' fits and their medians (1 for a lane that is done).
 template <int D>
-void ResidualMedians(const Lane<D> (&lane)[2], std::size_t count, BandMedian& guess0, BandMedian& guess1,
-                     double (&median)[2]) {
+void ResidualMedians(const Lane<D> (&lane)[2], std::size_t count, Workspace& ws, BandMedian& guess0,
+                     BandMedian& guess1, double (&median)[2]) {
     BandCounts counts[2];
     const bool banded = count > kNetworkWindow;
-    const Pair probe = banded ? ResidualPass<D, true>(lane, count, guess0, guess1, counts[0], counts[1])
-                              : ResidualPass<D, false>(lane, count, guess0, guess1, counts[0], counts[1]);
+    const Pair probe = banded ? ResidualPass<D, true>(lane, count, ws, guess0, guess1, counts[0], counts[1])
+                              : ResidualPass<D, false>(lane, count, ws, guess0, guess1, counts[0], counts[1]);
     const bool undefined0 = std::isnan(Lane0(probe));
     const bool undefined1 = std::isnan(Lane1(probe));
     const double* a0 = lane[0].residual;
@@ -489,11 +492,14 @@ void SmoothPair(const Job& job, const std::size_t (&point)[2], Workspace& ws) {
         lane[i].target = p - start[i];
     }
 
+    for (std::size_t k = 0; k < count; ++k) {
+        ws.y[k] = Both(lane[0].y[k], lane[1].y[k]);
+        ws.t[k] = Both(lane[0].t[k], lane[1].t[k]);
+        ws.tricube[k] = Both(lane[0].tricube[k], lane[1].tricube[k]);
+    }
     {
         PairSums<D> sums;
-        for (std::size_t k = 0; k < count; ++k)
-            sums.Add(Both(lane[0].tricube[k], lane[1].tricube[k]), Both(lane[0].y[k], lane[1].y[k]),
-                     Both(lane[0].t[k], lane[1].t[k]));
+        for (std::size_t k = 0; k < count; ++k) sums.Add(ws.tricube[k], ws.y[k], ws.t[k]);
         sums.Solve(lane[0].c, lane[1].c);
     }
     // Rounds on a fit that is already NaN cannot recover (every bisquare weight is then 0).
@@ -501,14 +507,14 @@ void SmoothPair(const Job& job, const std::size_t (&point)[2], Workspace& ws) {
     for (int round = 0; lane[0].active || lane[1].active; round = std::min(round + 1, kGuessedRounds - 1)) {
         double median[2];
         const std::size_t slot = 2 * static_cast<std::size_t>(round);
-        ResidualMedians<D>(lane, count, ws.medians[slot], ws.medians[slot + 1], median);
+        ResidualMedians<D>(lane, count, ws, ws.medians[slot], ws.medians[slot + 1], median);
         const Pair cutoff = Both(kBisquareCutoff * median[0], kBisquareCutoff * median[1]);
         PairSums<D> sums;
         for (std::size_t k = 0; k < count; ++k) {
-            const Pair u = ClipAtOne(Both(lane[0].residual[k], lane[1].residual[k]) / cutoff);
+            const Pair u = ClipAtOne(ws.residual[k] / cutoff);
             const Pair v = Same(1.0) - u * u;
-            const Pair w = v * v * Both(lane[0].tricube[k], lane[1].tricube[k]);
-            sums.Add(w, Both(lane[0].y[k], lane[1].y[k]), Both(lane[0].t[k], lane[1].t[k]));
+            const Pair w = v * v * ws.tricube[k];
+            sums.Add(w, ws.y[k], ws.t[k]);
         }
         double refit[2][D + 1];
         sums.Solve(refit[0], refit[1]);
