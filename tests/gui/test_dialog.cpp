@@ -187,7 +187,9 @@ TEST_F(DialogTest, FitRunsEachKindWithTheBoxesValues) {
                 vantrel::RunFit(parameters, static_cast<int>(same.x.size()), same.x.data(), same.y.data(), expected.data());
             for (std::size_t i = 0; i < expected.size(); ++i)
                 EXPECT_EQ(Graph().m_series[1]->m_pY[i], expected[i]) << "mode " << mode << " robust " << robust << " point " << i;
-            if (mode == 1) EXPECT_EQ(dlg->m_strResults, outcome.resultsText);
+            if (mode == 1) {
+                EXPECT_EQ(dlg->m_strResults, outcome.resultsText);
+            }
         }
     }
     EXPECT_TRUE(platform.messages.empty());

@@ -135,7 +135,9 @@ TEST_P(PlatformValidationTest, StopsAtFirstInvalidBox) {
     EXPECT_EQ(platform.messages[0].text, c.message);
     EXPECT_EQ(platform.messages[0].icon, MessageIcon::Warning);
     EXPECT_EQ(QApplication::focusWidget(), dlg.GetDlgItem(c.focusId));
-    if (!Edit(c.focusId)->text().isEmpty()) EXPECT_TRUE(Edit(c.focusId)->hasSelectedText());
+    if (!Edit(c.focusId)->text().isEmpty()) {
+        EXPECT_TRUE(Edit(c.focusId)->hasSelectedText());
+    }
     EXPECT_EQ(dlg.m_bCheck, TRUE) << "the exchange stopped before the check box";
     // A box the focus left while the exchange moved it is not reported again.
     EXPECT_TRUE(dlg.killFocus.empty());
