@@ -114,47 +114,39 @@ inline double Lane1(Pair a) { return a.v[1]; }
 #endif
 
 // InvertFixed on both lanes at once. The two lanes' eliminations are the same steps as long
-// as they choose the same pivot rows and pass or fail the pivot test together; where they part,
-// each lane is inverted on its own from the start.
+// as they choose the same pivot rows and pass or fail the pivot test together. Returns false
+// where they part (a is then half done, and each lane must be inverted on its own); otherwise
+// ok tells each lane's outcome.
 template <int N>
-void InvertPair(Pair* a, bool (&ok)[2]) {
-    const auto lane = [&](int i, int which) { return which == 0 ? Lane0(a[i]) : Lane1(a[i]); };
-    double original[2][N * N];
-    for (int i = 0; i < N * N; ++i) {
-        original[0][i] = Lane0(a[i]);
-        original[1][i] = Lane1(a[i]);
-    }
+bool InvertPair(Pair* a, bool (&ok)[2]) {
     int perm[N];
     for (int i = 0; i < N; ++i) perm[i] = i;
-    bool together = true;
-    for (int k = 0; k < N && together; ++k) {
-        int pivot[2];
-        bool fails[2];
-        for (int which = 0; which < 2; ++which) {
-            int p = k;
-            double best = std::fabs(lane(k * N + k, which));
-            for (int i = k + 1; i < N; ++i) {
-                const double v = std::fabs(lane(i * N + k, which));
-                if (v > best) {
-                    best = v;
-                    p = i;
-                }
+    for (int k = 0; k < N; ++k) {
+        int p0 = k;
+        int p1 = k;
+        const Pair first = Abs(a[k * N + k]);
+        double best0 = Lane0(first);
+        double best1 = Lane1(first);
+        for (int i = k + 1; i < N; ++i) {
+            const Pair v = Abs(a[i * N + k]);
+            if (Lane0(v) > best0) {
+                best0 = Lane0(v);
+                p0 = i;
             }
-            pivot[which] = p;
-            fails[which] = best < kPivotTolerance;
+            if (Lane1(v) > best1) {
+                best1 = Lane1(v);
+                p1 = i;
+            }
         }
-        if (pivot[0] != pivot[1] || fails[0] != fails[1]) {
-            together = false;
-            break;
-        }
-        if (fails[0]) {
+        const bool fails0 = best0 < kPivotTolerance;
+        if (p0 != p1 || fails0 != (best1 < kPivotTolerance)) return false;
+        if (fails0) {
             ok[0] = ok[1] = false;
-            return;
+            return true;
         }
-        const int p = pivot[0];
-        if (p != k) {
-            for (int c = 0; c < N; ++c) std::swap(a[k * N + c], a[p * N + c]);
-            std::swap(perm[k], perm[p]);
+        if (p0 != k) {
+            for (int c = 0; c < N; ++c) std::swap(a[k * N + c], a[p0 * N + c]);
+            std::swap(perm[k], perm[p0]);
         }
         Pair* rowK = a + k * N;
         const Pair reciprocal = Same(1.0) / rowK[k];
@@ -168,12 +160,6 @@ void InvertPair(Pair* a, bool (&ok)[2]) {
             for (int c = 0; c < N; ++c) rowJ[c] = rowJ[c] - f * rowK[c];
         }
     }
-    if (!together) {
-        ok[0] = InvertFixed<N>(original[0]);
-        ok[1] = InvertFixed<N>(original[1]);
-        for (int i = 0; i < N * N; ++i) a[i] = Both(original[0][i], original[1][i]);
-        return;
-    }
     for (int j = 0; j < N; ++j) {
         if (perm[j] == j) continue;
         int l = j + 1;
@@ -183,6 +169,7 @@ void InvertPair(Pair* a, bool (&ok)[2]) {
         std::swap(perm[j], perm[l]);
     }
     ok[0] = ok[1] = true;
+    return true;
 }
 
 template <int D>
@@ -213,7 +200,19 @@ struct PairSums {
         for (int j = 0; j < u; ++j)
             for (int l = 0; l < u; ++l) normal[j * u + l] = power[j + l];
         bool ok[2];
-        InvertPair<u>(normal, ok);
+        if (!InvertPair<u>(normal, ok)) {
+            // The lanes parted: each from the start on its own.
+            double lane0[u * u];
+            double lane1[u * u];
+            for (int j = 0; j < u; ++j)
+                for (int l = 0; l < u; ++l) {
+                    lane0[j * u + l] = Lane0(power[j + l]);
+                    lane1[j * u + l] = Lane1(power[j + l]);
+                }
+            ok[0] = InvertFixed<u>(lane0);
+            ok[1] = InvertFixed<u>(lane1);
+            for (int i = 0; i < u * u; ++i) normal[i] = Both(lane0[i], lane1[i]);
+        }
         for (int r = 0; r < u; ++r) {
             Pair sum = Same(0.0);
             for (int e = 0; e < u; ++e) sum = sum + normal[r * u + e] * rhs[e];
