@@ -285,19 +285,19 @@ def case_paste(ctx):
     want = "".join(f"{single[i]:f}\t{single[i + 1]:f}\n" for i in range(0, len(single), 2))
     got = copy_text(app, clipboard)
     same_text("Copy text after Paste (7 items, no fit)", got, want)
-    # "Items: " as drawn must read as it does for a file of the same 7 points in another window.
+    # "Items: " as drawn must read as it does for a file of the same 7 points in another window. That
+    # window opens on top of this one (no window manager places it), so this one is read first.
+    items_after = wait_for('"Items: " to change with the paste',
+                           lambda: (lambda px: px if px != items_before else None)(app.grab(1005).pixels))
     with tempfile.NamedTemporaryFile("w", suffix=".txt") as same_points:
         same_points.write(want)
         same_points.flush()
         reference = Vantrel(ctx["server"], ctx["vantrel"], ctx["layout"], [same_points.name])
         try:
-            wait_for("the reference window to load its file",
-                     lambda: copy_text(reference, clipboard) == want)
-            shown = reference.grab(1005).pixels
+            wait_for('"Items: " to read as in a window with a file of the same 7 points',
+                     lambda: reference.grab(1005).pixels == items_after)
         finally:
             reference.stop()
-    if app.grab(1005).pixels != shown or shown == items_before:
-        raise Failure('"Items: " does not show 7 after the paste')
     app.focus(app.window)
     app.click(1004)
     same_text("Fit after Paste", copy_text(app, clipboard),
