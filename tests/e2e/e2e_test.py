@@ -262,9 +262,8 @@ def case_validation(ctx):
     app.xdotool("key", "Return")
     wait_for("the message box to close", lambda: len(app.windows()) == 1)
     app.focus(app.window)
-    time.sleep(0.3)
-    if app.grab("GraphWnd").pixels != before:
-        raise Failure("the graph changed after the refused Fit")
+    # The box covered part of the window: wait for the repaint, which must bring back the same graph.
+    wait_for("the graph as it was before the refused Fit", lambda: app.grab("GraphWnd").pixels == before)
     # The focus is back on "Degree", which the refused exchange has already stored as 7 (only the range
     # check failed), so putting 2 back is a change of degree: the fit goes, the points stay.
     app.type_into(1002, "2")
