@@ -51,6 +51,7 @@ BENCHMARK(BM_SmoothLocalRobust)
     ->ArgNames({"h", "degree"})
     ->ArgsProduct({{3, 50, 500}, {1, 2}})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 int WriteData(const char* path) {
