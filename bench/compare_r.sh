@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Smooth mode against R: SmoothLocalReweighted at degree 1 (bench_smoothing) and R's
-# lowess(x, y, f = (2h+1)/n, iter = r, delta = 0), timed side by side on the same data file.
+# lowess(x, y, f = (2h+1)/n, iter = r, delta = 0), timed side by side on the same data file,
+# one case at a time so that both meet the same load on the machine.
 # Usage: bench/compare_r.sh [build-dir]
 set -euo pipefail
 build="${1:-build}"
@@ -21,9 +22,16 @@ if [ ! -x "$program" ]; then
 fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-
 "$program" --write-data="$work/points.txt"
-"$program" --benchmark_filter='BM_SmoothLocalReweighted/h:(3|50|4999)/degree:1/rounds:(3|10)/' \
-  --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-  --benchmark_format=csv >"$work/ours.csv" 2>/dev/null
-Rscript "$here/compare_r.R" "$work/points.txt" "$work/ours.csv"
+
+echo "SmoothLocalReweighted (degree 1) against R's lowess on the same 9999 points, median of 5 runs."
+echo "Wall clock decides; CPU time (ours: both threads) shows what a busy machine hides."
+printf "%-20s %10s %10s %7s %8s  %-8s %10s %10s\n" case "R (ms)" "ours (ms)" ratio target result "R cpu" "ours cpu"
+# half-window, rounds, the largest share of R's wall-clock time that meets the target
+for c in "3 10 1" "50 3 1" "4999 10 0.5"; do
+  read -r h rounds target <<<"$c"
+  "$program" --benchmark_filter="BM_SmoothLocalReweighted/h:$h/degree:1/rounds:$rounds/" \
+    --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    --benchmark_format=csv >"$work/ours.csv" 2>/dev/null
+  Rscript "$here/compare_r.R" "$work/points.txt" "$work/ours.csv" "$h" "$rounds" "$target"
+done
