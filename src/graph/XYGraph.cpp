@@ -20,6 +20,9 @@ void CXYGraph::OnDoubleEditKillFocus() {
     // A refusal's message box and its focus move make boxes lose the focus again; those losses are
     // the exchange's own doing and must not start another exchange (and another message).
     if (m_bInLimitExchange) return;
+    // A loss read after the window closed (its OK click moved the focus) has nobody to show a
+    // refusal to.
+    if (!isVisible()) return;
     m_bInLimitExchange = true;
     ShowRefusal(OnLimitBoxKillFocus(CurrentBoxTexts()));
     QCoreApplication::removePostedEvents(this, WM_DOUBLEEDIT_KILLFOCUS);

@@ -161,6 +161,16 @@ TEST_F(GraphTestWindow, RealMessageBoxShowsTheRefusalOnce) {
     EXPECT_EQ(m_window.focusWidget()->objectName(), QStringLiteral("101"));
 }
 
+// Closing the window while a box holds a bad number: nobody is left to read a refusal.
+TEST_F(GraphTestWindow, NoRefusalOnceTheWindowIsClosed) {
+    FocusOn(&m_graph->m_editYMax);
+    m_graph->m_editYMax.setText(QStringLiteral("abc"));
+    m_after->setFocus(Qt::MouseFocusReason);  // the click on the window's OK, say
+    m_window.hide();                          // which closes it before the posted loss is read
+    Settle();
+    EXPECT_TRUE(m_platform.messages.empty());
+}
+
 TEST_F(GraphTestWindow, NewXRangeRescalesYWhenYIsAutomatic) {
     // Y = x * x over x = 0 .. 10: over 2 <= x <= 4 Y runs from 4 to 16.
     static const double x[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
