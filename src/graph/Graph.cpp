@@ -1,5 +1,7 @@
 #include "graph/Graph.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QFont>
