@@ -288,28 +288,48 @@ void TakeRefit(Lane<D>& lane, const double* refit) {
     }
 }
 
-// Buffers of one thread, made before the threads start so that no window allocates.
-struct Workspace {
-    struct LaneBuffers {
-        std::vector<double> t;
-        std::vector<double> tricube;
-        std::vector<double> residual;
-        std::size_t tStart = std::numeric_limits<std::size_t>::max();
-    };
+// One lane's buffers.
+struct LaneBuffers {
+    std::vector<double> t;
+    std::vector<double> tricube;
+    std::vector<double> residual;
+    std::size_t tStart = std::numeric_limits<std::size_t>::max();
+};
+
+// Two points, one per lane, whose steps run side by side.
+struct Group {
     LaneBuffers lanes[2];
     // The two lanes' y, t, tricube weights and absolute residuals side by side, so that every
     // pass over the window reads each pair with one load.
     std::vector<Pair> y, t, tricube, residual;
-    // One guess per round and lane: a lane's medians drift slowly from one window to the next.
+};
+
+// Groups in flight at once in small windows: their chains of dependent steps (sums, inversion,
+// median network) interleave, which keeps the core busy while each waits for its own results.
+// Larger windows are bound by the passes themselves and run one group at a time.
+constexpr int kGroups = 2;
+constexpr std::size_t kGroupedWindow = 8;
+
+// Buffers of one thread, made before the threads start so that no window allocates.
+struct Workspace {
+    Group groups[kGroups];
+    // One guess per round, group and lane: a lane's medians drift slowly from one window to
+    // the next.
     std::vector<BandMedian> medians;
 
-    Workspace(std::size_t length, int rounds) : y(length), t(length), tricube(length), residual(length) {
-        for (LaneBuffers& b : lanes) {
-            b.t.resize(length);
-            b.tricube.resize(length);
-            b.residual.resize(length);
+    Workspace(std::size_t length, int rounds) {
+        for (Group& g : groups) {
+            for (LaneBuffers& b : g.lanes) {
+                b.t.resize(length);
+                b.tricube.resize(length);
+                b.residual.resize(length);
+            }
+            g.y.resize(length);
+            g.t.resize(length);
+            g.tricube.resize(length);
+            g.residual.resize(length);
         }
-        medians.resize(2 * static_cast<std::size_t>(std::min(rounds, kGuessedRounds)));
+        medians.resize(2 * kGroups * static_cast<std::size_t>(std::min(rounds, kGuessedRounds)));
         if (length > kNetworkWindow)
             for (BandMedian& m : medians) m.Reserve(length);
     }
@@ -317,7 +337,7 @@ struct Workspace {
 
 // t = (x - mean) / s for the window starting at `start`; neighbouring points at the ends share
 // their window, so the change is kept until the window moves.
-void ScaledWindow(const double* wx, std::size_t count, std::size_t start, Workspace::LaneBuffers& b) {
+void ScaledWindow(const double* wx, std::size_t count, std::size_t start, LaneBuffers& b) {
     if (b.tStart == start) return;
     double total = 0.0;
     for (std::size_t k = 0; k < count; ++k) total += wx[k];
@@ -355,7 +375,7 @@ void TricubePair(const double* wx0, std::size_t target0, const double* wx1, std:
 // ScaledWindow for two different windows at once, each lane ChangeOfVariable's steps. A lane
 // whose distances are not all finite (their sum says so) takes ChangeOfVariable itself.
 void ScaledPair(const double* wx0, std::size_t start0, const double* wx1, std::size_t start1, std::size_t count,
-                Workspace::LaneBuffers& b0, Workspace::LaneBuffers& b1) {
+                LaneBuffers& b0, LaneBuffers& b1) {
     Pair total = Same(0.0);
     for (std::size_t k = 0; k < count; ++k) total = total + Both(wx0[k], wx1[k]);
     const double n = static_cast<double>(count);
@@ -402,7 +422,7 @@ struct BandCounts {
 // Writes both lanes' absolute residuals and, with Banded, counts them against each lane's
 // band. Returns their sums, which are NaN exactly where a residual is NaN (they are all >= 0).
 template <int D, bool Banded>
-Pair ResidualPass(const Lane<D> (&lane)[2], std::size_t count, Workspace& ws, BandMedian& guess0, BandMedian& guess1,
+Pair ResidualPass(const Lane<D> (&lane)[2], std::size_t count, Group& ws, BandMedian& guess0, BandMedian& guess1,
                   BandCounts& counts0, BandCounts& counts1) {
     Pair c[D + 1];
     for (int k = 0; k <= D; ++k) c[k] = Both(lane[0].c[k], lane[1].c[k]);
@@ -438,7 +458,7 @@ Pair ResidualPass(const Lane<D> (&lane)[2], std::size_t count, Workspace& ws, Ba
 
 // The absolute residuals of both lanes' fits and their medians (1 for a lane that is done).
 template <int D>
-void ResidualMedians(const Lane<D> (&lane)[2], std::size_t count, Workspace& ws, BandMedian& guess0,
+void ResidualMedians(const Lane<D> (&lane)[2], std::size_t count, Group& ws, BandMedian& guess0,
                      BandMedian& guess1, double (&median)[2]) {
     BandCounts counts[2];
     const bool banded = count > kNetworkWindow;
@@ -456,11 +476,11 @@ void ResidualMedians(const Lane<D> (&lane)[2], std::size_t count, Workspace& ws,
     median[1] = lane[1].active ? LaneMedian(a1, count, counts[1].below, counts[1].inBand, undefined1, guess1) : 1.0;
 }
 
-// Smooths two points at once (the same point twice where one is left over).
+// A group's windows, distance weights and change of variable, and its lanes' data side by side.
 template <int D>
-void SmoothPair(const Job& job, const std::size_t (&point)[2], Workspace& ws) {
+void Prepare(const Job& job, std::size_t point0, std::size_t point1, Group& group, Lane<D> (&lane)[2]) {
     const std::size_t count = 2 * job.h + 1;
-    Lane<D> lane[2];
+    const std::size_t point[2] = {point0, point1};
     std::size_t start[2];
     for (int i = 0; i < 2; ++i) {
         const std::size_t p = point[i];
@@ -471,8 +491,8 @@ void SmoothPair(const Job& job, const std::size_t (&point)[2], Workspace& ws) {
         else
             start[i] = p - job.h;
     }
-    Workspace::LaneBuffers& b0 = ws.lanes[0];
-    Workspace::LaneBuffers& b1 = ws.lanes[1];
+    LaneBuffers& b0 = group.lanes[0];
+    LaneBuffers& b1 = group.lanes[1];
     TricubePair(job.x + start[0], point[0] - start[0], job.x + start[1], point[1] - start[1], count,
                 b0.tricube.data(), b1.tricube.data());
     if (start[0] != start[1] && b0.tStart != start[0] && b1.tStart != start[1]) {
@@ -482,52 +502,92 @@ void SmoothPair(const Job& job, const std::size_t (&point)[2], Workspace& ws) {
         ScaledWindow(job.x + start[1], count, start[1], b1);
     }
     for (int i = 0; i < 2; ++i) {
-        const std::size_t p = point[i];
-        Workspace::LaneBuffers& b = ws.lanes[i];
+        LaneBuffers& b = group.lanes[i];
         lane[i].y = job.y + start[i];
         lane[i].t = b.t.data();
         lane[i].tricube = b.tricube.data();
         lane[i].residual = b.residual.data();
-        lane[i].target = p - start[i];
+        lane[i].target = point[i] - start[i];
     }
-
     for (std::size_t k = 0; k < count; ++k) {
-        ws.y[k] = Both(lane[0].y[k], lane[1].y[k]);
-        ws.t[k] = Both(lane[0].t[k], lane[1].t[k]);
-        ws.tricube[k] = Both(lane[0].tricube[k], lane[1].tricube[k]);
+        group.y[k] = Both(lane[0].y[k], lane[1].y[k]);
+        group.t[k] = Both(lane[0].t[k], lane[1].t[k]);
+        group.tricube[k] = Both(lane[0].tricube[k], lane[1].tricube[k]);
     }
+}
+
+// Smooths 2 * G points at once (a point may stand in several places where few are left).
+template <int D, int G>
+void SmoothGroups(const Job& job, const std::size_t (&point)[2 * G], Workspace& ws) {
+    const std::size_t count = 2 * job.h + 1;
+    Lane<D> lane[G][2];
+    for (int g = 0; g < G; ++g) Prepare<D>(job, point[2 * g], point[2 * g + 1], ws.groups[g], lane[g]);
     {
-        PairSums<D> sums;
-        for (std::size_t k = 0; k < count; ++k) sums.Add(ws.tricube[k], ws.y[k], ws.t[k]);
-        sums.Solve(lane[0].c, lane[1].c);
+        PairSums<D> sums[G];
+        for (std::size_t k = 0; k < count; ++k)
+            for (int g = 0; g < G; ++g) {
+                const Group& grp = ws.groups[g];
+                sums[g].Add(grp.tricube[k], grp.y[k], grp.t[k]);
+            }
+        for (int g = 0; g < G; ++g) sums[g].Solve(lane[g][0].c, lane[g][1].c);
     }
     // Rounds on a fit that is already NaN cannot recover (every bisquare weight is then 0).
-    for (Lane<D>& l : lane) l.Start(job.rounds);
-    for (int round = 0; lane[0].active || lane[1].active; round = std::min(round + 1, kGuessedRounds - 1)) {
-        double median[2];
-        const std::size_t slot = 2 * static_cast<std::size_t>(round);
-        ResidualMedians<D>(lane, count, ws, ws.medians[slot], ws.medians[slot + 1], median);
-        const Pair cutoff = Both(kBisquareCutoff * median[0], kBisquareCutoff * median[1]);
-        PairSums<D> sums;
-        for (std::size_t k = 0; k < count; ++k) {
-            const Pair u = ClipAtOne(ws.residual[k] / cutoff);
-            const Pair v = Same(1.0) - u * u;
-            const Pair w = v * v * ws.tricube[k];
-            sums.Add(w, ws.y[k], ws.t[k]);
+    bool any = false;
+    for (auto& pair : lane)
+        for (Lane<D>& l : pair) {
+            l.Start(job.rounds);
+            any |= l.active;
         }
-        double refit[2][D + 1];
-        sums.Solve(refit[0], refit[1]);
-        for (int i = 0; i < 2; ++i)
-            if (lane[i].active) TakeRefit<D>(lane[i], refit[i]);
+    for (int round = 0; any; round = std::min(round + 1, kGuessedRounds - 1)) {
+        Pair cutoff[G];
+        for (int g = 0; g < G; ++g) {
+            double median[2];
+            const std::size_t slot = 2 * (static_cast<std::size_t>(round) * G + static_cast<std::size_t>(g));
+            ResidualMedians<D>(lane[g], count, ws.groups[g], ws.medians[slot], ws.medians[slot + 1], median);
+            cutoff[g] = Both(kBisquareCutoff * median[0], kBisquareCutoff * median[1]);
+        }
+        PairSums<D> sums[G];
+        for (std::size_t k = 0; k < count; ++k)
+            for (int g = 0; g < G; ++g) {
+                const Group& grp = ws.groups[g];
+                const Pair u = ClipAtOne(grp.residual[k] / cutoff[g]);
+                const Pair v = Same(1.0) - u * u;
+                const Pair w = v * v * grp.tricube[k];
+                sums[g].Add(w, grp.y[k], grp.t[k]);
+            }
+        any = false;
+        for (int g = 0; g < G; ++g) {
+            double refit[2][D + 1];
+            sums[g].Solve(refit[0], refit[1]);
+            for (int i = 0; i < 2; ++i) {
+                if (lane[g][i].active) TakeRefit<D>(lane[g][i], refit[i]);
+                any |= lane[g][i].active;
+            }
+        }
     }
-    for (int i = 0; i < 2; ++i) job.out[point[i]] = Horner<D>(lane[i].c, lane[i].t[lane[i].target]);
+    for (int g = 0; g < G; ++g)
+        for (int i = 0; i < 2; ++i) {
+            const Lane<D>& l = lane[g][i];
+            job.out[point[2 * g + i]] = Horner<D>(l.c, l.t[l.target]);
+        }
+}
+
+template <int D, int G>
+void SmoothRangeIn(const Job& job, std::size_t first, std::size_t last, Workspace& ws) {
+    constexpr std::size_t kPoints = 2 * G;
+    for (std::size_t p = first; p < last; p += kPoints) {
+        std::size_t point[kPoints];
+        for (std::size_t i = 0; i < kPoints; ++i) point[i] = std::min(p + i, last - 1);
+        SmoothGroups<D, G>(job, point, ws);
+    }
 }
 
 template <int D>
 void SmoothRange(const Job& job, std::size_t first, std::size_t last, Workspace& ws) {
-    std::size_t p = first;
-    for (; p + 1 < last; p += 2) SmoothPair<D>(job, {p, p + 1}, ws);
-    if (p < last) SmoothPair<D>(job, {p, p}, ws);
+    if (2 * job.h + 1 <= kGroupedWindow)
+        SmoothRangeIn<D, kGroups>(job, first, last, ws);
+    else
+        SmoothRangeIn<D, 1>(job, first, last, ws);
 }
 
 void SmoothRangeOfDegree(int degree, const Job& job, std::size_t first, std::size_t last, Workspace& ws) {
@@ -577,8 +637,8 @@ void SmoothLocalReweighted(int n, const double* x, const double* y, double* out,
     std::vector<Workspace> spaces;
     spaces.reserve(parts);
     for (unsigned i = 0; i < parts; ++i) spaces.emplace_back(length, job.rounds);
-    // Even chunks keep neighbouring points together in the two lanes.
-    const std::size_t chunk = 2 * std::clamp<std::size_t>(count / (32 * parts), 1, 128);
+    // Chunks of whole groups keep neighbouring points together.
+    const std::size_t chunk = 2 * kGroups * std::clamp<std::size_t>(count / (64 * parts), 1, 64);
     smoothing_detail::ForEachChunk(0, count, chunk, parts, [&](unsigned thread, std::size_t first, std::size_t last) {
         SmoothRangeOfDegree(degree, job, first, last, spaces[thread]);
     });

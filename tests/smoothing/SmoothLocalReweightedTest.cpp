@@ -78,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, MatchesPlainSmoother,
                                            Case{601, 601, 1, 3, false}, Case{300, 299, 2, 2, true}, Case{17, 17, 2, 4, false},
                                            Case{2000, 801, 1, 2, false}, Case{40, 9, 5, 0, false},
                                            Case{120, 7, 1, 10, false, true}, Case{200, 41, 2, 3, false, true},
-                                           Case{90, 15, 3, 2, true, true}));
+                                           Case{90, 15, 3, 2, true, true}, Case{203, 7, 1, 4, false},
+                                           Case{201, 5, 2, 3, true}, Case{9, 7, 1, 10, false}));
 
 // "Robust iter" has no upper bound. Most windows' fits fall into a short cycle after some
 // dozens of rounds, and the fast smoother then skips whole cycles: the result must still be
