@@ -183,7 +183,7 @@ def copy_graph(app, clipboard):
     return ximage.png_size(clipboard.read("image/png")), ximage.read_ppm(clipboard.read("image/ppm"))
 
 
-def batch_fit(args, vantrel_fit, extra, stdin=None):
+def batch_fit(vantrel_fit, extra, stdin=None):
     p = subprocess.run([vantrel_fit] + extra, input=stdin, capture_output=True, text=True,
                        env=dict(os.environ, LC_ALL="C"), timeout=TIMEOUT)
     if p.returncode != 0:
@@ -213,7 +213,7 @@ FOUR_KINDS = [
 
 def case_four_kinds(ctx):
     app, clipboard, sample = ctx["app"], ctx["clipboard"], ctx["sample"]
-    points = batch_fit(None, ctx["fit"], [sample]).splitlines()
+    points = batch_fit(ctx["fit"], [sample]).splitlines()
     unfitted = copy_text(app, clipboard)
     same_text("Copy text before any fit", unfitted, "".join("\t".join(l.split("\t")[:2]) + "\n" for l in points))
     for name, radio, degree, robust, options in FOUR_KINDS:
@@ -222,7 +222,7 @@ def case_four_kinds(ctx):
         app.type_into(1015, robust)
         app.click(1004)
         got = copy_text(app, clipboard)
-        same_text(f"Fit {name}", got, batch_fit(None, ctx["fit"], options + ["--half-window", "3", sample]))
+        same_text(f"Fit {name}", got, batch_fit(ctx["fit"], options + ["--half-window", "3", sample]))
         if name == "polynomial, iterated robust" and os.environ.get("VANTREL_SCREENSHOT"):
             ximage.write_png(app.grab(), os.environ["VANTREL_SCREENSHOT"])
 
@@ -300,7 +300,7 @@ def case_paste(ctx):
     app.focus(app.window)
     app.click(1004)
     same_text("Fit after Paste", copy_text(app, clipboard),
-              batch_fit(None, ctx["fit"], ["--paste", "--mode", "polynomial", "--degree", "2", "--robust", "-1"],
+              batch_fit(ctx["fit"], ["--paste", "--mode", "polynomial", "--degree", "2", "--robust", "-1"],
                         stdin=text))
 
 
@@ -322,7 +322,7 @@ def case_decimal_comma(ctx):
         clipboard.stop()
         if "," in got:
             raise Failure("decimal commas in the copied text")
-        same_text("Copy text under de_DE.UTF-8", got, batch_fit(None, ctx["fit"], [sample]))
+        same_text("Copy text under de_DE.UTF-8", got, batch_fit(ctx["fit"], [sample]))
         # Enter is OK: with valid boxes the program ends, with status 0.
         app.focus(app.window)
         app.xdotool("key", "Return")
@@ -345,7 +345,7 @@ def case_desktop_entry(ctx):
     try:
         clipboard = Clipboard(ctx["server"])
         points = "".join("\t".join(line.split("\t")[:2]) + "\n"
-                         for line in batch_fit(None, ctx["fit"], [ctx["sample"]]).splitlines())
+                         for line in batch_fit(ctx["fit"], [ctx["sample"]]).splitlines())
         same_text("the file handed over by the entry", copy_text(app, clipboard), points)
         clipboard.stop()
         app.click(2)  # Cancel
@@ -372,6 +372,15 @@ def run_case(name, case, ctx):
         case(ctx)
     except Failure as failure:
         print(f"FAIL {name}: {failure}")
+        # What the window looked like, for whoever reads the failure (in the test's working folder).
+        try:
+            if ctx["app"].process.poll() is not None:
+                raise Failure("window gone")
+            picture = os.path.abspath("e2e-failure-" + "".join(c if c.isalnum() else "-" for c in name) + ".png")
+            ximage.write_png(ctx["app"].grab(), picture)
+            print(f"     window saved as {picture}")
+        except Exception:  # the window may be gone by now
+            pass
         return False
     print(f"ok   {name} ({time.monotonic() - started:.1f} s)")
     return True

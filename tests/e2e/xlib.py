@@ -18,6 +18,12 @@ _x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c
                          ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
 _x.XFree.argtypes = [ctypes.c_void_p]
 
+# Xlib's default error handler ends the process; a window that has gone away must only fail the call.
+_ErrorHandler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+_ignore_errors = _ErrorHandler(lambda display, event: 0)
+_x.XSetErrorHandler.argtypes = [_ErrorHandler]
+_x.XSetErrorHandler(_ignore_errors)
+
 ClientMessage = 33
 ZPixmap = 2
 AllPlanes = 0xFFFFFFFFFFFFFFFF
