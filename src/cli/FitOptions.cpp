@@ -36,8 +36,8 @@ std::optional<std::string> ApplyOutput(FitOptions& options, const std::string& v
 }
 
 const OptionSpec* FindOption(const std::string& name) {
-    for (const OptionSpec& spec : OptionTable()) {
-        if (name == spec.name || (spec.shortName != nullptr && name == spec.shortName)) return &spec;
+    for (const OptionSpec& entry : OptionTable()) {
+        if (name == entry.name || (entry.shortName != nullptr && name == entry.shortName)) return &entry;
     }
     return nullptr;
 }
@@ -86,13 +86,13 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
         }
         const std::size_t equals = argument.rfind("--", 0) == 0 ? argument.find('=') : std::string::npos;
         const std::string name = argument.substr(0, equals);
-        const OptionSpec* spec = FindOption(name);
-        if (spec == nullptr) {
+        const OptionSpec* entry = FindOption(name);
+        if (entry == nullptr) {
             parsed.usageError = FormatMessage(strings::kFitUnknownOption, name.c_str());
             continue;
         }
         std::string value;
-        if (spec->valueName == nullptr) {
+        if (entry->valueName == nullptr) {
             if (equals != std::string::npos) parsed.usageError = FormatMessage(strings::kFitNoValueTaken, name.c_str());
         } else if (equals != std::string::npos) {
             value = argument.substr(equals + 1);
@@ -101,7 +101,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
         } else {
             parsed.usageError = FormatMessage(strings::kFitMissingValue, name.c_str());
         }
-        if (!parsed.usageError) parsed.usageError = spec->apply(options, value);
+        if (!parsed.usageError) parsed.usageError = entry->apply(options, value);
     }
     if (!parsed.usageError && !options.help && !options.version && options.coefficients &&
         options.mode != "polynomial")
@@ -113,13 +113,13 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
 std::string HelpText() {
     constexpr std::size_t kHelpColumn = 30;
     std::string text = strings::kFitUsage;
-    for (const OptionSpec& spec : OptionTable()) {
+    for (const OptionSpec& entry : OptionTable()) {
         std::string left = "  ";
-        if (spec.shortName != nullptr) left += std::string(spec.shortName) + ", ";
-        left += spec.name;
-        if (spec.valueName != nullptr) left += std::string(" ") + spec.valueName;
+        if (entry.shortName != nullptr) left += std::string(entry.shortName) + ", ";
+        left += entry.name;
+        if (entry.valueName != nullptr) left += std::string(" ") + entry.valueName;
         left += left.size() + 1 < kHelpColumn ? std::string(kHelpColumn - left.size(), ' ') : "\n" + std::string(kHelpColumn, ' ');
-        text += left + spec.help + "\n";
+        text += left + entry.help + "\n";
     }
     return text + strings::kFitHelpTail;
 }
