@@ -101,6 +101,20 @@ bool InvertInPlace(double* a, int n);
 
 namespace detail {
 
+// Row exchanges during the elimination permuted the columns of the inverse; put them back in
+// ascending order of column. T is double, or a pair of lanes inverted side by side.
+template <class T, class Size>
+void UndoColumnExchanges(T* a, Size n, int* perm) {
+    for (int j = 0; j < n; ++j) {
+        if (perm[j] == j) continue;
+        int l = j + 1;
+        while (l < n && perm[l] != j) ++l;
+        if (l == n) continue;
+        for (int r = 0; r < n; ++r) std::swap(a[r * n + j], a[r * n + l]);
+        std::swap(perm[j], perm[l]);
+    }
+}
+
 // The elimination itself; Size is int, or std::integral_constant for a size known at compile
 // time (the same steps in the same order, unrolled).
 template <class Size>
@@ -134,15 +148,7 @@ bool GaussJordan(double* a, Size n, int* perm) {
             for (int c = 0; c < n; ++c) rowJ[c] -= f * rowK[c];
         }
     }
-    // Row exchanges permuted the columns of the inverse; put them back.
-    for (int j = 0; j < n; ++j) {
-        if (perm[j] == j) continue;
-        int l = j + 1;
-        while (l < n && perm[l] != j) ++l;
-        if (l == n) continue;
-        for (int r = 0; r < n; ++r) std::swap(a[r * n + j], a[r * n + l]);
-        std::swap(perm[j], perm[l]);
-    }
+    UndoColumnExchanges(a, n, perm);
     return true;
 }
 

@@ -160,14 +160,7 @@ bool InvertPair(Pair* a, bool (&ok)[2]) {
             for (int c = 0; c < N; ++c) rowJ[c] = rowJ[c] - f * rowK[c];
         }
     }
-    for (int j = 0; j < N; ++j) {
-        if (perm[j] == j) continue;
-        int l = j + 1;
-        while (l < N && perm[l] != j) ++l;
-        if (l == N) continue;
-        for (int r = 0; r < N; ++r) std::swap(a[r * N + j], a[r * N + l]);
-        std::swap(perm[j], perm[l]);
-    }
+    detail::UndoColumnExchanges(a, std::integral_constant<int, N>{}, perm);
     ok[0] = ok[1] = true;
     return true;
 }
