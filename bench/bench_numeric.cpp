@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "BenchData.h"
-#include "PolyFit.h"
-#include "RobustPolyFit.h"
+#include "core/numeric/PolyFit.h"
+#include "core/numeric/RobustPolyFit.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "BenchData.h"
-#include "DataFileReader.h"
-#include "PasteParser.h"
-#include "ResultsText.h"
+#include "core/io/DataFileReader.h"
+#include "core/io/PasteParser.h"
+#include "core/io/ResultsText.h"
 
 namespace {
 

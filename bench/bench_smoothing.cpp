@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "BenchData.h"
-#include "SmoothLocalReweighted.h"
-#include "SmoothLocalRobust.h"
+#include "core/smoothing/SmoothLocalReweighted.h"
+#include "core/smoothing/SmoothLocalRobust.h"
 
 namespace {
 

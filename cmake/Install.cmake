@@ -7,7 +7,7 @@ foreach(program vantrel vantrel-fit)
   endif()
 endforeach()
 
-set(VANTREL_RESOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/../src/resources)
+set(VANTREL_RESOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/../resources)
 set(VANTREL_ICON_SIZES 16 24 32 48 64 128 256)
 
 if(TARGET vantrel)

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "FitRequest.h"
+#include "core/fitting/FitRequest.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "DataFileReader.h"
-#include "ResultsText.h"
+#include "core/io/DataFileReader.h"
+#include "core/io/ResultsText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vantrel;

@@ -1,8 +1,8 @@
-#include "FitOptions.h"
+#include "cli/FitOptions.h"
 
-#include "MessageFormat.h"
-#include "PlotOptions.h"
-#include "Strings.h"
+#include "core/text/MessageFormat.h"
+#include "cli/PlotOptions.h"
+#include "core/text/Strings.h"
 
 namespace vantrel::cli {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "PlotSettings.h"
+#include "cli/PlotSettings.h"
 
 namespace vantrel::cli {
 

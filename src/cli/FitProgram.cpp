@@ -1,11 +1,11 @@
-#include "FitProgram.h"
+#include "cli/FitProgram.h"
 
-#include "DataFileReader.h"
-#include "PasteParser.h"
-#include "PlotOptions.h"
-#include "ResultsText.h"
-#include "SafeSave.h"
-#include "Strings.h"
+#include "core/io/DataFileReader.h"
+#include "core/io/PasteParser.h"
+#include "cli/PlotOptions.h"
+#include "core/io/ResultsText.h"
+#include "core/io/SafeSave.h"
+#include "core/text/Strings.h"
 
 namespace vantrel::cli {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "FitOptions.h"
-#include "FitRequest.h"
+#include "cli/FitOptions.h"
+#include "core/fitting/FitRequest.h"
 
 namespace vantrel::cli {
 

@@ -1,7 +1,7 @@
-#include "PlotOptions.h"
+#include "cli/PlotOptions.h"
 
-#include "MessageFormat.h"
-#include "Strings.h"
+#include "core/text/MessageFormat.h"
+#include "core/text/Strings.h"
 
 #include <cstdlib>
 

@@ -4,8 +4,8 @@
 // which a build without Qt lacks: there PlotWriter() stays empty and --plot is refused.
 #pragma once
 
-#include "FitOptions.h"
-#include "graph/SelectableXYGraphCore.h"
+#include "cli/FitOptions.h"
+#include "core/plot/SelectableXYGraphCore.h"
 
 #include <cstdio>
 #include <functional>

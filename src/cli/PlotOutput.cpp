@@ -1,7 +1,7 @@
 // The PNG side of vantrel-fit --plot: the window's own picture renderer, offscreen.
-#include "FitProgram.h"
-#include "PlotOptions.h"
-#include "graph/GraphPicture.h"
+#include "cli/FitProgram.h"
+#include "cli/PlotOptions.h"
+#include "picture/GraphPicture.h"
 
 namespace vantrel::cli {
 

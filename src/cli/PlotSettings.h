@@ -1,8 +1,8 @@
 // What vantrel-fit --plot draws: the picture's size, limits, grid and the two series' styles.
 #pragma once
 
-#include "graph/Canvas.h"
-#include "graph/LimitExchange.h"
+#include "core/plot/Canvas.h"
+#include "core/plot/LimitExchange.h"
 
 #include <optional>
 #include <string>

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "FitProgram.h"
-#include "PlotOptions.h"
+#include "cli/FitProgram.h"
+#include "cli/PlotOptions.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);

@@ -1,6 +1,6 @@
-#include "PlotOptions.h"
+#include "cli/PlotOptions.h"
 
-#include "Strings.h"
+#include "core/text/Strings.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Strings.h"
+#include "core/text/Strings.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <QWidget>
 #include <cstdio>
 
-#include "dialog/VantrelDlg.h"
-#include "platform/Locale.h"
+#include "ui/dialog/VantrelDlg.h"
+#include "ui/platform/Locale.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -1,0 +1,118 @@
+#include "core/fitting/FitRequest.h"
+
+#include <climits>
+#include <cmath>
+
+#include "core/text/MessageFormat.h"
+#include "core/numeric/RobustPolyFit.h"
+#include "core/smoothing/SmoothLocalReweighted.h"
+#include "core/smoothing/SmoothLocalRobust.h"
+#include "core/text/Strings.h"
+
+namespace vantrel {
+
+bool ParseInteger(std::string_view text, int& value) {
+    auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    std::size_t i = 0;
+    while (i < text.size() && isBlank(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    const std::size_t digitsStart = i;
+    long long magnitude = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        magnitude = magnitude * 10 + (text[i] - '0');
+        if (magnitude > static_cast<long long>(INT_MAX) + 1) return false;
+    }
+    if (i == digitsStart) return false;
+    while (i < text.size() && isBlank(text[i])) ++i;
+    if (i != text.size()) return false;
+    const long long signedValue = negative ? -magnitude : magnitude;
+    if (signedValue > INT_MAX || signedValue < INT_MIN) return false;
+    value = static_cast<int>(signedValue);
+    return true;
+}
+
+std::string RangeMessage(const IntRange& range) {
+    return FormatMessage(strings::kEnterIntegerRange, range.min, range.max);
+}
+
+std::optional<std::string> CheckIntegerText(std::string_view text, const IntRange* range, int& value) {
+    int parsed = 0;
+    if (!ParseInteger(text, parsed)) return std::string(strings::kEnterInteger);
+    if (range != nullptr && (parsed < range->min || parsed > range->max)) return RangeMessage(*range);
+    value = parsed;
+    return std::nullopt;
+}
+
+FitRoutine ChooseRoutine(const FitParameters& parameters) {
+    const bool robust = parameters.nRobustIter < 0;
+    if (parameters.IsPolynomial()) return robust ? FitRoutine::PolynomialRobust : FitRoutine::PolynomialReweighted;
+    return robust ? FitRoutine::SmoothRobust : FitRoutine::SmoothReweighted;
+}
+
+int WindowLength(int halfWindow) { return 2 * halfWindow + 1; }
+
+static bool InRange(int value, const IntRange& range) { return value >= range.min && value <= range.max; }
+
+std::optional<std::string> FitRefusal(const FitParameters& parameters, int n) {
+    // The dialog's checks keep these in range; anything else would overrun the coefficient
+    // buffer or the window arithmetic, so it is refused here too.
+    if (!InRange(parameters.nDegree, kDegreeRange)) return RangeMessage(kDegreeRange);
+    if (!parameters.IsPolynomial() && !InRange(parameters.nHalfWindow, kHalfWindowRange))
+        return RangeMessage(kHalfWindowRange);
+    if (n <= 0) return std::string(strings::kNoPointsLoaded);
+    if (!parameters.IsPolynomial() && WindowLength(parameters.nHalfWindow) > n)
+        return FormatMessage(strings::kSmoothingNeedsPoints, WindowLength(parameters.nHalfWindow),
+                             parameters.nHalfWindow, n);
+    return std::nullopt;
+}
+
+std::string CoefficientText(const std::vector<double>& coefficients) {
+    return ValueLines(static_cast<int>(coefficients.size()), coefficients.data(), LineEnd::CrLf);
+}
+
+std::string NotComputedMessage(int nonFinite, int n, bool polynomial) {
+    return FormatMessage(strings::kValuesNotComputed, nonFinite, n) + " " +
+           (polynomial ? strings::kPolynomialSingular : strings::kSmoothingSingular);
+}
+
+FitOutcome RunFit(const FitParameters& parameters, int n, const double* x, const double* y, double* fittedOut) {
+    FitOutcome outcome;
+    outcome.routine = ChooseRoutine(parameters);
+    if (std::optional<std::string> refusal = FitRefusal(parameters, n)) {
+        outcome.refused = true;
+        outcome.messages.push_back({std::move(*refusal), false});
+        return outcome;
+    }
+
+    const int degree = parameters.nDegree;
+    const int window = WindowLength(parameters.nHalfWindow);
+    double coefficients[kMaxCoefficients] = {};
+    switch (outcome.routine) {
+        case FitRoutine::PolynomialReweighted:
+            FitPolynomialReweighted(n, x, y, fittedOut, coefficients, degree, parameters.nRobustIter);
+            break;
+        case FitRoutine::PolynomialRobust:
+            FitPolynomialRobust(n, x, y, fittedOut, coefficients, degree);
+            break;
+        case FitRoutine::SmoothReweighted:
+            SmoothLocalReweighted(n, x, y, fittedOut, window, degree, parameters.nRobustIter);
+            break;
+        case FitRoutine::SmoothRobust:
+            SmoothLocalRobust(n, x, y, fittedOut, window, degree);
+            break;
+    }
+
+    if (outcome.Polynomial()) {
+        outcome.coefficients.assign(coefficients, coefficients + degree + 1);
+        outcome.resultsText = CoefficientText(outcome.coefficients);
+    }
+    for (int i = 0; i < n; ++i) {
+        if (!std::isfinite(fittedOut[i])) ++outcome.nonFinite;
+    }
+    if (outcome.nonFinite > 0)
+        outcome.messages.push_back({NotComputedMessage(outcome.nonFinite, n, outcome.Polynomial()), false});
+    return outcome;
+}
+
+}  // namespace vantrel

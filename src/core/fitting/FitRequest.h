@@ -1,0 +1,94 @@
+// The Fit request without its window: the parameters with their start values and ranges, the
+// checks of the parameter texts, the choice of one of the four numerical routines, the
+// refusals, and what the user is shown afterwards (the coefficient list, the count of values
+// that could not be computed).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/io/LoadOutcome.h"
+#include "core/io/ResultsText.h"
+
+namespace vantrel {
+
+struct IntRange {
+    int min;
+    int max;
+};
+
+inline constexpr IntRange kDegreeRange{0, 6};
+inline constexpr IntRange kHalfWindowRange{1, 5000};
+inline constexpr IntRange kSymbolRange{0, 9};  // symbol types and sizes of both series
+inline constexpr int kMaxCoefficients = kDegreeRange.max + 1;
+
+inline constexpr int kModeSmooth = 0;
+inline constexpr int kModePolynomial = 1;
+
+// The fit parameters with the dialog's start values.
+struct FitParameters {
+    int nMode = kModeSmooth;  // any value other than 0 counts as Polynomial
+    int nDegree = 1;
+    int nHalfWindow = 3;
+    int nRobustIter = 10;  // 0 plain, > 0 reweighting rounds, < 0 the iterated robust kind
+
+    bool IsPolynomial() const { return nMode != kModeSmooth; }
+};
+
+// ---- Parameter texts ---------------------------------------------------------------------
+
+// A decimal integer that fits an int: optional white space, optional sign, digits, optional
+// white space, nothing else.
+bool ParseInteger(std::string_view text, int& value);
+
+// Checks one integer box: the message to show ("Please enter an integer." or the range text
+// with the box's own bounds), or nothing when value now holds the box's value.
+std::optional<std::string> CheckIntegerText(std::string_view text, const IntRange* range, int& value);
+std::string RangeMessage(const IntRange& range);
+
+// ---- Dispatch ----------------------------------------------------------------------------
+
+enum class FitRoutine {
+    PolynomialReweighted,  // FitPolynomialReweighted(n, x, y, fitted, coefficients, degree, rounds)
+    PolynomialRobust,      // FitPolynomialRobust(n, x, y, fitted, coefficients, degree)
+    SmoothReweighted,      // SmoothLocalReweighted(n, x, y, fitted, window, degree, rounds)
+    SmoothRobust,          // SmoothLocalRobust(n, x, y, fitted, window, degree)
+};
+
+FitRoutine ChooseRoutine(const FitParameters& parameters);
+// The smoothing window, 2h + 1 points.
+int WindowLength(int halfWindow);
+
+// Why a Fit cannot run on n points (no points; fewer points than the smoothing window), or
+// nothing when it can.
+std::optional<std::string> FitRefusal(const FitParameters& parameters, int n);
+
+// ---- Running it --------------------------------------------------------------------------
+
+struct FitOutcome {
+    bool refused = false;            // nothing computed; messages holds the refusal
+    FitRoutine routine = FitRoutine::SmoothReweighted;
+    std::vector<double> coefficients;  // polynomial mode: degree + 1, constant first; else empty
+    int nonFinite = 0;               // fitted values that are NaN or infinite
+    std::vector<UserMessage> messages;  // the refusal, or the not-computed message, or nothing
+    std::string resultsText;         // polynomial mode: the results box text; else empty
+
+    bool Polynomial() const {
+        return routine == FitRoutine::PolynomialReweighted || routine == FitRoutine::PolynomialRobust;
+    }
+};
+
+// Checks the refusals, then runs the chosen routine on n points, writing n fitted values to
+// fittedOut (untouched when refused). Parameters must already lie in their ranges.
+FitOutcome RunFit(const FitParameters& parameters, int n, const double* x, const double* y,
+                  double* fittedOut);
+
+// The results box: one "%lf\r\n" line per coefficient, constant term first.
+std::string CoefficientText(const std::vector<double>& coefficients);
+
+// "k of n fitted values could not be computed." followed by the mode's reason sentence.
+std::string NotComputedMessage(int nonFinite, int n, bool polynomial);
+
+}  // namespace vantrel

@@ -1,0 +1,37 @@
+#include "core/fitting/FitState.h"
+
+namespace vantrel {
+
+bool FitState::ApplyLoad(LoadOutcome& outcome) {
+    if (outcome.status == LoadStatus::Unchanged) return false;
+    m_bFitShown = false;
+    m_fit.clear();
+    if (outcome.status == LoadStatus::Loaded) {
+        m_x = std::move(outcome.x);
+        m_y = std::move(outcome.y);
+    } else {
+        m_x.clear();
+        m_y.clear();
+    }
+    return true;
+}
+
+std::optional<std::string> FitState::Refusal(const FitParameters& parameters) const {
+    return FitRefusal(parameters, Items());
+}
+
+FitOutcome FitState::Fit(const FitParameters& parameters) {
+    std::vector<double> fitted(m_x.size());
+    FitOutcome outcome = RunFit(parameters, Items(), m_x.data(), m_y.data(), fitted.data());
+    if (!outcome.refused) {
+        m_fit = std::move(fitted);
+        m_bFitShown = true;
+    }
+    return outcome;
+}
+
+std::string FitState::ResultsText(LineEnd lineEnd) const {
+    return vantrel::ResultsText(Items(), XValues(), YValues(), m_bFitShown ? FitValues() : nullptr, lineEnd);
+}
+
+}  // namespace vantrel

@@ -1,0 +1,60 @@
+// The dialog's point and fit state as a plain class: the loaded points, the fitted values,
+// and whether a shown fit still belongs to the current points and parameters. The window
+// wires its handlers to it and applies what it answers to the graph and the results box.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/fitting/FitRequest.h"
+#include "core/io/LoadOutcome.h"
+#include "core/io/ResultsText.h"
+
+namespace vantrel {
+
+class FitState {
+public:
+    int Items() const { return static_cast<int>(m_x.size()); }
+    bool HasPoints() const { return !m_x.empty(); }
+    bool FitShown() const { return m_bFitShown; }
+
+    // The arrays the graph series borrow; null while there are none. They stay valid until
+    // the next ApplyLoad (points) or Fit (fitted values): remove the series that refer to
+    // them from the graph first.
+    const double* XValues() const { return m_x.empty() ? nullptr : m_x.data(); }
+    const double* YValues() const { return m_y.empty() ? nullptr : m_y.data(); }
+    const double* FitValues() const { return m_fit.empty() ? nullptr : m_fit.data(); }
+
+    // A load or paste ended. Loaded: the new points replace the old, no fit shown. Failed: no
+    // points, no fit shown. Unchanged: nothing changes. Returns true when the graph's series
+    // must all be removed first (every status but Unchanged).
+    bool ApplyLoad(LoadOutcome& outcome);
+
+    // Fit command, after the parameters were read and validated. Returns the refusal to show
+    // and changes nothing, or runs the fit. Before calling, if FitShown(), withdraw the fit
+    // (ResetFit here and in the window), since the fitted array is replaced.
+    std::optional<std::string> Refusal(const FitParameters& parameters) const;
+    FitOutcome Fit(const FitParameters& parameters);
+
+    // Withdraws a shown fit (the window also removes series 1 and empties the results box).
+    void ResetFit() { m_bFitShown = false; }
+
+    // Focus left Degree, Half-window or Robust iter and the exchange succeeded: true when the
+    // fit must be withdrawn (the value changed while a fit is shown). Retyping the same value
+    // keeps the fit.
+    bool ParameterLeft(int before, int after) const { return before != after && m_bFitShown; }
+    // A mode radio button was clicked: true when the fit must be withdrawn.
+    bool ModeClicked() const { return m_bFitShown; }
+
+    // Save and Copy text: two columns, or three while a fit is shown.
+    std::string ResultsText(LineEnd lineEnd) const;
+
+private:
+    std::vector<double> m_x;
+    std::vector<double> m_y;
+    std::vector<double> m_fit;
+    bool m_bFitShown = false;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,273 @@
+#include "core/numeric/RobustPolyFit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/numeric/PolyFit.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Per-thread working buffers: the smoothers call these once per window on both cores, and
+// reusing the storage keeps them free of allocation after the first window.
+struct Scratch {
+    Vec residuals;
+    Vec magnitudes;
+    Vec select;
+    Vec relative;
+};
+
+Scratch& ScaleScratch() {
+    thread_local Scratch s;
+    return s;
+}
+
+Scratch& StepScratch() {
+    thread_local Scratch s;
+    return s;
+}
+
+struct FitBuffers {
+    Vec x;
+    Vec y;
+    Vec t;
+    Vec centredY;
+    Vec weights;
+    Vec fitted;
+    Vec work;
+};
+
+FitBuffers& RobustBuffers() {
+    thread_local FitBuffers b;
+    return b;
+}
+
+// The entry routines copy the caller's arrays here: fresh pages on every Fit would cost more
+// than the fit itself.
+FitBuffers& EntryBuffers() {
+    thread_local FitBuffers b;
+    return b;
+}
+
+}  // namespace
+
+void BisquareWeights(const Vec& y, const Vec& fitted, Vec& weights, Vec& work) {
+    const std::size_t n = y.size();
+    weights.resize(n);
+    for (std::size_t i = 0; i < n; ++i) weights[i] = std::fabs(y[i] - fitted[i]);
+    const double m = Median(weights, work);
+    const double cutoff = kBisquareCutoff * m;
+    for (std::size_t i = 0; i < n; ++i) {
+        double u = weights[i] / cutoff;
+        // Not below 1 includes the infinite and undefined quotients of a zero median.
+        if (!(u < 1.0)) u = 1.0;
+        const double v = 1.0 - u * u;
+        weights[i] = v * v;
+    }
+}
+
+Vec BisquareWeights(const Vec& y, const Vec& fitted) {
+    Vec weights;
+    Vec work;
+    BisquareWeights(y, fitted, weights, work);
+    return weights;
+}
+
+double BiweightScale(const Vec& r) {
+    Scratch& s = ScaleScratch();
+    const std::size_t n = r.size();
+    Vec& a = s.magnitudes;
+    a.resize(n);
+    for (std::size_t i = 0; i < n; ++i) a[i] = std::fabs(r[i]);
+
+    double scale = Median(a, s.select) / kMadConsistency;
+    if (scale < kMinScale) {
+        scale = (sum(a) / static_cast<double>(n)) / kMeanAbsoluteDivisor;
+        if (scale < kMinScale) return 0.0;
+    }
+    const double window = kBiweightWindow * scale;
+    int inside = 0;
+    double S = 0.0;
+    double D = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double u = r[i] / window;
+        const double u2 = u * u;
+        if (!(u2 <= 1.0)) continue;
+        ++inside;
+        const double v = 1.0 - u2;
+        S += (r[i] * r[i]) * (v * v * v * v);
+        D += v * (1.0 - 5.0 * u2);
+    }
+    if (inside < kMinInsideWindow) return -1.0;
+    const double q = (static_cast<double>(n) * S) / (D * (D - 1.0));
+    return q > 0.0 ? std::sqrt(q) : 0.0;
+}
+
+bool BiweightStep(const Vec& y, const Vec& fitted, double& scale, double& relativeSpread, int& inliers,
+                  Vec& weights, double minScale, double minRelative, double tuning) {
+    Scratch& s = StepScratch();
+    const std::size_t n = y.size();
+    Vec& r = s.residuals;
+    r.resize(n);
+    for (std::size_t i = 0; i < n; ++i) r[i] = y[i] - fitted[i];
+
+    scale = BiweightScale(r);
+    if (scale < minScale) return false;
+
+    if (minRelative > 0.0) {
+        Vec& rel = s.relative;
+        rel.resize(n);
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            if (std::fabs(fitted[i]) > minScale) rel[count++] = std::fabs(r[i] / fitted[i]);
+        // With fewer than 3 usable fitted values the relative test says nothing: a level fit
+        // of exactly 0 must not pass for an exact fit.
+        if (count >= static_cast<std::size_t>(kMinRelativeCount)) {
+            relativeSpread = MedianInPlace(rel.data(), count);
+            if (relativeSpread < minRelative) return false;
+        } else {
+            relativeSpread = 0.0;
+        }
+    }
+
+    weights.resize(n);
+    const double cutoff = tuning * scale;
+    std::size_t clipped = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        double u = std::fabs(r[i]) / cutoff;
+        if (u > 1.0) {
+            u = 1.0;
+            ++clipped;
+        }
+        weights[i] = 1.0 - u * u;
+    }
+    const double total = sum(weights);
+    for (std::size_t i = 0; i < n; ++i) weights[i] = weights[i] / total;
+    inliers = static_cast<int>(n - clipped);
+    return true;
+}
+
+Vec RobustPolyFit(const Vec& x, const Vec& y, int degree, Vec& fitted, double& scale, int maxFits) {
+    const std::size_t n = x.size();
+    if (n == 0 || degree < 0) {
+        fitted.resize(n);
+        return Vec();
+    }
+    const int u = degree + 1;
+    FitBuffers& b = RobustBuffers();
+
+    // Centre X and Y, and fit in t = (x - mean) / s so that the normal equations stay
+    // well-conditioned whatever the units of X.
+    const double yMean = sum(y) / static_cast<double>(n);
+    const VariableChange change = ChangeOfVariableAboutMean(x);
+    ToScaledVariable(x, change, b.t);
+    b.centredY.resize(n);
+    for (std::size_t i = 0; i < n; ++i) b.centredY[i] = y[i] - yMean;
+
+    // Starting fit with unit weights.
+    Vec coefficients = PolyFit(b.t, b.centredY, degree);
+    PolyVal(coefficients, b.t, fitted);
+
+    bool tooFew = false;
+    double relative = 0.0;
+    int inliers = static_cast<int>(n);
+    bool go = BiweightStep(b.centredY, fitted, scale, relative, inliers, b.weights, kMinScale, kExactFitRelative,
+                           kBiweightTuning);
+    if (go && inliers < u) {
+        tooFew = true;
+        go = false;
+    }
+    const double tolerance =
+        std::max(kToleranceFactor * std::sqrt(0.5 / (static_cast<double>(n) - 1.0)), kExactFitRelative);
+    if (go && tolerance < kNoIterationTolerance) {
+        double previous = std::min(kPreviousScaleFactor * scale, kMaxPreviousScale);
+        for (int fit = 0; fit < maxFits; ++fit) {
+            const double startScale = scale;
+            Vec refit = PolyFit(b.t, b.centredY, degree, b.weights);
+            // A singular weighted system leaves the fit before it standing.
+            if (!AllFinite(refit, static_cast<std::size_t>(u))) break;
+            coefficients = refit;
+            PolyVal(coefficients, b.t, fitted);
+            if (!BiweightStep(b.centredY, fitted, scale, relative, inliers, b.weights, kMinScale, kExactFitRelative,
+                              kBiweightTuning))
+                break;
+            if (inliers < u) {
+                tooFew = true;
+                break;
+            }
+            const double d1 = std::fabs((startScale - scale) / scale);
+            const double d2 = std::fabs((previous - scale) / scale);
+            if (std::min(d1, d2) <= tolerance) break;
+            previous = startScale;
+        }
+    }
+
+    // Fitted values in t, plus the mean of Y; coefficients back in the units of X.
+    PolyVal(coefficients, b.t, fitted);
+    for (std::size_t i = 0; i < n; ++i) fitted[i] = fitted[i] + yMean;
+    if (tooFew) return Vec();
+    return CoefficientsInX(coefficients, change, yMean);
+}
+
+namespace {
+
+void WriteCoefficients(const Vec& coefficients, int degree, double* coefficientsOut) {
+    const std::size_t u = static_cast<std::size_t>(degree) + 1;
+    for (std::size_t k = 0; k < u; ++k) coefficientsOut[k] = coefficients.size() == u ? coefficients[k] : 0.0;
+}
+
+}  // namespace
+
+void FitPolynomialReweighted(int n, const double* x, const double* y, double* fittedOut, double* coefficientsOut,
+                             int degree, int rounds) {
+    if (degree < 0) return;
+    if (n <= 0) {
+        WriteCoefficients(Vec(static_cast<std::size_t>(degree) + 1, kNaN), degree, coefficientsOut);
+        return;
+    }
+    const std::size_t count = static_cast<std::size_t>(n);
+    FitBuffers& b = EntryBuffers();
+    b.x.assign(x, count);
+    b.y.assign(y, count);
+    b.weights.assign(count, 1.0);
+    const VariableChange change = ChangeOfVariableAboutMean(b.x);
+    ToScaledVariable(b.x, change, b.t);
+
+    Vec coefficients = PolyFit(b.t, b.y, degree, b.weights);
+    PolyVal(coefficients, b.t, b.fitted);
+    for (int round = 0; round < rounds; ++round) {
+        BisquareWeights(b.y, b.fitted, b.weights, b.work);
+        Vec refit = PolyFit(b.t, b.y, degree, b.weights);
+        // A singular refit (every weight 0 when the median residual is 0, as on exactly
+        // polynomial data) is discarded: the fit before it stands.
+        if (!AllFinite(refit, static_cast<std::size_t>(degree) + 1)) break;
+        coefficients = refit;
+        PolyVal(coefficients, b.t, b.fitted);
+    }
+    std::copy(b.fitted.begin(), b.fitted.end(), fittedOut);
+    WriteCoefficients(CoefficientsInX(coefficients, change), degree, coefficientsOut);
+}
+
+void FitPolynomialRobust(int n, const double* x, const double* y, double* fittedOut, double* coefficientsOut,
+                         int degree) {
+    if (degree < 0) return;
+    if (n <= 0) {
+        WriteCoefficients(Vec(), degree, coefficientsOut);
+        return;
+    }
+    const std::size_t count = static_cast<std::size_t>(n);
+    FitBuffers& b = EntryBuffers();
+    b.x.assign(x, count);
+    b.y.assign(y, count);
+    b.fitted.assign(count, 0.0);
+    double scale = 0.0;
+    const Vec coefficients = RobustPolyFit(b.x, b.y, degree, b.fitted, scale, kPolynomialModeMaxFits);
+    std::copy(b.fitted.begin(), b.fitted.end(), fittedOut);
+    WriteCoefficients(coefficients, degree, coefficientsOut);
+}
+
+}  // namespace vantrel

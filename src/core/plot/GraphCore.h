@@ -1,0 +1,76 @@
+// GraphCore: everything of the graph window that is not a window (the logic of CGraph).
+//
+// How a window uses it: the Qt class CGraph derives from QWidget and from this class's most
+// derived engine class (SelectableXYGraphCore, see SelectableXYGraphCore.h), so that owners
+// write m_bGrid, m_series, the limits, etc. directly, as the dialog code expects. The window:
+//  - paints: makes a white Canvas of its client size, calls Paint(canvas, cx, cy) and blits it
+//    (the limit boxes are real child edit widgets placed at LimitBoxRect);
+//  - on resize: moves its boxes to LimitBoxRect(id, cx, cy) in the order 101, 102, 103, 104;
+//  - on mouse events: UpdateCursorPos(x, y, width(), height()) and sends its reports;
+//  - on WM_DOUBLEEDIT_TAB / focus-in: follows DecideTab / FocusBoxOnEntry (GraphLayout.h);
+//  - on reading the boxes (UpdateData(TRUE)): ReadLimitBoxes(texts) and shows the result's
+//    message for the failed box, if any;
+//  - overrides the three hooks below, which the engine calls where the window must act.
+#pragma once
+
+#include "core/plot/Canvas.h"
+#include "core/plot/GraphLayout.h"
+#include "core/plot/LimitExchange.h"
+
+namespace vantrel {
+
+class GraphCore {
+public:
+    GraphCore() = default;
+    GraphCore(const GraphCore&) = delete;
+    GraphCore& operator=(const GraphCore&) = delete;
+    virtual ~GraphCore() = default;
+
+    bool m_bTrackCursor = false;
+    float m_fCursorX = 0.0f, m_fCursorY = 0.0f;
+    double m_dXMin = 0.0, m_dXMax = 10.0;
+    double m_dYMin = 0.0, m_dYMax = 10.0;
+    double m_dXUpperBound = 1.7976931348623157e308;
+    double m_dXLowerBound = -1.7976931348623157e308;
+    double m_dYUpperBound = 1.7976931348623157e308;
+    double m_dYLowerBound = -1.7976931348623157e308;
+    bool m_bGrid = true;
+    bool m_bAutoScaleX = false, m_bAutoScaleY = false;
+    int m_nGridLines = 5;
+    double m_dXScale = 0.0, m_dYScale = 0.0;
+    Rect m_rectPlot;  // set at every Paint; all 0 before the first
+
+    // Draw the data into the already clipped plot area (m_rectPlot is set).
+    virtual void PlotData(Canvas& canvas) = 0;
+    virtual void SetAutoScaleX(bool on) = 0;
+    virtual void SetAutoScaleY(bool on) = 0;
+
+    // The whole painting of the client area (cx x cy) onto a canvas that is already white:
+    // brackets, ticks, grid, clip, PlotData. Draws within the canvas' current clip (the client
+    // area) and leaves the clip narrowed to the plot area.
+    void Paint(Canvas& canvas, int cx, int cy);
+
+    // Pixel (x, y) of a cx x cy client area to data units, stored in m_fCursorX/Y; true when
+    // the pixel is inside the plot rectangle. Reads the limits, not m_rectPlot.
+    bool UpdateCursorPos(int x, int y, int cx, int cy);
+
+    AxisLimits Limits() const { return {m_dXMin, m_dXMax, m_dYMin, m_dYMax}; }
+    void SetLimits(const AxisLimits& l);
+    LimitBounds Bounds() const { return {m_dXLowerBound, m_dXUpperBound, m_dYLowerBound, m_dYUpperBound}; }
+
+    // UpdateData(FALSE): the texts the four boxes must show now.
+    LimitTexts LimitBoxTexts() const { return vantrel::LimitBoxTexts(Limits()); }
+    // UpdateData(TRUE): read the four box texts into the limits (see LimitExchange.h).
+    LimitExchangeResult ReadLimitBoxes(const LimitTexts& texts);
+
+protected:
+    // Hooks for the window; the engine calls them where the window system must act.
+    // Put LimitBoxTexts() into the four boxes (UpdateData(FALSE)).
+    virtual void RefreshLimitBoxes() {}
+    // Invalidate the whole graph, erasing the background.
+    virtual void InvalidateGraph() {}
+    // EM_SETREADONLY on the two boxes of one axis (X: 104 and 103, Y: 101 and 102).
+    virtual void SetLimitBoxesReadOnly(bool xAxis, bool readOnly) { (void)xAxis; (void)readOnly; }
+};
+
+}  // namespace vantrel

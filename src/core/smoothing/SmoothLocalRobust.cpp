@@ -1,0 +1,222 @@
+#include "core/smoothing/SmoothLocalRobust.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "core/smoothing/FitRobustLine.h"
+#include "core/numeric/PolyFit.h"
+#include "core/numeric/RobustPolyFit.h"
+#include "core/smoothing/SmoothLocalReweighted.h"
+#include "core/smoothing/ParallelChunks.h"
+#include "core/smoothing/SmoothingWindow.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr double kFlatWindow = 1e-20;   // Y spread below which a window is taken as flat
+constexpr int kSmoothingMaxFits = 3;    // weighted fits of each robust local or end fit
+constexpr double kWeightCutoff = 6.0;   // x scale, for the robustness weights
+
+bool AllFiniteValues(const double* v, std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k)
+        if (!std::isfinite(v[k])) return false;
+    return true;
+}
+
+bool AllFiniteValues(const Vec& x, const Vec& y) {
+    return AllFiniteValues(x.data(), x.size()) && AllFiniteValues(y.data(), y.size());
+}
+
+// RobustPolyFit as the smoother uses it: at most 3 weighted fits, succeeding only with
+// degree + 1 finite coefficients. A stretch holding a non-finite value cannot give them and is
+// not fitted at all.
+bool RobustStretchFit(const Vec& x, const Vec& y, int degree, Vec& fitted) {
+    if (!AllFiniteValues(x, y)) return false;
+    fitted.assign(x.size(), 0.0);
+    double scale = 0.0;
+    const Vec coefficients = RobustPolyFit(x, y, degree, fitted, scale, kSmoothingMaxFits);
+    return AllFinite(coefficients, static_cast<std::size_t>(degree) + 1);
+}
+
+// The robust local fit of a window: the robust line for degree 1, RobustPolyFit otherwise.
+bool RobustLocalFit(const Vec& x, const Vec& y, int degree, Vec& fitted) {
+    if (degree != 1) return RobustStretchFit(x, y, degree, fitted);
+    if (!AllFiniteValues(x, y)) return false;
+    return AllFinite(FitRobustLine(x, y, fitted, kRobustLineCutoff, kRobustLineToleranceFactor), 2);
+}
+
+// The working vectors of one interior point, reused from one point to the next.
+struct Interior {
+    int degree;
+    Vec g, values, fitted, residual, weights, t;
+};
+
+// Steps 6 to 9 for the target at element c of a successful window: robustness weights from
+// the local fit's residuals, distance weights on a slightly widened scale, and the constant
+// term of the final weighted fit in X measured from the target.
+double FinalValue(Interior& w, std::size_t c) {
+    const std::size_t length = w.g.size();
+    const Vec& g = w.g;
+    w.residual.resize(length);
+    for (std::size_t k = 0; k < length; ++k) w.residual[k] = w.values[k] - w.fitted[k];
+
+    double s = BiweightScale(w.residual);
+    if (s < kMinScale) {
+        double total = 0.0;
+        for (std::size_t k = 0; k < length; ++k) total += std::fabs(w.residual[k]);
+        s = total / kMeanAbsoluteDivisor / static_cast<double>(length);
+    }
+    const double gap = ((g[1] - g[0]) + (g[c] - g[c - 1])) / 2.0;
+    const double scale = std::max(g[c] - g[0], g[length - 1] - g[c]) + gap;
+
+    w.weights.resize(length);
+    for (std::size_t k = 0; k < length; ++k) {
+        double robustness = 1.0;
+        if (!(s < kMinScale)) {
+            const double q = w.residual[k] / (kWeightCutoff * s);
+            const double v = 1.0 - std::min(q * q, 1.0);
+            robustness = v * v;
+        }
+        const double d = std::fabs(g[k] / scale);
+        const double v = 1.0 - d * d * d;
+        w.weights[k] = robustness * (v * v * v);
+    }
+    const double total = sum(w.weights);
+    for (std::size_t k = 0; k < length; ++k) w.weights[k] = w.weights[k] / total;
+
+    const VariableChange change = ChangeOfVariable(g, 0.0);
+    ToScaledVariable(g, change, w.t);
+    const Vec c0 = PolyFit(w.t, w.values, w.degree, w.weights);
+    // A singular final fit leaves the point where the robust local fit put it.
+    return AllFinite(c0, static_cast<std::size_t>(w.degree) + 1) ? c0[0] : w.fitted[c];
+}
+
+enum class Attempt : unsigned char { Flat, Fitted, Failed };
+
+// One attempt at point i with half-width c: steps 2 to 4, and 6 to 9 when the robust local
+// fit succeeds. value receives the point's value unless the attempt failed.
+Attempt TryPoint(const Vec& X, const Vec& Y, std::size_t i, std::size_t c, Interior& w, double& value) {
+    const std::size_t length = 2 * c + 1;
+    const std::size_t first = i - c;
+    w.g.resize(length);
+    for (std::size_t k = 0; k < length; ++k) w.g[k] = X[first + k] - X[i];
+    w.values.assign(Y.data() + first, length);
+    if (std::fabs(max(w.values) - min(w.values)) < kFlatWindow) {
+        value = w.values[0];
+        return Attempt::Flat;
+    }
+    if (!RobustLocalFit(w.g, w.values, w.degree, w.fitted)) return Attempt::Failed;
+    value = FinalValue(w, c);
+    return Attempt::Fitted;
+}
+
+// Below this many window points over all interior points a second thread costs more than it saves.
+constexpr double kWorkPerThread = 50000.0;
+
+// The first attempt of every interior point at the starting half-width, on all cores. Points
+// depend on each other only through C, which changes only where an attempt fails, so the
+// sequential pass takes these results wherever C still is h, and they are the ones it would
+// have computed itself.
+struct FirstAttempts {
+    std::vector<double> value;
+    std::vector<Attempt> outcome;
+};
+
+FirstAttempts AttemptAll(const Vec& X, const Vec& Y, std::size_t h, int degree, int most) {
+    const std::size_t count = X.size();
+    FirstAttempts first;
+    first.value.assign(count, 0.0);
+    first.outcome.assign(count, Attempt::Failed);
+    const std::size_t begin = h;
+    const std::size_t end = count - h;  // points begin .. end - 1 have a full window
+    if (end <= begin) return first;
+    const double work = static_cast<double>(end - begin) * static_cast<double>(2 * h + 1);
+    const unsigned parts = smoothing_detail::ThreadsFor(work, kWorkPerThread, most);
+    std::vector<Interior> spaces(parts, Interior{degree, {}, {}, {}, {}, {}, {}});
+    const std::size_t chunk = std::clamp<std::size_t>((end - begin) / (32 * parts), 1, 64);
+    smoothing_detail::ForEachChunk(begin, end, chunk, parts, [&](unsigned thread, std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            first.outcome[i] = TryPoint(X, Y, i, h, spaces[thread], first.value[i]);
+    });
+    return first;
+}
+
+}  // namespace
+
+void SmoothLocalRobust(int n, const double* x, const double* y, double* out, int window, int degree) {
+    SmoothLocalRobust(n, x, y, out, window, degree, 0);
+}
+
+void SmoothLocalRobust(int n, const double* x, const double* y, double* out, int window, int degree, int threads) {
+    if (n <= 0) return;
+    const std::size_t count = static_cast<std::size_t>(n);
+    const std::size_t h = smoothing_detail::HalfWindow(window, count);
+    if (h == 0 || degree < 0 || degree > kMaxSmoothingDegree) {
+        std::copy(y, y + count, out);
+        return;
+    }
+    const Vec X(x, count);
+    const Vec Y(y, count);
+    Vec P(Y);
+    const FirstAttempts firstAttempts = AttemptAll(X, Y, h, degree, threads);
+    Interior w{degree, {}, {}, {}, {}, {}, {}};
+
+    // Interior pass: C grows where a robust local fit fails, and steps back only once after a
+    // final fit, so the bound on i moves with it. A flat window or a median fallback undoes
+    // nothing.
+    std::size_t c = h;
+    for (std::size_t i = h; i + c + 1 <= count; ++i) {
+        bool widened = false;
+        for (;;) {
+            double value = 0.0;
+            const Attempt attempt =
+                c == h ? firstAttempts.outcome[i] : TryPoint(X, Y, i, c, w, value);
+            if (c == h) value = firstAttempts.value[i];
+            if (attempt == Attempt::Flat) {
+                P[i] = value;
+                break;
+            }
+            if (attempt == Attempt::Fitted) {
+                P[i] = value;
+                if (widened) --c;
+                break;
+            }
+            if (i <= c || i >= count - c - 1) {
+                P[i] = Median(Vec(Y.data() + (i - c), 2 * c + 1));
+                break;
+            }
+            ++c;
+            widened = true;
+        }
+    }
+
+    // Left end: the first 2C points of the partly smoothed series, one more per failure.
+    Vec stretchX, stretchY, stretchFit;
+    for (std::size_t m = 2 * c; m <= count; ++m) {
+        stretchX.assign(X.data(), m);
+        stretchY.assign(P.data(), m);
+        if (RobustStretchFit(stretchX, stretchY, degree, stretchFit)) {
+            for (std::size_t k = 0; k < c; ++k) P[k] = stretchFit[k];
+            break;
+        }
+        // Every longer stretch holds the same non-finite value.
+        if (!AllFiniteValues(stretchX, stretchY)) break;
+    }
+    // Right end: the last 2C + 1 points, reaching one further back per failure.
+    for (std::size_t b = count - (2 * c + 1);; --b) {
+        const std::size_t length = count - b;
+        stretchX.assign(X.data() + b, length);
+        stretchY.assign(P.data() + b, length);
+        if (RobustStretchFit(stretchX, stretchY, degree, stretchFit)) {
+            for (std::size_t k = 0; k < c; ++k) P[count - c + k] = stretchFit[length - c + k];
+            break;
+        }
+        if (b == 0 || !AllFiniteValues(stretchX, stretchY)) break;
+    }
+    std::copy(P.begin(), P.end(), out);
+}
+
+}  // namespace vantrel

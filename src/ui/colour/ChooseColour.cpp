@@ -1,0 +1,92 @@
+#include "ui/colour/ChooseColour.h"
+
+#include <QKeyEvent>
+
+#include "core/plot/ColourTable.h"
+#include "ui/platform/PlatformServices.h"
+#include "ui/colour/ChooseColourTemplate.h"
+#include "core/text/Strings.h"
+
+namespace {
+
+constexpr int kCustomIndex = 15;
+
+int SwatchIndex(int id) {
+    if (id >= vantrel::kFirstSwatchId && id <= vantrel::kLastSwatchId) return id - vantrel::kFirstSwatchId;
+    if (id == vantrel::kCustomSwatchId) return kCustomIndex;
+    return -1;
+}
+
+COLORREF ButtonFace(const QWidget* widget) {
+    return CClrButton::PaletteColours(widget->palette()).btnFace;
+}
+
+}  // namespace
+
+CChooseColour::CChooseColour(QWidget* parent) : CDialog(ChooseColourTemplate(), parent) {}
+
+CChooseColour::~CChooseColour() = default;
+
+CClrButton* CChooseColour::Swatch(int id) const {
+    const int index = SwatchIndex(id);
+    return index < 0 ? nullptr : m_swatches[static_cast<std::size_t>(index)];
+}
+
+QWidget* CChooseColour::CreateControl(const DialogItem& item, QWidget* parent) {
+    const int index = SwatchIndex(item.id);
+    if (item.kind != ControlKind::OwnerDrawButton || index < 0) return nullptr;
+    auto* swatch = new CClrButton(parent);
+    swatch->setToolTip(QString::fromUtf8(index == kCustomIndex ? strings::kTipCustomSwatch : strings::kTipSwatch));
+    m_swatches[static_cast<std::size_t>(index)] = swatch;
+    return swatch;
+}
+
+BOOL CChooseColour::OnInitDialog() {
+    CDialog::OnInitDialog();
+    // The custom colour starts again at its orange every time the chooser opens.
+    m_crSwatch = vantrel::kSwatchColours;
+    m_crCustom = vantrel::kInitialCustomColour;
+    for (std::size_t i = 0; i < m_crSwatch.size(); ++i) {
+        if (m_swatches[i] != nullptr) m_swatches[i]->SetColours(0, m_crSwatch[i], ButtonFace(this));
+    }
+    if (CClrButton* custom = m_swatches[kCustomIndex]) custom->SetColours(0, m_crCustom, ButtonFace(this));
+    if (QWidget* newButton = GetDlgItem(vantrel::kNewColourId)) newButton->setToolTip(QString::fromUtf8(strings::kTipNewColour));
+    return TRUE;
+}
+
+BOOL CChooseColour::OnCommand(int id, int notifyCode) {
+    if (notifyCode == BN_CLICKED) {
+        if (const std::optional<COLORREF> colour = vantrel::ChosenColour(id, m_crCustom)) {
+            m_crChosen = *colour;
+            OnOK();
+        } else if (id == vantrel::kNewColourId) {
+            OnNew();
+            return TRUE;
+        }
+    }
+    return CDialog::OnCommand(id, notifyCode);
+}
+
+void CChooseColour::OnNew() {
+    const std::optional<COLORREF> picked = Platform().ChooseSystemColour(this);
+    if (!picked) return;
+    m_crCustom = *picked;
+    if (CClrButton* custom = m_swatches[kCustomIndex]) custom->SetColours(0, m_crCustom, ButtonFace(this));
+}
+
+void CChooseColour::keyPressEvent(QKeyEvent* event) {
+    // The chooser has no OK button: Enter ends it as Cancel, unless a push button with the focus
+    // takes the key as its own click.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == 0) {
+        auto* button = qobject_cast<QPushButton*>(focusWidget());
+        if (button != nullptr && dynamic_cast<CClrButton*>(button) == nullptr && button->isEnabled()) {
+            button->click();
+        } else {
+            reject();
+        }
+        event->accept();
+        return;
+    }
+    CDialog::keyPressEvent(event);
+}

@@ -1,0 +1,352 @@
+#include "ui/dialog/VantrelDlg.h"
+
+#include <QAbstractButton>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeySequence>
+#include <QMimeData>
+#include <QResizeEvent>
+#include <QShortcut>
+#include <QWindow>
+
+#include "core/io/DataFileReader.h"
+#include "core/io/PasteParser.h"
+#include "core/io/SafeSave.h"
+#include "ui/colour/ChooseColour.h"
+#include "ui/colour/ClrButton.h"
+#include "ui/graph/SelectableXYGraph.h"
+#include "ui/platform/PlatformServices.h"
+#include "ui/dialog/VantrelDlgTemplate.h"
+#include "core/text/Strings.h"
+
+
+namespace {
+
+// The graph keeps this far from the "Source" frame and from the window's edges.
+constexpr int kGraphMargin = 10;
+
+COLORREF ColourFromQt(const QColor& colour) {
+    return static_cast<COLORREF>(colour.red() | (colour.green() << 8) | (colour.blue() << 16));
+}
+
+vantrel::ClipboardStatus PasteStatus(ClipboardRead read) {
+    switch (read) {
+    case ClipboardRead::CannotAttach: return vantrel::ClipboardStatus::CouldntAttach;
+    case ClipboardRead::GetDataFailed: return vantrel::ClipboardStatus::GetDataFailed;
+    case ClipboardRead::Unrecognised: return vantrel::ClipboardStatus::UnrecognisedFormat;
+    case ClipboardRead::Text:
+    case ClipboardRead::NoText: break;
+    }
+    return vantrel::ClipboardStatus::TextOk;
+}
+
+}  // namespace
+
+CVantrelDlg::CVantrelDlg(QWidget* parent) : CDialogEx(VantrelDialogTemplate(), parent) {
+    setAcceptDrops(true);
+    auto shortcut = [this](const QKeySequence& keys, void (CVantrelDlg::*handler)()) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, handler);
+    };
+    // An edit box keeps Ctrl+V for itself; elsewhere it pastes points.
+    shortcut(QKeySequence::Open, &CVantrelDlg::OnLoad);
+    shortcut(QKeySequence::Paste, &CVantrelDlg::OnPaste);
+    shortcut(QKeySequence::Save, &CVantrelDlg::OnSave);
+}
+
+CVantrelDlg::~CVantrelDlg() {
+    // The graph's series borrow the arrays of m_fitState: the graph goes first.
+    delete m_pGraph;
+    m_pGraph = nullptr;
+}
+
+QWidget* CVantrelDlg::CreateControl(const DialogItem& item, QWidget* parent) {
+    if (item.id != IDC_DATACOLOUR && item.id != IDC_FITCOLOUR) return nullptr;
+    auto* button = new CClrButton(parent);
+    (item.id == IDC_DATACOLOUR ? m_btnDataColour : m_btnFitColour) = button;
+    return button;
+}
+
+void CVantrelDlg::DoDataExchange(CDataExchange* pDX) {
+    // The order decides which invalid box is reported first.
+    DDX_Text(pDX, IDC_DEGREE, m_nDegree);
+    DDV_MinMaxInt(pDX, m_nDegree, vantrel::kDegreeRange.min, vantrel::kDegreeRange.max);
+    DDX_Text(pDX, IDC_HALFWINDOW, m_nHalfWindow);
+    DDV_MinMaxInt(pDX, m_nHalfWindow, vantrel::kHalfWindowRange.min, vantrel::kHalfWindowRange.max);
+    DDX_Check(pDX, IDC_AUTOX, m_bAutoX);
+    DDX_Check(pDX, IDC_AUTOY, m_bAutoY);
+    DDX_Check(pDX, IDC_GRID, m_bShowGrid);
+    DDX_Check(pDX, IDC_DATALINE, m_bDataLine);
+    const auto symbol = [pDX](int id, int& member) {
+        DDX_Text(pDX, id, member);
+        DDV_MinMaxInt(pDX, member, vantrel::kSymbolRange.min, vantrel::kSymbolRange.max);
+    };
+    symbol(IDC_DATASYMBOLSIZE, m_nDataSymbolSize);
+    symbol(IDC_FITSYMBOLSIZE, m_nFitSymbolSize);
+    symbol(IDC_DATASYMBOLTYPE, m_nDataSymbolType);
+    symbol(IDC_FITSYMBOLTYPE, m_nFitSymbolType);
+    DDX_Check(pDX, IDC_FITLINE, m_bFitLine);
+    DDX_Text(pDX, IDC_ITEMS, m_nItems);
+    DDX_Text(pDX, IDC_RESULTS, m_strResults);
+    DDX_Radio(pDX, IDC_SMOOTH, m_nMode);
+    DDX_Text(pDX, IDC_ROBUSTITER, m_nRobustIter);
+}
+
+BOOL CVantrelDlg::OnInitDialog() {
+    CDialogEx::OnInitDialog();
+
+    const QPalette palette = this->palette();
+    const COLORREF buttonFace = ColourFromQt(palette.color(QPalette::Button));
+    m_btnDataColour->SetColours(0, m_crData, buttonFace);
+    m_btnFitColour->SetColours(0, m_crFit, buttonFace);
+
+    m_pGraph = new CSelectableXYGraph(this);
+    m_pGraph->setObjectName(QStringLiteral("GraphWnd"));
+    m_pGraph->show();
+
+    m_bInitialised = TRUE;
+    LayoutGraph();
+
+    m_pGraph->m_bGrid = m_bShowGrid != FALSE;
+    RepaintGraph();
+    m_pGraph->SetAutoScaleX(m_bAutoX != FALSE);
+    m_pGraph->SetAutoScaleY(m_bAutoY != FALSE);
+    return TRUE;
+}
+
+BOOL CVantrelDlg::OnCommand(int id, int notifyCode) {
+    if (notifyCode == EN_KILLFOCUS) {
+        switch (id) {
+        case IDC_DEGREE: OnParameterKillFocus(m_nDegree); return TRUE;
+        case IDC_HALFWINDOW: OnParameterKillFocus(m_nHalfWindow); return TRUE;
+        case IDC_ROBUSTITER: OnParameterKillFocus(m_nRobustIter); return TRUE;
+        case IDC_DATASYMBOLTYPE: OnSymbolKillFocus(id, m_nDataSymbolType); return TRUE;
+        case IDC_DATASYMBOLSIZE: OnSymbolKillFocus(id, m_nDataSymbolSize); return TRUE;
+        case IDC_FITSYMBOLTYPE: OnSymbolKillFocus(id, m_nFitSymbolType); return TRUE;
+        case IDC_FITSYMBOLSIZE: OnSymbolKillFocus(id, m_nFitSymbolSize); return TRUE;
+        default: return FALSE;
+        }
+    }
+    if (notifyCode != BN_CLICKED) return FALSE;
+    switch (id) {
+    case IDC_LOAD: OnLoad(); return TRUE;
+    case IDC_PASTE: OnPaste(); return TRUE;
+    case IDC_FIT: OnFit(); return TRUE;
+    case IDC_SAVE: OnSave(); return TRUE;
+    case IDC_COPYTEXT: OnCopyText(); return TRUE;
+    case IDC_COPYGRAPH: OnCopyGraph(); return TRUE;
+    case IDC_SMOOTH: OnModeClicked(vantrel::kModeSmooth); return TRUE;
+    case IDC_POLYNOMIAL: OnModeClicked(vantrel::kModePolynomial); return TRUE;
+    case IDC_GRID:
+    case IDC_AUTOX:
+    case IDC_AUTOY:
+    case IDC_DATALINE:
+    case IDC_FITLINE: OnDisplayCheck(id); return TRUE;
+    case IDC_DATACOLOUR: OnColour(false); return TRUE;
+    case IDC_FITCOLOUR: OnColour(true); return TRUE;
+    default: return CDialogEx::OnCommand(id, notifyCode);
+    }
+}
+
+// ---- Fit -------------------------------------------------------------------------------------
+
+void CVantrelDlg::OnFit() {
+    if (!UpdateData(TRUE)) return;
+    const vantrel::FitParameters parameters{m_nMode, m_nDegree, m_nHalfWindow, m_nRobustIter};
+    // A refused fit leaves the graph and the results as they are.
+    if (const auto refusal = m_fitState.Refusal(parameters)) {
+        AfxMessageBox(*refusal);
+        return;
+    }
+    if (m_fitState.FitShown()) ResetFit();
+    vantrel::FitOutcome outcome;
+    {
+        CWaitCursor busy;
+        outcome = m_fitState.Fit(parameters);
+    }
+    if (outcome.refused) {
+        ShowMessages(outcome.messages);
+        return;
+    }
+    if (outcome.Polynomial()) {
+        m_strResults = outcome.resultsText;
+        UpdateData(FALSE);
+    }
+    m_pGraph->AddDataSeries(m_fitState.XValues(), m_fitState.FitValues(), m_fitState.Items(), m_crFit,
+                            m_nFitSymbolType, m_nFitSymbolSize, m_bFitLine);
+    RepaintGraph();
+    // Values that could not be computed are reported with the computable part already shown.
+    ShowMessages(outcome.messages);
+}
+
+void CVantrelDlg::ResetFit() {
+    m_fitState.ResetFit();
+    if (m_pGraph->m_series.GetSize() >= 2) m_pGraph->RemoveSecondSeries();
+    RepaintGraph();
+    m_strResults.clear();
+    UpdateData(FALSE);
+}
+
+void CVantrelDlg::OnParameterKillFocus(int& member) {
+    const int before = member;
+    if (!UpdateData(TRUE)) return;
+    if (m_fitState.ParameterLeft(before, member)) ResetFit();
+}
+
+void CVantrelDlg::OnModeClicked(int mode) {
+    m_nMode = mode;
+    GetDlgItem(IDC_HALFWINDOW)->setEnabled(mode == vantrel::kModeSmooth);
+    GetDlgItem(IDC_RESULTS)->setEnabled(mode != vantrel::kModeSmooth);
+    if (m_fitState.ModeClicked()) ResetFit();
+}
+
+// ---- Display settings ------------------------------------------------------------------------
+
+void CVantrelDlg::OnDisplayCheck(int id) {
+    UpdateData(TRUE);  // a check box acts even when another box is invalid
+    auto& series = m_pGraph->m_series;
+    switch (id) {
+    case IDC_GRID:
+        m_pGraph->m_bGrid = m_bShowGrid != FALSE;
+        RepaintGraph();
+        break;
+    case IDC_AUTOX: m_pGraph->SetAutoScaleX(m_bAutoX != FALSE); break;
+    case IDC_AUTOY: m_pGraph->SetAutoScaleY(m_bAutoY != FALSE); break;
+    case IDC_DATALINE:
+        if (series.GetSize() >= 1) {
+            series[0]->m_bLine = m_bDataLine;
+            RepaintGraph();
+        }
+        break;
+    case IDC_FITLINE:
+        if (m_fitState.FitShown()) {
+            series[1]->m_bLine = m_bFitLine;
+            RepaintGraph();
+        }
+        break;
+    default: break;
+    }
+}
+
+void CVantrelDlg::OnSymbolKillFocus(int id, int& member) {
+    const int before = member;
+    if (!UpdateData(TRUE) || member == before) return;
+    const bool fit = id == IDC_FITSYMBOLTYPE || id == IDC_FITSYMBOLSIZE;
+    auto& series = m_pGraph->m_series;
+    if (fit ? !m_fitState.FitShown() : series.GetSize() < 1) return;  // the next load or fit uses it
+    vantrel::CTaggedGraphDataSeries* s = series[fit ? 1 : 0];
+    if (id == IDC_DATASYMBOLTYPE || id == IDC_FITSYMBOLTYPE)
+        s->m_nSymbol = member;
+    else
+        s->m_nSymbolSize = member;
+    RepaintGraph();
+}
+
+void CVantrelDlg::OnColour(bool fit) {
+    CChooseColour chooser(this);
+    if (chooser.DoModal() != IDOK) return;
+    COLORREF& colour = fit ? m_crFit : m_crData;
+    colour = chooser.m_crChosen;
+    (fit ? m_btnFitColour : m_btnDataColour)->SetColours(0, colour, ColourFromQt(palette().color(QPalette::Button)));
+    auto& series = m_pGraph->m_series;
+    if (fit ? m_fitState.FitShown() : series.GetSize() >= 1) series[fit ? 1 : 0]->m_crColour = colour;
+    RepaintGraph();
+}
+
+// ---- Points in and out -----------------------------------------------------------------------
+
+void CVantrelDlg::OnLoad() {
+    const auto path = Platform().GetOpenFileName(this, {strings::kOpenFilter, ""});
+    if (path) LoadDataFile(*path);
+}
+
+BOOL CVantrelDlg::LoadDataFile(const std::string& path) {
+    vantrel::LoadOutcome outcome = vantrel::LoadDataFile(path);
+    return ApplyLoad(outcome);
+}
+
+void CVantrelDlg::OnPaste() {
+    const ClipboardText clipboard = Platform().GetClipboardText();
+    const std::string text = clipboard.status == ClipboardRead::Text ? clipboard.text : std::string();
+    vantrel::LoadOutcome outcome = vantrel::ParsePaste(PasteStatus(clipboard.status), text);
+    ApplyLoad(outcome);
+}
+
+BOOL CVantrelDlg::ApplyLoad(vantrel::LoadOutcome& outcome) {
+    if (outcome.status == vantrel::LoadStatus::Unchanged) {
+        ShowMessages(outcome.messages);
+        return FALSE;
+    }
+    const bool loaded = outcome.status == vantrel::LoadStatus::Loaded;
+    const std::vector<vantrel::UserMessage> messages = outcome.messages;
+    // The series borrow the arrays about to be replaced: remove them first.
+    m_pGraph->RemoveAllSeries();
+    m_fitState.ApplyLoad(outcome);
+    if (loaded) {
+        m_pGraph->AddDataSeries(m_fitState.XValues(), m_fitState.YValues(), m_fitState.Items(), m_crData,
+                                m_nDataSymbolType, m_nDataSymbolSize, m_bDataLine);
+    }
+    m_nItems = m_fitState.Items();
+    UpdateData(FALSE);
+    RepaintGraph();
+    ShowMessages(messages);
+    return loaded ? TRUE : FALSE;
+}
+
+void CVantrelDlg::OnSave() {
+    const auto path = Platform().GetSaveFileName(this, {strings::kSaveFilter, strings::kSaveDefaultExtension});
+    if (!path) return;
+    const vantrel::SaveOutcome saved = vantrel::SaveTextFile(*path, m_fitState.ResultsText(vantrel::LineEnd::CrLf));
+    if (!saved.ok) AfxMessageBox(saved.message);
+}
+
+void CVantrelDlg::OnCopyText() { Platform().SetClipboardText(m_fitState.ResultsText(vantrel::LineEnd::Lf)); }
+
+void CVantrelDlg::OnCopyGraph() { m_pGraph->CopyToClipboard(); }
+
+void CVantrelDlg::ShowMessages(const std::vector<vantrel::UserMessage>& messages) {
+    for (const vantrel::UserMessage& message : messages)
+        AfxMessageBox(message.text, message.warningIcon ? MessageIcon::Warning : MessageIcon::None);
+}
+
+// ---- Window ----------------------------------------------------------------------------------
+
+void CVantrelDlg::LayoutGraph() {
+    const QWidget* source = GetDlgItem(IDC_SOURCE);
+    const int left = source->geometry().right() + 1 + kGraphMargin;
+    m_pGraph->setGeometry(left, kGraphMargin, width() - kGraphMargin - left, height() - 2 * kGraphMargin);
+    RepaintGraph();
+}
+
+void CVantrelDlg::RepaintGraph() { m_pGraph->update(); }
+
+void CVantrelDlg::showEvent(QShowEvent* event) {
+    CDialogEx::showEvent(event);
+    if (windowHandle() != nullptr) windowHandle()->installEventFilter(this);
+}
+
+bool CVantrelDlg::eventFilter(QObject* watched, QEvent* event) {
+    // Ask for the keyboard once the window is on screen: without a window manager (a bare X server)
+    // nobody else gives it, and before it is mapped the request would be lost.
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed() &&
+        !m_bActivationAsked) {
+        m_bActivationAsked = true;
+        activateWindow();
+    }
+    return CDialogEx::eventFilter(watched, event);
+}
+
+void CVantrelDlg::resizeEvent(QResizeEvent* event) {
+    CDialogEx::resizeEvent(event);
+    if (m_bInitialised) LayoutGraph();
+}
+
+void CVantrelDlg::dragEnterEvent(QDragEnterEvent* event) {
+    if (FirstDroppedPath(event->mimeData())) event->acceptProposedAction();
+}
+
+void CVantrelDlg::dropEvent(QDropEvent* event) {
+    const auto path = FirstDroppedPath(event->mimeData());
+    if (!path) return;
+    event->acceptProposedAction();
+    LoadDataFile(*path);
+}

@@ -1,0 +1,87 @@
+// The main window: the data source, fit parameters and display settings on the left, the graph
+// filling the rest. Its handlers read the controls, ask the engine, and apply the outcome.
+#pragma once
+
+#include <string>
+
+#include "core/fitting/FitState.h"
+#include "ui/platform/Dialog.h"
+
+class CSelectableXYGraph;
+class CClrButton;
+class QDragEnterEvent;
+class QDropEvent;
+class QResizeEvent;
+class QShowEvent;
+
+class CVantrelDlg : public CDialogEx {
+public:
+    explicit CVantrelDlg(QWidget* parent = nullptr);
+    ~CVantrelDlg() override;
+
+    // Reads the data file at path (Load and dropped files); true when points were loaded.
+    BOOL LoadDataFile(const std::string& path);
+    void ResetFit();
+
+    CSelectableXYGraph* Graph() const { return m_pGraph; }
+    const vantrel::FitState& State() const { return m_fitState; }
+
+    // Fit parameters and results.
+    int m_nDegree = 1;
+    int m_nHalfWindow = 3;
+    int m_nMode = 0;  // 0 Smooth, 1 Polynomial
+    int m_nRobustIter = 10;
+    int m_nItems = 0;
+    std::string m_strResults;
+
+    // Display settings.
+    BOOL m_bAutoX = TRUE;
+    BOOL m_bAutoY = TRUE;
+    BOOL m_bShowGrid = TRUE;
+    BOOL m_bDataLine = FALSE;
+    int m_nDataSymbolSize = 3;
+    int m_nFitSymbolSize = 3;
+    int m_nDataSymbolType = 1;
+    int m_nFitSymbolType = 0;
+    BOOL m_bFitLine = TRUE;
+    COLORREF m_crData = 0x00FF0000;  // blue
+    COLORREF m_crFit = 0x000000FF;   // red
+
+    CClrButton* m_btnDataColour = nullptr;
+    CClrButton* m_btnFitColour = nullptr;
+    CSelectableXYGraph* m_pGraph = nullptr;
+    BOOL m_bInitialised = FALSE;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(int id, int notifyCode) override;
+    QWidget* CreateControl(const DialogItem& item, QWidget* parent) override;
+
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void OnLoad();
+    void OnPaste();
+    void OnFit();
+    void OnSave();
+    void OnCopyText();
+    void OnCopyGraph();
+    void OnModeClicked(int mode);
+    void OnParameterKillFocus(int& member);
+    void OnDisplayCheck(int id);
+    void OnSymbolKillFocus(int id, int& member);
+    void OnColour(bool fit);
+    void LayoutGraph();
+    void RepaintGraph();
+    // Applies a load or paste: series, arrays, "Items: ", then its messages in order.
+    BOOL ApplyLoad(vantrel::LoadOutcome& outcome);
+    void ShowMessages(const std::vector<vantrel::UserMessage>& messages);
+
+    vantrel::FitState m_fitState;
+    bool m_bActivationAsked = false;
+};

@@ -1,0 +1,62 @@
+#include "ui/dialog/VantrelDlgTemplate.h"
+
+#include "ui/platform/PlatformTypes.h"
+#include "core/text/Strings.h"
+
+namespace {
+
+using K = ControlKind;
+constexpr unsigned T = kTabStop;
+
+// 718 x 400: a left-hand column 140 units wide (Source, Fit, Display, the output buttons, the
+// closing buttons), the graph in the rest, placed at run time right of "Source".
+const DialogTemplate kVantrel{
+    IDD_VANTREL_DIALOG, "Vantrel", 718, 400, 8, kDialogResizable,
+    {
+        {IDOK, K::DefPushButton, "OK", T, 7, 379, 44, 14, strings::kTipOK},
+        {IDCANCEL, K::PushButton, "Cancel", T, 55, 379, 44, 14, strings::kTipCancel},
+        {ID_HELP, K::PushButton, "&Help", T, 103, 379, 44, 14, strings::kTipHelp},
+        {IDC_SOURCE, K::GroupBox, "Source", 0, 7, 4, 140, 54},
+        {IDC_LOAD, K::PushButton, "Load", T, 14, 17, 50, 14, strings::kTipLoad},
+        {IDC_STATIC, K::Label, "Items: ", 0, 72, 20, 26, 8},
+        {IDC_ITEMS, K::Edit, "", T | kReadOnly, 98, 17, 42, 13, strings::kTipItems},
+        {IDC_PASTE, K::PushButton, "Paste", T, 14, 37, 50, 14, strings::kTipPaste},
+        {IDC_AUTOX, K::CheckBox, "X", T, 90, 289, 22, 10, strings::kTipAutoX},
+        {IDC_AUTOY, K::CheckBox, "Y", T, 114, 289, 22, 10, strings::kTipAutoY},
+        {IDC_STATIC, K::Label, "AutoScl", 0, 56, 290, 32, 8},
+        {IDC_STATIC, K::GroupBox, "Fit", 0, 7, 62, 140, 150},
+        {IDC_STATIC, K::Label, "Degree", 0, 14, 78, 50, 8, strings::kTipDegree},
+        {IDC_DEGREE, K::Edit, "", T, 70, 76, 30, 13, strings::kTipDegree},
+        {IDC_SMOOTH, K::RadioButton, "Smooth", T | kGroup, 14, 94, 52, 10, strings::kTipSmooth},
+        {IDC_POLYNOMIAL, K::RadioButton, "Polynomial", 0, 70, 94, 60, 10, strings::kTipPolynomial},
+        {IDC_STATIC, K::Label, "Half-window", 0, 14, 112, 52, 8, strings::kTipHalfWindow},
+        {IDC_HALFWINDOW, K::Edit, "", T, 70, 110, 30, 13, strings::kTipHalfWindow},
+        {IDC_RESULTS, K::MultiLineEdit, "", T | kReadOnly | kVScroll | kDisabled, 14, 144, 126, 44,
+         strings::kTipResults},
+        {IDC_FIT, K::PushButton, "Fit", T, 14, 192, 126, 14, strings::kTipFit},
+        {IDC_DATASYMBOLTYPE, K::Edit, "", T, 44, 240, 18, 13, strings::kTipSymbolType},
+        {IDC_DATASYMBOLSIZE, K::Edit, "", T, 65, 240, 18, 13, strings::kTipSymbolSize},
+        {IDC_STATIC, K::Label, "symbol", 0, 14, 242, 28, 8},
+        {IDC_GRID, K::CheckBox, "grid", T, 14, 289, 34, 10, strings::kTipGrid},
+        {IDC_DATALINE, K::CheckBox, "line", T, 88, 241, 28, 10, strings::kTipDataLine},
+        {IDC_STATIC, K::Label, "type     size ", 0, 44, 230, 50, 8},
+        {IDC_STATIC, K::GroupBox, "Display", 0, 7, 216, 140, 90},
+        {IDC_STATIC, K::Label, "Data", 0, 14, 230, 28, 8},
+        {IDC_FITSYMBOLTYPE, K::Edit, "", T, 44, 270, 18, 13, strings::kTipSymbolType},
+        {IDC_FITSYMBOLSIZE, K::Edit, "", T, 65, 270, 18, 13, strings::kTipSymbolSize},
+        {IDC_STATIC, K::Label, "symbol", 0, 14, 272, 28, 8},
+        {IDC_FITLINE, K::CheckBox, "line", T, 88, 271, 28, 10, strings::kTipFitLine},
+        {IDC_STATIC, K::Label, "type     size ", 0, 44, 260, 50, 8},
+        {IDC_STATIC, K::Label, "Fit", 0, 14, 260, 28, 8},
+        {IDC_DATACOLOUR, K::OwnerDrawButton, "", T, 118, 240, 22, 13, strings::kTipDataColour},
+        {IDC_FITCOLOUR, K::OwnerDrawButton, "", T, 118, 270, 22, 13, strings::kTipFitColour},
+        {IDC_COPYGRAPH, K::PushButton, "Copy graph", T, 7, 312, 68, 14, strings::kTipCopyGraph},
+        {IDC_COPYTEXT, K::PushButton, "Copy text", T, 79, 312, 68, 14, strings::kTipCopyText},
+        {IDC_ROBUSTITER, K::Edit, "", T, 70, 126, 30, 13, strings::kTipRobustIter},
+        {IDC_STATIC, K::Label, "Robust iter", 0, 14, 128, 52, 8, strings::kTipRobustIter},
+        {IDC_SAVE, K::PushButton, "Save", T, 7, 330, 68, 14, strings::kTipSave},
+    }};
+
+}  // namespace
+
+const DialogTemplate& VantrelDialogTemplate() { return kVantrel; }

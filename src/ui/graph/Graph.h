@@ -1,0 +1,85 @@
+// CGraph: the graph window. One focusable child window ("GraphWnd") with a one-pixel border around
+// its client area and four limit boxes (ids 101 to 104) inside it. The graph engine decides
+// everything it shows; this class paints the engine's canvas, places the boxes, moves the focus
+// among them, and turns mouse presses into the window's reports.
+//
+// Reports go to the parent as sent private messages (WM_GRAPH_POINTPICKED, WM_GRAPH_CURSORPOS with
+// the addresses of m_fCursorX and m_fCursorY, WM_GRAPH_LBUTTONDOWN) and, for Qt users, as the
+// signals below, each emitted right after its message.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "ui/graph/DoubleEdit.h"
+#include "core/plot/SelectableXYGraphCore.h"
+#include "ui/platform/PlatformTypes.h"
+
+class CGraph : public QWidget, public vantrel::SelectableXYGraphCore {
+    Q_OBJECT
+
+public:
+    explicit CGraph(QWidget* parent = nullptr);
+    ~CGraph() override;
+
+    // Client area: the window inside its border, in client coordinates from (0, 0).
+    int ClientWidth() const;
+    int ClientHeight() const;
+    QRect ClientRect() const;  // in widget coordinates
+
+    // Client pixel to data units (see GraphCore::UpdateCursorPos), for the current client size.
+    BOOL UpdateCursorPos(int x, int y);
+
+    // FALSE: show the limits in the boxes. TRUE: read the boxes; a refusal is shown in a message
+    // box and puts the focus back on its box (limits read before it keep their new values).
+    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+
+    // The box with a limit id (101 to 104), or null.
+    CDoubleEdit* LimitBox(int id);
+    vantrel::LimitTexts CurrentBoxTexts() const;
+
+    // Puts the picture of the whole window (border, client, boxes with their current text) on the
+    // clipboard. When the clipboard cannot be opened nothing happens.
+    void CopyToClipboard();
+
+    CDoubleEdit m_editXMax;
+    CDoubleEdit m_editXMin;
+    CDoubleEdit m_editYMax;
+    CDoubleEdit m_editYMin;
+
+signals:
+    void PointPicked(int point, int series);
+    void CursorPos(float x, float y);
+    void LButtonDown();
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    // The second press of a double click is a double click, not another button press.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+    // Client coordinates of a mouse event; false when it lies on the border.
+    bool ClientPoint(const QMouseEvent* event, int& x, int& y) const;
+    // Sends WM_GRAPH_CURSORPOS to the parent and emits CursorPos.
+    void ReportCursorPos();
+    void ReportLButtonDown();
+    void ReportPointPicked(int point, int series);
+
+    // Shows a refused exchange and gives the focus back to the box that refused.
+    void ShowRefusal(const vantrel::LimitExchangeResult& result);
+
+    void RefreshLimitBoxes() override;
+    void InvalidateGraph() override;
+    void SetLimitBoxesReadOnly(bool xAxis, bool readOnly) override;
+
+private:
+    void OnDoubleEditTab(bool shift, int id);
+    // The dialog's next (or previous) tab stop outside the graph; null when there is none.
+    QWidget* NextDlgTabItem(bool previous) const;
+
+    QPointer<QWidget> m_pFocusBefore;  // the focus widget before the latest change
+};

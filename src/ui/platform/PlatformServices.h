@@ -1,0 +1,81 @@
+// Everything modal or system-wide the windows ask of the desktop: message boxes, file dialogs, the
+// clipboard and the system colour dialog. One replaceable interface, so tests script the answers.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "ui/platform/PlatformTypes.h"
+
+class QImage;
+class QMimeData;
+class QWidget;
+
+enum class MessageIcon { None, Warning };
+
+struct FileDialogOptions {
+    const char* filter = "";          // "Name|pattern|Name|pattern||"
+    const char* defaultExtension = "";  // appended when the name typed has none
+};
+
+// What reading text from the clipboard gave.
+enum class ClipboardRead {
+    Text,            // text delivered (possibly empty)
+    NoText,          // nothing textual on the clipboard: go on with empty text, no message
+    CannotAttach,    // no clipboard to read
+    GetDataFailed,   // text offered but not delivered (conversion failed or timed out)
+    Unrecognised,    // only a form of text that cannot be read as 8-bit text
+};
+
+struct ClipboardText {
+    ClipboardRead status = ClipboardRead::NoText;
+    std::string text;  // 8-bit text, set when status is Text
+};
+
+class IPlatform {
+public:
+    virtual ~IPlatform() = default;
+
+    // Modal box titled "Vantrel" with one OK button.
+    virtual void MessageBox(QWidget* parent, const std::string& text, MessageIcon icon) = 0;
+    // Chosen path in the local 8-bit file-name encoding, or nothing when cancelled.
+    virtual std::optional<std::string> GetOpenFileName(QWidget* parent, const FileDialogOptions& options) = 0;
+    // Asks before overwriting; a name without an extension gets the default one.
+    virtual std::optional<std::string> GetSaveFileName(QWidget* parent, const FileDialogOptions& options) = 0;
+    virtual ClipboardText GetClipboardText() = 0;
+    // False when the clipboard could not be opened; it is then left as it was.
+    virtual bool SetClipboardText(const std::string& text) = 0;
+    virtual bool SetClipboardImage(const QImage& image) = 0;
+    // The system colour dialog, no initial colour; nothing when cancelled.
+    virtual std::optional<COLORREF> ChooseSystemColour(QWidget* parent) = 0;
+};
+
+// The platform in use: the real desktop unless a test has put its own in place.
+IPlatform& Platform();
+// Puts platform in place (null: the real one again) and returns the one it replaces.
+IPlatform* SetPlatform(IPlatform* platform);
+
+// Shows text through Platform() (parent: the active window). With VANTREL_LOG_MESSAGES set in the
+// environment the text also goes to standard error. Returns IDOK.
+int AfxMessageBox(const std::string& text, MessageIcon icon = MessageIcon::None);
+// How many message boxes have been shown so far; lets a caller tell whether a step showed one.
+unsigned MessageBoxCount();
+
+// Drops the mouse press now being delivered and its release: a message raised while the focus moved
+// on that press must not be followed by the click it interrupted.
+void SwallowCurrentClick();
+
+// The first dropped path as a local file name, or nothing when the drop holds no local file.
+std::optional<std::string> FirstDroppedPath(const QMimeData* data);
+
+// Busy cursor for the lifetime of the object.
+class CWaitCursor {
+public:
+    CWaitCursor();
+    ~CWaitCursor();
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+};
+
+// Text of an MFC-style filter ("Name|pattern|...||") as Qt name filters.
+std::string QtNameFilters(const char* filter);

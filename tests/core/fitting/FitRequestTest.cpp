@@ -1,0 +1,230 @@
+#include "core/fitting/FitRequest.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "core/numeric/RobustPolyFit.h"
+#include "core/smoothing/SmoothLocalReweighted.h"
+#include "core/smoothing/SmoothLocalRobust.h"
+#include "core/text/Strings.h"
+#include "support/TestUtil.h"
+
+namespace vantrel {
+namespace {
+
+using test::Texts;
+
+TEST(ParseInteger, DecimalIntegersThatFitAnInt) {
+    const struct {
+        const char* text;
+        bool ok;
+        int value;
+    } cases[] = {
+        {"3", true, 3},          {" -2 ", true, -2},      {"+4", true, 4},
+        {"0", true, 0},          {"2147483647", true, INT_MAX}, {"-2147483648", true, INT_MIN},
+        {"2147483648", false, 0}, {"-2147483649", false, 0}, {"99999999999999999999", false, 0},
+        {"", false, 0},          {" ", false, 0},         {"1.5", false, 0},
+        {"1e2", false, 0},       {"abc", false, 0},       {"- 1", false, 0},
+        {"0x10", false, 0},      {"3 4", false, 0},       {"+", false, 0},
+    };
+    for (const auto& c : cases) {
+        int value = 12345;
+        EXPECT_EQ(c.ok, ParseInteger(c.text, value)) << '"' << c.text << '"';
+        EXPECT_EQ(c.ok ? c.value : 12345, value) << '"' << c.text << '"';
+    }
+}
+
+TEST(CheckIntegerText, MessagesNameTheBoxBounds) {
+    int value = 0;
+    EXPECT_EQ("Please enter an integer between 0 and 6.", CheckIntegerText("7", &kDegreeRange, value).value());
+    EXPECT_EQ("Please enter an integer between 1 and 5000.", CheckIntegerText("0", &kHalfWindowRange, value).value());
+    EXPECT_EQ("Please enter an integer between 0 and 9.", CheckIntegerText("10", &kSymbolRange, value).value());
+    EXPECT_EQ(strings::kEnterInteger, CheckIntegerText("x", nullptr, value).value());
+    EXPECT_FALSE(CheckIntegerText("-50", nullptr, value).has_value());
+    EXPECT_EQ(-50, value);
+    EXPECT_FALSE(CheckIntegerText("0", &kDegreeRange, value).has_value());
+    EXPECT_EQ(0, value);
+}
+
+TEST(FitParameters, StartValues) {
+    const FitParameters start;
+    EXPECT_EQ(kModeSmooth, start.nMode);
+    EXPECT_EQ(1, start.nDegree);
+    EXPECT_EQ(3, start.nHalfWindow);
+    EXPECT_EQ(10, start.nRobustIter);
+}
+
+TEST(ChooseRoutine, ModeAndSignOfRobustCount) {
+    const struct {
+        int mode;
+        int robust;
+        FitRoutine routine;
+    } cases[] = {
+        {1, 0, FitRoutine::PolynomialReweighted}, {1, 10, FitRoutine::PolynomialReweighted},
+        {1, -1, FitRoutine::PolynomialRobust},    {2, -50, FitRoutine::PolynomialRobust},
+        {-1, 3, FitRoutine::PolynomialReweighted}, {0, 0, FitRoutine::SmoothReweighted},
+        {0, 10, FitRoutine::SmoothReweighted},    {0, -1, FitRoutine::SmoothRobust},
+    };
+    for (const auto& c : cases) {
+        FitParameters parameters;
+        parameters.nMode = c.mode;
+        parameters.nRobustIter = c.robust;
+        EXPECT_EQ(c.routine, ChooseRoutine(parameters)) << c.mode << " " << c.robust;
+    }
+    EXPECT_EQ(7, WindowLength(3));
+    EXPECT_EQ(10001, WindowLength(5000));
+}
+
+TEST(FitRefusal, NoPointsAndTooFewForTheWindow) {
+    FitParameters smooth;
+    EXPECT_EQ(strings::kNoPointsLoaded, FitRefusal(smooth, 0).value());
+    EXPECT_EQ("Smoothing needs at least 7 points for half-window 3, but only 6 are loaded.",
+              FitRefusal(smooth, 6).value());
+    EXPECT_FALSE(FitRefusal(smooth, 7).has_value());
+    smooth.nHalfWindow = 5000;
+    EXPECT_EQ("Smoothing needs at least 10001 points for half-window 5000, but only 9999 are loaded.",
+              FitRefusal(smooth, 9999).value());
+
+    FitParameters polynomial;
+    polynomial.nMode = kModePolynomial;
+    polynomial.nHalfWindow = 5000;  // not used in polynomial mode
+    EXPECT_FALSE(FitRefusal(polynomial, 1).has_value());
+    EXPECT_EQ(strings::kNoPointsLoaded, FitRefusal(polynomial, 0).value());
+    polynomial.nDegree = 7;
+    EXPECT_EQ("Please enter an integer between 0 and 6.", FitRefusal(polynomial, 100).value());
+}
+
+// Irregular X with two outliers: every routine and its arguments give visibly different results.
+struct Sample {
+    std::vector<double> x, y;
+    Sample() {
+        for (int i = 0; i < 40; ++i) {
+            const double xi = i + 0.3 * std::sin(i * 1.7);
+            x.push_back(xi);
+            y.push_back(0.02 * xi * xi - 0.5 * xi + std::cos(i * 2.3) + (i == 11 || i == 27 ? 15.0 : 0.0));
+        }
+    }
+    int n() const { return static_cast<int>(x.size()); }
+};
+
+std::vector<double> Direct(const Sample& s, FitRoutine routine, int degree, int h, int rounds) {
+    std::vector<double> fitted(s.x.size());
+    double coefficients[kMaxCoefficients];
+    switch (routine) {
+        case FitRoutine::PolynomialReweighted:
+            FitPolynomialReweighted(s.n(), s.x.data(), s.y.data(), fitted.data(), coefficients, degree, rounds);
+            break;
+        case FitRoutine::PolynomialRobust:
+            FitPolynomialRobust(s.n(), s.x.data(), s.y.data(), fitted.data(), coefficients, degree);
+            break;
+        case FitRoutine::SmoothReweighted:
+            SmoothLocalReweighted(s.n(), s.x.data(), s.y.data(), fitted.data(), 2 * h + 1, degree, rounds);
+            break;
+        case FitRoutine::SmoothRobust:
+            SmoothLocalRobust(s.n(), s.x.data(), s.y.data(), fitted.data(), 2 * h + 1, degree);
+            break;
+    }
+    return fitted;
+}
+
+bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+TEST(RunFit, CallsTheChosenRoutineWithItsArguments) {
+    const Sample s;
+    const struct {
+        int mode, degree, h, robust;
+        FitRoutine routine;
+    } cases[] = {
+        {1, 3, 9, 0, FitRoutine::PolynomialReweighted},  {1, 2, 9, 4, FitRoutine::PolynomialReweighted},
+        {1, 2, 9, -1, FitRoutine::PolynomialRobust},    {0, 1, 3, 10, FitRoutine::SmoothReweighted},
+        {0, 2, 5, 0, FitRoutine::SmoothReweighted},     {0, 1, 4, -7, FitRoutine::SmoothRobust},
+        {0, 2, 6, -1, FitRoutine::SmoothRobust},
+    };
+    for (const auto& c : cases) {
+        const FitParameters parameters{c.mode, c.degree, c.h, c.robust};
+        std::vector<double> fitted(s.x.size());
+        const FitOutcome outcome = RunFit(parameters, s.n(), s.x.data(), s.y.data(), fitted.data());
+        EXPECT_FALSE(outcome.refused);
+        EXPECT_EQ(c.routine, outcome.routine);
+        EXPECT_TRUE(SameBits(Direct(s, c.routine, c.degree, c.h, c.robust), fitted))
+            << c.mode << " " << c.degree << " " << c.h << " " << c.robust;
+        EXPECT_EQ(0, outcome.nonFinite);
+        EXPECT_TRUE(outcome.messages.empty());
+        EXPECT_EQ(c.mode != 0 ? static_cast<std::size_t>(c.degree + 1) : 0u, outcome.coefficients.size());
+    }
+}
+
+TEST(RunFit, RobustCountValueNotPassed) {
+    const Sample s;
+    std::vector<double> one(s.x.size()), fifty(s.x.size());
+    RunFit({0, 1, 3, -1}, s.n(), s.x.data(), s.y.data(), one.data());
+    RunFit({0, 1, 3, -50}, s.n(), s.x.data(), s.y.data(), fifty.data());
+    EXPECT_TRUE(SameBits(one, fifty));
+}
+
+TEST(RunFit, PolynomialCoefficientText) {
+    std::vector<double> x, y;
+    for (int i = 0; i < 10; ++i) {
+        x.push_back(i);
+        y.push_back(1.0 + 2.0 * i - 0.5 * i * i);
+    }
+    std::vector<double> fitted(10);
+    const FitOutcome quadratic = RunFit({1, 2, 3, 0}, 10, x.data(), y.data(), fitted.data());
+    EXPECT_EQ("1.000000\r\n2.000000\r\n-0.500000\r\n", quadratic.resultsText);
+    EXPECT_NEAR(y[9], fitted[9], 1e-9);
+
+    const FitOutcome constant = RunFit({1, 0, 3, 0}, 10, x.data(), y.data(), fitted.data());
+    EXPECT_EQ(1u, constant.coefficients.size());
+    EXPECT_EQ(FormatValue(constant.coefficients[0]) + "\r\n", constant.resultsText);
+
+    const FitOutcome sixth = RunFit({1, 6, 3, 0}, 10, x.data(), y.data(), fitted.data());
+    EXPECT_EQ(7, std::count(sixth.resultsText.begin(), sixth.resultsText.end(), '\n'));
+
+    const FitOutcome smooth = RunFit({0, 2, 3, 0}, 10, x.data(), y.data(), fitted.data());
+    EXPECT_EQ("", smooth.resultsText);
+    EXPECT_TRUE(smooth.coefficients.empty());
+}
+
+TEST(RunFit, ValuesThatCannotBeComputedAreCountedWithTheReason) {
+    const std::vector<double> x{1, 1, 1, 1, 1}, y{1, 2, 3, 4, 5};
+    std::vector<double> fitted(5);
+    const FitOutcome polynomial = RunFit({1, 2, 3, 0}, 5, x.data(), y.data(), fitted.data());
+    EXPECT_EQ(5, polynomial.nonFinite);
+    EXPECT_EQ(std::vector<std::string>{"5 of 5 fitted values could not be computed. The least-squares system is "
+                                       "singular: too few distinct X values for this degree."},
+              Texts(polynomial.messages));
+    EXPECT_EQ("nan\r\nnan\r\nnan\r\n", polynomial.resultsText);
+
+    // Degree 6 on windows of 5 points: more coefficients than points.
+    std::vector<double> xs, ys;
+    for (int i = 0; i < 12; ++i) {
+        xs.push_back(i);
+        ys.push_back(i % 3);
+    }
+    std::vector<double> smoothed(12);
+    const FitOutcome smooth = RunFit({0, 6, 2, 0}, 12, xs.data(), ys.data(), smoothed.data());
+    EXPECT_GT(smooth.nonFinite, 0);
+    EXPECT_EQ(std::vector<std::string>{NotComputedMessage(smooth.nonFinite, 12, false)}, Texts(smooth.messages));
+    EXPECT_EQ("12 of 12 fitted values could not be computed. The local fits there are singular: raise the "
+              "half-window or lower the degree.",
+              NotComputedMessage(12, 12, false));
+}
+
+TEST(RunFit, RefusedFitWritesNothing) {
+    const std::vector<double> x{1, 2, 3}, y{1, 2, 3};
+    std::vector<double> fitted{-7, -7, -7};
+    const FitOutcome outcome = RunFit({0, 1, 3, 10}, 3, x.data(), y.data(), fitted.data());
+    EXPECT_TRUE(outcome.refused);
+    EXPECT_EQ(std::vector<std::string>{"Smoothing needs at least 7 points for half-window 3, but only 3 are loaded."},
+              Texts(outcome.messages));
+    EXPECT_EQ((std::vector<double>{-7, -7, -7}), fitted);
+}
+
+}  // namespace
+}  // namespace vantrel

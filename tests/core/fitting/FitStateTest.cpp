@@ -1,0 +1,124 @@
+#include "core/fitting/FitState.h"
+
+#include <gtest/gtest.h>
+
+#include "core/text/Strings.h"
+#include "support/TestUtil.h"
+
+namespace vantrel {
+namespace {
+
+using test::Texts;
+
+LoadOutcome Loaded(std::vector<double> x, std::vector<double> y) {
+    LoadOutcome outcome;
+    outcome.status = LoadStatus::Loaded;
+    outcome.x = std::move(x);
+    outcome.y = std::move(y);
+    return outcome;
+}
+
+LoadOutcome WithStatus(LoadStatus status) {
+    LoadOutcome outcome;
+    outcome.status = status;
+    return outcome;
+}
+
+const FitParameters kLine{kModePolynomial, 1, 3, 0};
+
+TEST(FitState, StartsWithNothing) {
+    const FitState state;
+    EXPECT_EQ(0, state.Items());
+    EXPECT_FALSE(state.HasPoints());
+    EXPECT_FALSE(state.FitShown());
+    EXPECT_EQ(nullptr, state.XValues());
+    EXPECT_EQ(nullptr, state.FitValues());
+    EXPECT_EQ("", state.ResultsText(LineEnd::CrLf));
+}
+
+TEST(FitState, FitWithoutPointsIsRefused) {
+    FitState state;
+    const FitOutcome outcome = state.Fit(kLine);
+    EXPECT_TRUE(outcome.refused);
+    EXPECT_EQ(std::vector<std::string>{strings::kNoPointsLoaded}, Texts(outcome.messages));
+    EXPECT_FALSE(state.FitShown());
+    EXPECT_EQ(nullptr, state.FitValues());
+}
+
+TEST(FitState, LoadFitAndWithdraw) {
+    FitState state;
+    LoadOutcome load = Loaded({1, 3}, {2, 4});
+    EXPECT_TRUE(state.ApplyLoad(load));
+    EXPECT_EQ(2, state.Items());
+    EXPECT_EQ("1.000000\t2.000000\r\n3.000000\t4.000000\r\n", state.ResultsText(LineEnd::CrLf));
+
+    const FitOutcome fit = state.Fit(kLine);
+    EXPECT_FALSE(fit.refused);
+    EXPECT_TRUE(state.FitShown());
+    EXPECT_EQ("1.000000\t2.000000\t2.000000\n3.000000\t4.000000\t4.000000\n", state.ResultsText(LineEnd::Lf));
+
+    // Retyping the same value keeps the fit; a new value or a mode click withdraws it.
+    EXPECT_FALSE(state.ParameterLeft(1, 1));
+    EXPECT_TRUE(state.ParameterLeft(1, 2));
+    EXPECT_TRUE(state.ModeClicked());
+    state.ResetFit();
+    EXPECT_FALSE(state.FitShown());
+    EXPECT_FALSE(state.ParameterLeft(1, 2));
+    EXPECT_FALSE(state.ModeClicked());
+    // The fitted values still exist but are no longer written.
+    EXPECT_NE(nullptr, state.FitValues());
+    EXPECT_EQ("1.000000\t2.000000\n3.000000\t4.000000\n", state.ResultsText(LineEnd::Lf));
+}
+
+TEST(FitState, FitTwiceShowsTheSameFit) {
+    FitState state;
+    LoadOutcome load = Loaded({0, 1, 2, 3}, {1, 3, 2, 5});
+    state.ApplyLoad(load);
+    const FitOutcome first = state.Fit(kLine);
+    const std::string firstText = state.ResultsText(LineEnd::Lf);
+    state.ResetFit();
+    const FitOutcome second = state.Fit(kLine);
+    EXPECT_TRUE(state.FitShown());
+    EXPECT_EQ(first.resultsText, second.resultsText);
+    EXPECT_EQ(firstText, state.ResultsText(LineEnd::Lf));
+}
+
+TEST(FitState, RefusedFitKeepsTheShownFit) {
+    FitState state;
+    LoadOutcome load = Loaded({0, 1, 2, 3}, {1, 3, 2, 5});
+    state.ApplyLoad(load);
+    state.Fit(kLine);
+    const double* shown = state.FitValues();
+    const FitOutcome refused = state.Fit({kModeSmooth, 1, 3, 10});
+    EXPECT_TRUE(refused.refused);
+    EXPECT_TRUE(state.FitShown());
+    EXPECT_EQ(shown, state.FitValues());
+}
+
+TEST(FitState, LoadOutcomes) {
+    FitState state;
+    LoadOutcome load = Loaded({0, 1, 2}, {1, 3, 2});
+    state.ApplyLoad(load);
+    state.Fit(kLine);
+
+    LoadOutcome unchanged = WithStatus(LoadStatus::Unchanged);
+    EXPECT_FALSE(state.ApplyLoad(unchanged));
+    EXPECT_EQ(3, state.Items());
+    EXPECT_TRUE(state.FitShown());
+
+    LoadOutcome again = Loaded({5, 6}, {7, 8});
+    EXPECT_TRUE(state.ApplyLoad(again));
+    EXPECT_EQ(2, state.Items());
+    EXPECT_FALSE(state.FitShown());
+    EXPECT_EQ(5.0, state.XValues()[0]);
+
+    LoadOutcome failed = WithStatus(LoadStatus::Failed);
+    EXPECT_TRUE(state.ApplyLoad(failed));
+    EXPECT_EQ(0, state.Items());
+    EXPECT_EQ(nullptr, state.XValues());
+    EXPECT_EQ(nullptr, state.YValues());
+    EXPECT_FALSE(state.FitShown());
+}
+
+}  // namespace
+}  // namespace vantrel

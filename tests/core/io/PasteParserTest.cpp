@@ -1,0 +1,150 @@
+#include "core/io/PasteParser.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+
+#include "core/text/Strings.h"
+#include "support/TestUtil.h"
+
+namespace vantrel {
+namespace {
+
+using test::Texts;
+
+TEST(CountNumbers, CountsTokensOrRefuses) {
+    const struct {
+        std::string text;
+        int count;
+    } cases[] = {
+        {"", 0},         {"  \t\r\n", 0},  {"1", 1},        {"1 2", 2},     {" 1  2 ", 2},
+        {"1\v2\f3", 3},  {"+-.eE", 1},     {"1-2 3", 2},    {"1 a", -1},    {"1,2", -1},
+        {"\xC3\xA9", -1}, {"1 2\n3 4\n", 4}, {"end 1 2", -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.count, CountNumbers(c.text)) << '"' << c.text << '"';
+}
+
+TEST(TakeNumber, ConvertsFrontTokenAndDropsIt) {
+    const struct {
+        std::string text;
+        bool ok;
+        double value;
+        std::string rest;
+    } cases[] = {
+        {"  1.5 rest", true, 1.5, " rest"},
+        {"1-2 3", true, 1.0, " 3"},          // only the start converts, the whole token goes
+        {"1\v2 3", true, 1.0, " 3"},         // a vertical tab does not end the token
+        {"7", true, 7.0, ""},
+        {"0x1p3\n", true, 8.0, "\n"},
+        {"0.1 x", true, static_cast<double>(0.1f), " x"},
+        {"16777217 x", true, 16777216.0, " x"},  // single precision
+        {"e5 1", false, 0.0, "e5 1"},
+        {"- 1", false, 0.0, "- 1"},
+        {".", false, 0.0, "."},
+        {"", false, 0.0, ""},
+        {"   ", false, 0.0, ""},
+    };
+    for (const auto& c : cases) {
+        std::string_view text = c.text;
+        double value = 0.0;
+        EXPECT_EQ(c.ok, TakeNumber(text, value)) << '"' << c.text << '"';
+        if (c.ok) {
+            EXPECT_EQ(c.value, value) << '"' << c.text << '"';
+        }
+        EXPECT_EQ(c.rest, text) << '"' << c.text << '"';
+    }
+}
+
+struct PasteCase {
+    const char* name;
+    ClipboardStatus clipboard;
+    std::string text;
+    LoadStatus status;
+    std::vector<double> x;
+    std::vector<double> y;
+    std::vector<std::string> messages;
+};
+
+std::string Pairs(int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += std::to_string(i) + "\t1\n";
+    return text;
+}
+
+const std::string kMissingFive = "Missing items. There are 2 items in first data line, but 5 total items; abandoning";
+
+const PasteCase kPasteCases[] = {
+    {"ThreePairs", ClipboardStatus::TextOk, "1 2\n3 4\n5 6", LoadStatus::Loaded, {1, 3, 5}, {2, 4, 6}, {}},
+    {"TrailingBlankLine", ClipboardStatus::TextOk, "1 2\r\n3 4\r\n5 6\r\n\r\n", LoadStatus::Loaded, {1, 3, 5},
+     {2, 4, 6}, {}},
+    {"HeaderAndBlankSkipped", ClipboardStatus::TextOk, "x y\n\n1 2\n3 4", LoadStatus::Loaded, {1, 3}, {2, 4}, {}},
+    {"BodyIsATokenStream", ClipboardStatus::TextOk, "1 2\n3\n\n4 5\n6", LoadStatus::Loaded, {1, 3, 5}, {2, 4, 6},
+     {}},
+    {"ByteOrderMark", ClipboardStatus::TextOk, "\xEF\xBB\xBF" "1 2\n3 4", LoadStatus::Loaded, {1, 3}, {2, 4}, {}},
+    {"NulEndsText", ClipboardStatus::TextOk, std::string("1 2\n3 4\0 junk", 13), LoadStatus::Loaded, {1, 3},
+     {2, 4}, {}},
+    {"SinglePrecision", ClipboardStatus::TextOk, "0.1 16777217\n2 3", LoadStatus::Loaded,
+     {static_cast<double>(0.1f), 2}, {16777216.0, 3}, {}},
+    {"TokenStartOnly", ClipboardStatus::TextOk, "1-2 3\n4 5", LoadStatus::Loaded, {1, 4}, {3, 5}, {}},
+    {"SortHintOnce", ClipboardStatus::TextOk, "3 1\n1 2\n0 1", LoadStatus::Loaded, {3, 1, 0}, {1, 2, 1},
+     {strings::kSortHint}},
+    {"Empty", ClipboardStatus::TextOk, "", LoadStatus::Failed, {}, {}, {strings::kNeedTwoDimensions}},
+    {"OnlyWords", ClipboardStatus::TextOk, "no numbers\nhere", LoadStatus::Failed, {}, {},
+     {strings::kNeedTwoDimensions}},
+    {"OneNumberFirst", ClipboardStatus::TextOk, "1\n2 3\n4 5", LoadStatus::Failed, {}, {},
+     {strings::kNeedTwoDimensions}},
+    {"ThreeNumbersFirst", ClipboardStatus::TextOk, "1 2 3\n4 5 6", LoadStatus::Failed, {}, {},
+     {strings::kNeedTwoDimensions}},
+    {"WordInBody", ClipboardStatus::TextOk, "1 2\n3 4\nend", LoadStatus::Failed, {}, {},
+     {strings::kNonNumericBody}},
+    {"OnePoint", ClipboardStatus::TextOk, "1 2\n", LoadStatus::Failed, {}, {}, {strings::kLessThanFour}},
+    {"FiveNumbers", ClipboardStatus::TextOk, "1 2\n3 4 5", LoadStatus::Failed, {}, {}, {kMissingFive}},
+    {"VerticalTabShiftsPairing", ClipboardStatus::TextOk, "1 2\n3\v4\n5 6", LoadStatus::Failed, {}, {},
+     {strings::kShouldNotHappen}},
+    {"LoneSign", ClipboardStatus::TextOk, "1 2\n- 4", LoadStatus::Failed, {}, {}, {strings::kShouldNotHappen}},
+    {"HintThenFailure", ClipboardStatus::TextOk, "3 1\n1 2\n. 5", LoadStatus::Failed, {}, {},
+     {strings::kSortHint, strings::kShouldNotHappen}},
+    {"NineThousandNineHundredNinetyNine", ClipboardStatus::TextOk, Pairs(9999), LoadStatus::Loaded, {}, {}, {}},
+    {"TenThousand", ClipboardStatus::TextOk, Pairs(10000), LoadStatus::Failed, {}, {}, {strings::kTooManyPoints}},
+    {"NotAttached", ClipboardStatus::CouldntAttach, "1 2\n3 4", LoadStatus::Unchanged, {}, {},
+     {strings::kCouldntAttachClipboard}},
+    {"GetDataFailed", ClipboardStatus::GetDataFailed, "1 2\n3 4", LoadStatus::Failed, {}, {},
+     {strings::kGetDataFailed, strings::kNeedTwoDimensions}},
+    {"UnrecognisedMedium", ClipboardStatus::UnrecognisedFormat, "1 2\n3 4", LoadStatus::Failed, {}, {},
+     {strings::kUnrecognisedFormat, strings::kNeedTwoDimensions}},
+};
+
+void PrintTo(const PasteCase& c, std::ostream* os) { *os << c.name; }
+
+class PasteCases : public testing::TestWithParam<PasteCase> {};
+
+TEST_P(PasteCases, GivesPointsAndMessagesInOrder) {
+    const PasteCase& c = GetParam();
+    const LoadOutcome outcome = ParsePaste(c.clipboard, c.text);
+    EXPECT_EQ(c.status, outcome.status);
+    EXPECT_EQ(c.messages, Texts(outcome.messages));
+    if (c.status != LoadStatus::Loaded) {
+        EXPECT_TRUE(outcome.x.empty());
+        EXPECT_TRUE(outcome.y.empty());
+    } else if (!c.x.empty()) {
+        EXPECT_EQ(c.x, outcome.x);
+        EXPECT_EQ(c.y, outcome.y);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paste, PasteCases, testing::ValuesIn(kPasteCases),
+                         [](const testing::TestParamInfo<PasteCase>& info) { return info.param.name; });
+
+TEST(PasteLocale, DecimalCommaLocaleStillReadsPoints) {
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "de_DE.UTF-8 locale not installed";
+    const LoadOutcome outcome = ParsePaste(ClipboardStatus::TextOk, "0.5 1.25\n2.5 3.75\n");
+    std::setlocale(LC_ALL, previous.c_str());
+    ASSERT_EQ(LoadStatus::Loaded, outcome.status);
+    EXPECT_EQ((std::vector<double>{0.5, 2.5}), outcome.x);
+    EXPECT_EQ((std::vector<double>{1.25, 3.75}), outcome.y);
+}
+
+}  // namespace
+}  // namespace vantrel

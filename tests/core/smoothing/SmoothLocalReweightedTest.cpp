@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <vector>
+
+#include "core/numeric/PolyFit.h"
+#include "core/smoothing/SmoothLocalReweighted.h"
+#include "SmoothingTestSupport.h"
+#include "core/numeric/Vec.h"
+
+namespace vantrel {
+namespace {
+
+using test::FirstBitDifference;
+using test::NoisySeries;
+using test::PlainSmoothLocalReweighted;
+using test::RunReweighted;
+using test::Series;
+
+TEST(TricubeWeights, TargetWeighsOneAndFarthestZero) {
+    // Left end with h = 1: distances 0, s, 2s.
+    const Vec left = TricubeWeights(Vec{3.0, 3.5, 4.0}, 0);
+    EXPECT_EQ(left[0], 1.0);
+    EXPECT_EQ(left[1], 0.669921875);  // (1 - 1/8)^3
+    EXPECT_EQ(left[2], 0.0);
+    // Interior of an equally spaced window: both outermost points at the largest distance.
+    const Vec centre = TricubeWeights(Vec{0.0, 1.0, 2.0, 3.0, 4.0}, 2);
+    EXPECT_EQ(centre[0], 0.0);
+    EXPECT_EQ(centre[4], 0.0);
+    EXPECT_EQ(centre[2], 1.0);
+    EXPECT_EQ(centre[1], centre[3]);
+    EXPECT_EQ(centre[1], 0.669921875);
+}
+
+// The threaded, fused, band-median smoother against the plain one, bit for bit: windows
+// that take the sorting network (up to 16 points) and the band selection (17 and more),
+// every degree, rounds that hit exact refits, residuals that tie, windows the size of the data.
+struct Case {
+    std::size_t n;
+    int window;
+    int degree;
+    int rounds;
+    bool wholeNumbers;
+    bool spoiled = false;  // NaN and infinities in X and Y
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << "n " << c.n << " window " << c.window << " degree " << c.degree << " rounds " << c.rounds
+        << (c.wholeNumbers ? " whole numbers" : "") << (c.spoiled ? " spoiled" : "");
+}
+
+class MatchesPlainSmoother : public ::testing::TestWithParam<Case> {};
+
+TEST_P(MatchesPlainSmoother, BitForBit) {
+    const Case c = GetParam();
+    Series s = NoisySeries(c.n, 1000 + c.n + static_cast<unsigned>(c.window), c.wholeNumbers);
+    if (c.spoiled) {
+        s.y[c.n / 3] = std::nan("");
+        s.y[c.n / 2] = INFINITY;
+        s.x[2 * c.n / 3] = std::nan("");
+        s.x[c.n - 2] = -INFINITY;
+    }
+    const std::vector<double> plain = PlainSmoothLocalReweighted(s, c.window, c.degree, c.rounds);
+    for (int threads : {1, 2, 3}) {
+        const std::vector<double> fast = RunReweighted(s, c.window, c.degree, c.rounds, threads);
+        const long at = FirstBitDifference(plain, fast);
+        EXPECT_EQ(at, -1) << "threads " << threads << " at " << at << ": plain " << plain[at < 0 ? 0 : at]
+                          << " fast " << fast[at < 0 ? 0 : at];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, MatchesPlainSmoother,
+                         ::testing::Values(Case{200, 3, 0, 2, false}, Case{200, 3, 1, 3, false}, Case{200, 7, 1, 10, false},
+                                           Case{200, 7, 1, 10, true}, Case{150, 9, 2, 4, false}, Case{150, 15, 3, 3, true},
+                                           Case{150, 31, 1, 2, false}, Case{150, 33, 4, 2, false}, Case{160, 35, 2, 5, true},
+                                           Case{150, 41, 6, 1, false}, Case{600, 101, 1, 3, false}, Case{600, 201, 1, 10, true},
+                                           Case{601, 601, 1, 3, false}, Case{300, 299, 2, 2, true}, Case{17, 17, 2, 4, false},
+                                           Case{2000, 801, 1, 2, false}, Case{40, 9, 5, 0, false},
+                                           Case{120, 7, 1, 10, false, true}, Case{200, 41, 2, 3, false, true},
+                                           Case{90, 15, 3, 2, true, true}, Case{203, 7, 1, 4, false},
+                                           Case{201, 5, 2, 3, true}, Case{9, 7, 1, 10, false}));
+
+// "Robust iter" has no upper bound. Most windows' fits fall into a short cycle after some
+// dozens of rounds, and the fast smoother then skips whole cycles: the result must still be
+// the one every single round gives, whatever the parity and phase of the count.
+INSTANTIATE_TEST_SUITE_P(ManyRounds, MatchesPlainSmoother,
+                         ::testing::Values(Case{60, 7, 1, 1000, false}, Case{60, 7, 1, 1001, false},
+                                           Case{60, 11, 2, 997, true}, Case{50, 21, 1, 600, false}));
+
+TEST(SmoothLocalReweighted, NoRoundsIsTheTricubeWeightedFit) {
+    const Series s = NoisySeries(60, 7);
+    const std::vector<double> out = RunReweighted(s, 11, 2, 0);
+    // Point 30's window is 25..35; its value is the weighted quadratic evaluated at x_30.
+    const Vec wx(s.x.data() + 25, 11);
+    const Vec wy(s.y.data() + 25, 11);
+    const VariableChange change = ChangeOfVariableAboutMean(wx);
+    const Vec t = ToScaledVariable(wx, change);
+    const Vec c = PolyFit(t, wy, 2, TricubeWeights(wx, 5));
+    EXPECT_EQ(out[30], PolyVal(c.data(), 3, t[5]));
+}
+
+TEST(SmoothLocalReweighted, DegreeZeroIsTheTricubeWeightedMean) {
+    const std::vector<double> x{0, 1, 2, 3, 4, 5, 6};
+    const std::vector<double> y{4, 8, 1, 9, 2, 7, 3};
+    std::vector<double> out(7);
+    SmoothLocalReweighted(7, x.data(), y.data(), out.data(), 5, 0, 0);
+    // Point 3, window 1..5 about x = 3: weights 0, w, 1, w, 0 with w = (7/8)^3.
+    const double w = 0.669921875;
+    EXPECT_NEAR(out[3], (w * 1 + 9 + w * 2) / (1 + 2 * w), 1e-14);
+    // With h = 1 an interior point's neighbours weigh 0: degree 0 returns its own Y.
+    SmoothLocalReweighted(7, x.data(), y.data(), out.data(), 3, 0, 0);
+    for (int i = 1; i < 6; ++i) EXPECT_NEAR(out[i], y[i], 1e-14) << i;
+}
+
+// The literal method turns flat or exactly linear data into zeros under the default Fit
+// (degree 1, half-window 3, 10 rounds): the refit after a zero median absolute residual
+// is singular and must leave the fit before it.
+TEST(SmoothLocalReweighted, DefaultsLeaveConstantAndLinearDataAlone) {
+    std::vector<double> x, flat, line, irregular, irregularLine;
+    for (int i = 0; i < 10; ++i) {
+        x.push_back(i);
+        flat.push_back(5.0);
+        line.push_back(3.0 * i - 7.0);
+        irregular.push_back(i * i * 0.37 + std::sqrt(i));
+        irregularLine.push_back(2.5 * irregular.back() + 1.0);
+    }
+    std::vector<double> out(10);
+    SmoothLocalReweighted(10, x.data(), flat.data(), out.data(), 7, 1, 10);
+    for (int i = 0; i < 10; ++i) EXPECT_NEAR(out[i], 5.0, 1e-12) << i;
+    SmoothLocalReweighted(10, x.data(), line.data(), out.data(), 7, 1, 10);
+    for (int i = 0; i < 10; ++i) EXPECT_NEAR(out[i], line[i], 1e-12) << i;
+    SmoothLocalReweighted(10, irregular.data(), irregularLine.data(), out.data(), 7, 1, 10);
+    for (int i = 0; i < 10; ++i) EXPECT_NEAR(out[i], irregularLine[i], 1e-12) << i;
+}
+
+TEST(SmoothLocalReweighted, OutlierIsDampedByRounds) {
+    std::vector<double> x, y;
+    for (int i = 0; i < 21; ++i) {
+        x.push_back(i);
+        y.push_back(0.5 * i + ((i * 7) % 5) * 0.01);
+    }
+    y[10] = 50.0;
+    std::vector<double> plain(21), robust(21);
+    SmoothLocalReweighted(21, x.data(), y.data(), plain.data(), 9, 1, 0);
+    SmoothLocalReweighted(21, x.data(), y.data(), robust.data(), 9, 1, 3);
+    EXPECT_GT(std::fabs(plain[9] - 4.5), 3.0);
+    EXPECT_NEAR(robust[9], 4.5, 0.1);
+    EXPECT_NEAR(robust[10], 5.0, 0.1);
+}
+
+TEST(SmoothLocalReweighted, WindowOfAllPointsSmoothsEveryPoint) {
+    // n = L: both end zones use the whole data, only index h is an interior point.
+    const Series s = NoisySeries(9, 3);
+    const std::vector<double> out = RunReweighted(s, 9, 1, 2);
+    const std::vector<double> plain = PlainSmoothLocalReweighted(s, 9, 1, 2);
+    EXPECT_EQ(FirstBitDifference(out, plain), -1);
+    for (double v : out) EXPECT_TRUE(std::isfinite(v));
+}
+
+// More coefficients than weighted points: an interior window of 2h + 1 equally spaced
+// points has 2h - 1 of them, so the system is singular and the value is NaN, not a curve.
+TEST(SmoothLocalReweighted, TooFewWeightedPointsGiveNaN) {
+    std::vector<double> x, y;
+    for (int i = 0; i < 30; ++i) {
+        x.push_back(1990 + i);
+        y.push_back(0.01 * i * i - i);
+    }
+    std::vector<double> out(30);
+    for (int degree : {5, 6}) {
+        SmoothLocalReweighted(30, x.data(), y.data(), out.data(), 7, degree, 10);
+        for (int i = 3; i < 27; ++i) EXPECT_TRUE(std::isnan(out[i])) << "degree " << degree << " point " << i;
+    }
+    // Degree 6 in windows of 5: NaN everywhere, ends included.
+    SmoothLocalReweighted(30, x.data(), y.data(), out.data(), 5, 6, 10);
+    for (int i = 0; i < 30; ++i) EXPECT_TRUE(std::isnan(out[i])) << i;
+    // Half-window 4 is enough for degree 6.
+    SmoothLocalReweighted(30, x.data(), y.data(), out.data(), 9, 6, 10);
+    for (int i = 0; i < 30; ++i) EXPECT_NEAR(out[i], y[i], 1e-9) << i;
+}
+
+}  // namespace
+}  // namespace vantrel

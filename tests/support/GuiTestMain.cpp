@@ -1,0 +1,18 @@
+// gtest main for the window tests: one application object for the whole program, on Qt's offscreen
+// platform unless another is asked for, with no desktop theme (its file dialogs could block) and no
+// scaling (a grab at another scale changes its size).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "ui/shell/VantrelApp.h"
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ::setenv("QT_QPA_PLATFORMTHEME", "", 1);
+    ::setenv("QT_SCALE_FACTOR", "1", 1);
+    // The program's own application object, so the tests run with its start-up (numbers read the C way).
+    CVantrelApp app(argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,78 @@
+// A platform for the window tests: message boxes are recorded, file dialogs, the clipboard and the
+// colour dialog answer from a script, and nothing ever blocks.
+#pragma once
+
+#include <QImage>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/platform/PlatformServices.h"
+
+class CScriptedPlatform final : public IPlatform {
+public:
+    struct Message {
+        std::string text;
+        MessageIcon icon;
+        bool operator==(const Message&) const = default;
+    };
+
+    CScriptedPlatform() { m_pPrevious = SetPlatform(this); }
+    ~CScriptedPlatform() override { SetPlatform(m_pPrevious); }
+    CScriptedPlatform(const CScriptedPlatform&) = delete;
+    CScriptedPlatform& operator=(const CScriptedPlatform&) = delete;
+
+    void MessageBox(QWidget*, const std::string& text, MessageIcon icon) override {
+        messages.push_back({text, icon});
+    }
+    std::optional<std::string> GetOpenFileName(QWidget*, const FileDialogOptions& options) override {
+        lastOpenOptions = options;
+        return Next(openAnswers);
+    }
+    std::optional<std::string> GetSaveFileName(QWidget*, const FileDialogOptions& options) override {
+        lastSaveOptions = options;
+        return Next(saveAnswers);
+    }
+    ClipboardText GetClipboardText() override { return clipboardIn; }
+    bool SetClipboardText(const std::string& text) override {
+        if (!clipboardWritable) return false;
+        clipboardTextOut = text;
+        return true;
+    }
+    bool SetClipboardImage(const QImage& image) override {
+        if (!clipboardWritable) return false;
+        clipboardImageOut = image;
+        return true;
+    }
+    std::optional<COLORREF> ChooseSystemColour(QWidget*) override { return Next(colourAnswers); }
+
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> texts;
+        for (const Message& m : messages) texts.push_back(m.text);
+        return texts;
+    }
+
+    // Script: answers are taken from the front; an empty queue answers "cancelled".
+    std::deque<std::optional<std::string>> openAnswers, saveAnswers;
+    std::deque<std::optional<COLORREF>> colourAnswers;
+    ClipboardText clipboardIn;
+    bool clipboardWritable = true;
+
+    // Record.
+    std::vector<Message> messages;
+    std::optional<std::string> clipboardTextOut;
+    QImage clipboardImageOut;
+    FileDialogOptions lastOpenOptions, lastSaveOptions;
+
+private:
+    template <class T>
+    static std::optional<T> Next(std::deque<std::optional<T>>& answers) {
+        if (answers.empty()) return std::nullopt;
+        std::optional<T> answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    IPlatform* m_pPrevious = nullptr;
+};

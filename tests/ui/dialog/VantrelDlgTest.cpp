@@ -1,0 +1,632 @@
+// The main window: start state, handlers and state changes, validation, load/drop/paste, save and
+// copy, closing and the resize layout, driven offscreen with a scripted platform.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+
+#include "core/io/DataFileReader.h"
+#include "core/fitting/FitRequest.h"
+#include "support/ScriptedPlatform.h"
+#include "ui/colour/ChooseColour.h"
+#include "ui/colour/ClrButton.h"
+#include "ui/dialog/VantrelDlg.h"
+#include "ui/graph/SelectableXYGraph.h"
+#include "ui/dialog/VantrelDlgTemplate.h"
+#include "core/text/Strings.h"
+
+namespace {
+
+std::string Format(const char* format, int a, int b, int c) {
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, format, a, b, c);
+    return buffer;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dlg = std::make_unique<CVantrelDlg>();
+        dlg->Create();
+        dlg->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+        QApplication::setActiveWindow(dlg.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+    }
+
+    QLineEdit* Edit(int id) const { return qobject_cast<QLineEdit*>(dlg->GetDlgItem(id)); }
+    QAbstractButton* Button(int id) const { return qobject_cast<QAbstractButton*>(dlg->GetDlgItem(id)); }
+    QPlainTextEdit* Results() const { return qobject_cast<QPlainTextEdit*>(dlg->GetDlgItem(IDC_RESULTS)); }
+    CSelectableXYGraph& Graph() const { return *dlg->m_pGraph; }
+    int SeriesCount() const { return Graph().m_series.GetSize(); }
+
+    void Click(int id) { Button(id)->click(); }
+    // Types text into a box the way a user does, the focus entering it first.
+    void Type(int id, const QString& text) {
+        Edit(id)->setFocus();
+        Edit(id)->setText(text);
+    }
+    // Leaves a box for the Fit button, the focus-leave handler running on the way.
+    void Leave() { Button(IDC_FIT)->setFocus(); }
+
+    std::string WriteFile(const char* name, const std::string& content) {
+        const std::string path = dir.filePath(name).toStdString();
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
+    void LoadPoints(const std::string& content) {
+        ASSERT_TRUE(dlg->LoadDataFile(WriteFile("points.txt", content)));
+        platform.messages.clear();
+    }
+
+    QTemporaryDir dir;
+    CScriptedPlatform platform;
+    std::unique_ptr<CVantrelDlg> dlg;
+};
+
+const char* const kFourPoints = "1 2\n2 4\n3 5\n4 4\n";
+const char* const kTenPoints = "0 0\n1 1\n2 4\n3 9\n4 16\n5 25\n6 36\n7 49\n8 64\n9 81\n";
+
+// ---- Start state -------------------------------------------------------------------------------
+
+TEST_F(DialogTest, StartState) {
+    EXPECT_EQ(dlg->windowTitle(), "Vantrel");
+    const std::vector<std::pair<int, QString>> texts{
+        {IDC_DEGREE, "1"},         {IDC_HALFWINDOW, "3"},     {IDC_ROBUSTITER, "10"},
+        {IDC_ITEMS, "0"},          {IDC_DATASYMBOLTYPE, "1"}, {IDC_DATASYMBOLSIZE, "3"},
+        {IDC_FITSYMBOLTYPE, "0"},  {IDC_FITSYMBOLSIZE, "3"}};
+    for (const auto& [id, text] : texts) EXPECT_EQ(Edit(id)->text(), text) << id;
+    const std::vector<std::pair<int, bool>> checks{{IDC_SMOOTH, true}, {IDC_POLYNOMIAL, false}, {IDC_GRID, true},
+                                                   {IDC_AUTOX, true},  {IDC_AUTOY, true},       {IDC_DATALINE, false},
+                                                   {IDC_FITLINE, true}};
+    for (const auto& [id, checked] : checks) EXPECT_EQ(Button(id)->isChecked(), checked) << id;
+    EXPECT_TRUE(Edit(IDC_HALFWINDOW)->isEnabled());
+    EXPECT_FALSE(Results()->isEnabled());
+    EXPECT_TRUE(Results()->isReadOnly());
+    EXPECT_TRUE(Edit(IDC_ITEMS)->isReadOnly());
+    EXPECT_EQ(dlg->m_btnDataColour->m_crFace, 0x00FF0000u);
+    EXPECT_EQ(dlg->m_btnFitColour->m_crFace, 0x000000FFu);
+    EXPECT_EQ(Graph().objectName(), "GraphWnd");
+    EXPECT_TRUE(Graph().m_bGrid);
+    EXPECT_TRUE(Graph().m_bAutoScaleX);
+    EXPECT_TRUE(Graph().m_bAutoScaleY);
+    EXPECT_EQ(SeriesCount(), 0);
+    EXPECT_FALSE(dlg->State().FitShown());
+    // Resizable, no minimise or maximise box.
+    EXPECT_FALSE(dlg->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(dlg->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_NE(dlg->minimumSize(), dlg->maximumSize());
+}
+
+TEST_F(DialogTest, EveryControlHasItsIdAndATooltip) {
+    for (const DialogItem& item : VantrelDialogTemplate().items) {
+        if (item.id == IDC_STATIC || item.kind == ControlKind::GroupBox) continue;
+        QWidget* control = dlg->GetDlgItem(item.id);
+        ASSERT_NE(control, nullptr) << item.id;
+        EXPECT_FALSE(control->toolTip().isEmpty()) << item.id;
+    }
+    EXPECT_EQ(Edit(IDC_HALFWINDOW)->toolTip(), "Half-window: points on each side of the target (1 to 5000)");
+    // Within the mode group only Smooth is a tab stop.
+    EXPECT_TRUE(Button(IDC_SMOOTH)->focusPolicy() & Qt::TabFocus);
+    EXPECT_FALSE(Button(IDC_POLYNOMIAL)->focusPolicy() & Qt::TabFocus);
+    EXPECT_FALSE(dlg->GetDlgItem(IDC_SOURCE)->focusPolicy() & Qt::TabFocus);
+}
+
+// ---- Fit ---------------------------------------------------------------------------------------
+
+TEST_F(DialogTest, FitInSmoothModeAddsTheFitSeries) {
+    LoadPoints(kTenPoints);
+    Click(IDC_FIT);
+    EXPECT_TRUE(platform.messages.empty());
+    ASSERT_EQ(SeriesCount(), 2);
+    EXPECT_TRUE(dlg->State().FitShown());
+    const auto* fit = Graph().m_series[1];
+    EXPECT_EQ(fit->m_crColour, 0x000000FFu);
+    EXPECT_EQ(fit->m_nSymbol, 0);
+    EXPECT_EQ(fit->m_nSymbolSize, 3);
+    EXPECT_EQ(fit->m_bLine, TRUE);
+    EXPECT_EQ(fit->m_nPoints, 10);
+    EXPECT_EQ(Results()->toPlainText(), "") << "smoothing writes no coefficients";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy cursor ends with the fit";
+    // Fit again: still two series.
+    Click(IDC_FIT);
+    EXPECT_EQ(SeriesCount(), 2);
+}
+
+TEST_F(DialogTest, PolynomialFitListsTheCoefficients) {
+    LoadPoints(kTenPoints);
+    Click(IDC_POLYNOMIAL);
+    Type(IDC_DEGREE, "2");
+    Type(IDC_ROBUSTITER, "0");
+    Click(IDC_FIT);
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(dlg->m_strResults, "0.000000\r\n0.000000\r\n1.000000\r\n");
+    EXPECT_EQ(Results()->toPlainText(), "0.000000\n0.000000\n1.000000\n");
+    EXPECT_EQ(SeriesCount(), 2);
+    EXPECT_DOUBLE_EQ(Graph().m_series[1]->m_pY[3], 9.0);
+}
+
+// Each of the four kinds reaches its routine with the dialog's parameters: the curve on the graph is
+// the one the engine computes for them.
+TEST_F(DialogTest, FitRunsEachKindWithTheBoxesValues) {
+    const char* const points = "0 1\n1 3\n2 2\n3 8\n4 5\n5 4\n6 30\n7 7\n8 9\n9 8\n10 12\n11 11\n";
+    LoadPoints(points);
+    const vantrel::LoadOutcome same = vantrel::ReadDataText(points);
+    for (const int mode : {0, 1}) {
+        for (const char* robust : {"2", "0", "-1"}) {
+            Click(mode == 0 ? IDC_SMOOTH : IDC_POLYNOMIAL);
+            Type(IDC_DEGREE, "2");
+            if (mode == 0) Type(IDC_HALFWINDOW, "4");
+            Type(IDC_ROBUSTITER, robust);
+            Click(IDC_FIT);
+            ASSERT_EQ(SeriesCount(), 2) << mode << robust;
+            const vantrel::FitParameters parameters{mode, 2, 4, std::atoi(robust)};
+            std::vector<double> expected(same.x.size());
+            const vantrel::FitOutcome outcome =
+                vantrel::RunFit(parameters, static_cast<int>(same.x.size()), same.x.data(), same.y.data(), expected.data());
+            for (std::size_t i = 0; i < expected.size(); ++i)
+                EXPECT_EQ(Graph().m_series[1]->m_pY[i], expected[i]) << "mode " << mode << " robust " << robust << " point " << i;
+            if (mode == 1) {
+                EXPECT_EQ(dlg->m_strResults, outcome.resultsText);
+            }
+        }
+    }
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(DialogTest, ModeButtonsSwitchTheBoxesAndWithdrawAFit) {
+    LoadPoints(kTenPoints);
+    Click(IDC_FIT);
+    ASSERT_EQ(SeriesCount(), 2);
+    Click(IDC_POLYNOMIAL);
+    EXPECT_EQ(dlg->m_nMode, 1);
+    EXPECT_TRUE(Button(IDC_POLYNOMIAL)->isChecked());
+    EXPECT_FALSE(Edit(IDC_HALFWINDOW)->isEnabled());
+    EXPECT_TRUE(Results()->isEnabled());
+    EXPECT_EQ(SeriesCount(), 1);
+    EXPECT_FALSE(dlg->State().FitShown());
+    Click(IDC_FIT);
+    EXPECT_FALSE(Results()->toPlainText().isEmpty());
+    Click(IDC_SMOOTH);
+    EXPECT_EQ(dlg->m_nMode, 0);
+    EXPECT_TRUE(Edit(IDC_HALFWINDOW)->isEnabled());
+    EXPECT_FALSE(Results()->isEnabled());
+    EXPECT_EQ(Results()->toPlainText(), "") << "withdrawing a fit empties the results";
+    EXPECT_EQ(SeriesCount(), 1);
+}
+
+struct ParameterCase {
+    int mode;  // Half-window takes input only when smoothing
+    int id;
+    const char* retyped;  // same value as now
+    const char* changed;
+};
+
+void PrintTo(const ParameterCase& c, std::ostream* os) { *os << "box " << c.id << " mode " << c.mode; }
+
+class DialogParameterTest : public DialogTest, public ::testing::WithParamInterface<ParameterCase> {};
+
+TEST_P(DialogParameterTest, LeavingABoxWithdrawsTheFitOnlyWhenTheValueChanged) {
+    const ParameterCase& c = GetParam();
+    LoadPoints(kTenPoints);
+    Click(c.mode == 1 ? IDC_POLYNOMIAL : IDC_SMOOTH);
+    Click(IDC_FIT);
+    ASSERT_EQ(SeriesCount(), 2);
+    const QString results = Results()->toPlainText();
+    Type(c.id, c.retyped);
+    Leave();
+    EXPECT_EQ(SeriesCount(), 2);
+    EXPECT_EQ(Results()->toPlainText(), results);
+    Type(c.id, c.changed);
+    Leave();
+    EXPECT_EQ(SeriesCount(), 1);
+    EXPECT_FALSE(dlg->State().FitShown());
+    EXPECT_EQ(Results()->toPlainText(), "");
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, DialogParameterTest,
+                         ::testing::Values(ParameterCase{1, IDC_DEGREE, " 1", "2"},
+                                           ParameterCase{0, IDC_DEGREE, "1", "0"},
+                                           ParameterCase{0, IDC_HALFWINDOW, "3", "4"},
+                                           ParameterCase{1, IDC_ROBUSTITER, "+10", "-1"}));
+
+struct InvalidCase {
+    int id;
+    const char* text;
+    const char* message;
+};
+
+void PrintTo(const InvalidCase& c, std::ostream* os) { *os << "box " << c.id << " '" << c.text << "'"; }
+
+class DialogInvalidTest : public DialogTest, public ::testing::WithParamInterface<InvalidCase> {};
+
+// Fit with an invalid box: one message, the focus on the box, the graph as it was.
+TEST_P(DialogInvalidTest, FitRefusesAnInvalidBox) {
+    const InvalidCase& c = GetParam();
+    LoadPoints(kTenPoints);
+    Click(IDC_FIT);
+    ASSERT_EQ(SeriesCount(), 2);
+    Edit(c.id)->setText(c.text);  // typed without the focus moving through the handlers
+    Click(IDC_FIT);
+    EXPECT_EQ(platform.Texts(), std::vector<std::string>{c.message});
+    EXPECT_EQ(QApplication::focusWidget(), dlg->GetDlgItem(c.id));
+    EXPECT_EQ(SeriesCount(), 2);
+    EXPECT_TRUE(dlg->State().FitShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, DialogInvalidTest,
+    ::testing::Values(InvalidCase{IDC_DEGREE, "7", "Please enter an integer between 0 and 6."},
+                      InvalidCase{IDC_DEGREE, "-1", "Please enter an integer between 0 and 6."},
+                      InvalidCase{IDC_HALFWINDOW, "0", "Please enter an integer between 1 and 5000."},
+                      InvalidCase{IDC_DATASYMBOLSIZE, "10", "Please enter an integer between 0 and 9."},
+                      InvalidCase{IDC_FITSYMBOLTYPE, "10", "Please enter an integer between 0 and 9."},
+                      InvalidCase{IDC_ROBUSTITER, "a", "Please enter an integer."}));
+
+TEST_F(DialogTest, ClickingFitFromAnInvalidBoxShowsOneMessage) {
+    LoadPoints(kTenPoints);
+    Type(IDC_DEGREE, "7");
+    QTest::mouseClick(Button(IDC_FIT), Qt::LeftButton);
+    EXPECT_EQ(platform.Texts(), std::vector<std::string>{"Please enter an integer between 0 and 6."});
+    EXPECT_EQ(QApplication::focusWidget(), Edit(IDC_DEGREE));
+    EXPECT_EQ(SeriesCount(), 1);
+}
+
+TEST_F(DialogTest, FitRefusalsLeaveGraphAndResults) {
+    Click(IDC_FIT);
+    EXPECT_EQ(platform.Texts(), std::vector<std::string>{strings::kNoPointsLoaded});
+    EXPECT_EQ(SeriesCount(), 0);
+
+    LoadPoints(kFourPoints);
+    Click(IDC_POLYNOMIAL);
+    Click(IDC_FIT);
+    const QString coefficients = Results()->toPlainText();
+    ASSERT_EQ(SeriesCount(), 2);
+    platform.messages.clear();
+    Click(IDC_SMOOTH);  // withdraws the fit
+    Click(IDC_FIT);     // 4 points, window of 7
+    EXPECT_EQ(platform.Texts(), std::vector<std::string>{Format(strings::kSmoothingNeedsPoints, 7, 3, 4)});
+    EXPECT_EQ(SeriesCount(), 1);
+}
+
+TEST_F(DialogTest, FitWithValuesThatCannotBeComputedShowsTheRestAndSaysHowMany) {
+    LoadPoints("1 1\n1 2\n1 3\n1 4\n");  // one X value: no straight line through it
+    Click(IDC_POLYNOMIAL);
+    Click(IDC_FIT);
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text.rfind("4 of 4 fitted values could not be computed.", 0), 0u)
+        << platform.messages[0].text;
+    EXPECT_EQ(SeriesCount(), 2) << "the computable part of the curve is shown";
+}
+
+// ---- Display settings --------------------------------------------------------------------------
+
+TEST_F(DialogTest, CheckBoxesRestyleWithoutWithdrawingTheFit) {
+    LoadPoints(kTenPoints);
+    Click(IDC_FIT);
+    Click(IDC_GRID);
+    EXPECT_FALSE(Graph().m_bGrid);
+    Click(IDC_AUTOX);
+    EXPECT_FALSE(Graph().m_bAutoScaleX);
+    Click(IDC_AUTOY);
+    EXPECT_FALSE(Graph().m_bAutoScaleY);
+    Click(IDC_DATALINE);
+    EXPECT_EQ(Graph().m_series[0]->m_bLine, TRUE);
+    Click(IDC_FITLINE);
+    EXPECT_EQ(Graph().m_series[1]->m_bLine, FALSE);
+    EXPECT_TRUE(dlg->State().FitShown());
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(DialogTest, CheckBoxGoesOnWhenAnotherBoxIsInvalid) {
+    LoadPoints(kTenPoints);
+    Edit(IDC_HALFWINDOW)->setText("0");
+    Click(IDC_AUTOX);
+    EXPECT_EQ(platform.Texts(), std::vector<std::string>{"Please enter an integer between 1 and 5000."});
+    // The exchange stopped before the check box, so the handler used the value it had.
+    EXPECT_EQ(Graph().m_bAutoScaleX, dlg->m_bAutoX != FALSE);
+}
+
+TEST_F(DialogTest, SymbolBoxesRestyleTheirSeriesWhenChanged) {
+    Type(IDC_DATASYMBOLSIZE, "5");  // no points yet: only the member
+    Leave();
+    EXPECT_EQ(dlg->m_nDataSymbolSize, 5);
+    LoadPoints(kTenPoints);
+    EXPECT_EQ(Graph().m_series[0]->m_nSymbolSize, 5) << "the next load draws with it";
+    Type(IDC_DATASYMBOLTYPE, "2");
+    Leave();
+    EXPECT_EQ(Graph().m_series[0]->m_nSymbol, 2);
+    Type(IDC_FITSYMBOLSIZE, "6");  // no fit shown: only the member
+    Leave();
+    Click(IDC_FIT);
+    EXPECT_EQ(Graph().m_series[1]->m_nSymbolSize, 6);
+    Type(IDC_FITSYMBOLTYPE, "3");
+    Leave();
+    EXPECT_EQ(Graph().m_series[1]->m_nSymbol, 3);
+    EXPECT_TRUE(dlg->State().FitShown());
+}
+
+// Picks a swatch (or cancels) in the chooser as soon as it is open.
+void AnswerChooser(int swatchId) {
+    QTimer::singleShot(0, [swatchId] {
+        auto* chooser = dynamic_cast<CChooseColour*>(QApplication::activeModalWidget());
+        ASSERT_NE(chooser, nullptr);
+        if (swatchId == IDCANCEL)
+            chooser->reject();
+        else
+            chooser->Swatch(swatchId)->click();
+    });
+}
+
+TEST_F(DialogTest, SwatchesChooseTheSeriesColours) {
+    AnswerChooser(1198);  // red
+    Click(IDC_DATACOLOUR);
+    EXPECT_EQ(dlg->m_crData, 0x0000FFu);
+    EXPECT_EQ(dlg->m_btnDataColour->m_crFace, 0x0000FFu);
+    LoadPoints(kTenPoints);
+    EXPECT_EQ(Graph().m_series[0]->m_crColour, 0x0000FFu);
+    Click(IDC_FIT);
+    AnswerChooser(1192);  // green
+    Click(IDC_FITCOLOUR);
+    EXPECT_EQ(Graph().m_series[1]->m_crColour, 0x008000u);
+    AnswerChooser(IDCANCEL);
+    Click(IDC_FITCOLOUR);
+    EXPECT_EQ(dlg->m_crFit, 0x008000u);
+}
+
+// ---- Load, drop, paste -------------------------------------------------------------------------
+
+struct LoadCase {
+    const char* content;
+    std::vector<std::string> messages;
+    int items;
+};
+
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.items << " items, " << c.messages.size() << " messages"; }
+
+class DialogLoadTest : public DialogTest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(DialogLoadTest, LoadShowsThePointsOrTheReason) {
+    const LoadCase& c = GetParam();
+    LoadPoints(kTenPoints);
+    Click(IDC_FIT);
+    platform.openAnswers.push_back(WriteFile("in.txt", c.content));
+    Click(IDC_LOAD);
+    EXPECT_EQ(platform.Texts(), c.messages);
+    EXPECT_EQ(dlg->m_nItems, c.items);
+    EXPECT_EQ(Edit(IDC_ITEMS)->text(), QString::number(c.items));
+    EXPECT_EQ(SeriesCount(), c.items > 0 ? 1 : 0);
+    EXPECT_FALSE(dlg->State().FitShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DialogLoadTest,
+    ::testing::Values(LoadCase{"x y\n1 2\n3 4\n", {}, 2},
+                      LoadCase{"1 2", {}, 1},
+                      LoadCase{"1 0\n3 0\n2 0\n0 0\n", {strings::kSortHint}, 4},
+                      LoadCase{"\n1 2\n", {strings::kNeedTwoDimensions}, 0},
+                      LoadCase{"1 2 3\n4 5 6\n", {strings::kNeedTwoDimensions}, 0},
+                      LoadCase{"1 2\n3 4\n\n", {strings::kReadError}, 0},
+                      LoadCase{"3 0\n1 0\n\n", {strings::kSortHint, strings::kReadError}, 0}));
+
+TEST_F(DialogTest, LoadThatCannotOpenTheFileKeepsThePoints) {
+    LoadPoints(kFourPoints);
+    platform.openAnswers.push_back(dir.filePath("missing.txt").toStdString());
+    Click(IDC_LOAD);
+    EXPECT_EQ(platform.messages,
+              (std::vector<CScriptedPlatform::Message>{{"Couldn't open file", MessageIcon::Warning}}));
+    EXPECT_EQ(dlg->m_nItems, 4);
+    EXPECT_EQ(SeriesCount(), 1);
+}
+
+TEST_F(DialogTest, LoadCancelledChangesNothing) {
+    LoadPoints(kFourPoints);
+    Click(IDC_LOAD);  // no answer scripted: cancelled
+    EXPECT_STREQ(platform.lastOpenOptions.filter, strings::kOpenFilter);
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(dlg->m_nItems, 4);
+}
+
+TEST_F(DialogTest, DropLoadsTheFirstFile) {
+    const std::string first = WriteFile("first.txt", kFourPoints);
+    const std::string second = WriteFile("second.txt", kTenPoints);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(first)), QUrl::fromLocalFile(QString::fromStdString(second))});
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(dlg.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(dlg.get(), &drop);
+    EXPECT_TRUE(platform.messages.empty()) << platform.messages[0].text;
+    EXPECT_EQ(dlg->m_nItems, 4);
+    EXPECT_TRUE(dlg->acceptDrops());
+    // Edit boxes would swallow the drop and insert the URL: they take none.
+    for (int id : {IDC_DEGREE, IDC_HALFWINDOW, IDC_ROBUSTITER, IDC_ITEMS, IDC_DATASYMBOLTYPE})
+        EXPECT_FALSE(dlg->GetDlgItem(id)->acceptDrops()) << id;
+    EXPECT_FALSE(Results()->viewport()->acceptDrops());
+}
+
+struct PasteCase {
+    ClipboardText clipboard;
+    std::vector<std::string> messages;
+    int items;  // -1: the points loaded before stay
+};
+
+void PrintTo(const PasteCase& c, std::ostream* os) {
+    *os << "status " << static_cast<int>(c.clipboard.status) << ", " << c.messages.size() << " messages";
+}
+
+class DialogPasteTest : public DialogTest, public ::testing::WithParamInterface<PasteCase> {};
+
+TEST_P(DialogPasteTest, PasteShowsThePointsOrTheReason) {
+    const PasteCase& c = GetParam();
+    LoadPoints(kTenPoints);
+    platform.clipboardIn = c.clipboard;
+    Click(IDC_PASTE);
+    EXPECT_EQ(platform.Texts(), c.messages);
+    const int items = c.items < 0 ? 10 : c.items;
+    EXPECT_EQ(dlg->m_nItems, items);
+    EXPECT_EQ(Edit(IDC_ITEMS)->text(), QString::number(items));
+    EXPECT_EQ(SeriesCount(), items > 0 ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clipboard, DialogPasteTest,
+    ::testing::Values(
+        PasteCase{{ClipboardRead::Text, "x\ty\n1\t2\n3\t4\n5\t6\n"}, {}, 3},
+        PasteCase{{ClipboardRead::Text, "3 1\n1 2\n"}, {strings::kSortHint}, 2},
+        PasteCase{{ClipboardRead::Text, "1 2\n3 4\nend\n"}, {strings::kNonNumericBody}, 0},
+        PasteCase{{ClipboardRead::Text, "1 2\n3\n"}, {strings::kLessThanFour}, 0},
+        PasteCase{{ClipboardRead::NoText, ""}, {strings::kNeedTwoDimensions}, 0},
+        PasteCase{{ClipboardRead::CannotAttach, ""}, {strings::kCouldntAttachClipboard}, -1},
+        PasteCase{{ClipboardRead::GetDataFailed, ""}, {strings::kGetDataFailed, strings::kNeedTwoDimensions}, 0},
+        PasteCase{{ClipboardRead::Unrecognised, ""}, {strings::kUnrecognisedFormat, strings::kNeedTwoDimensions}, 0}));
+
+TEST_F(DialogTest, CtrlVPastesPointsOutsideTheEditBoxes) {
+    platform.clipboardIn = {ClipboardRead::Text, "1 2\n3 4\n"};
+    Button(IDC_FIT)->setFocus();
+    QTest::keyClick(dlg->windowHandle(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(dlg->m_nItems, 2);
+    // In an edit box Ctrl+V is the box's own paste.
+    platform.clipboardIn = {ClipboardRead::Text, "5 6\n7 8\n9 10\n"};
+    Edit(IDC_DEGREE)->setFocus();
+    QTest::keyClick(dlg->windowHandle(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(dlg->m_nItems, 2);
+}
+
+TEST_F(DialogTest, CtrlOLoadsAndCtrlSSaves) {
+    platform.openAnswers.push_back(WriteFile("in.txt", kFourPoints));
+    QTest::keyClick(dlg->windowHandle(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(dlg->m_nItems, 4);
+    const std::string path = dir.filePath("saved.txt").toStdString();
+    platform.saveAnswers.push_back(path);
+    QTest::keyClick(dlg->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(ReadFile(path).substr(0, 19), "1.000000\t2.000000\r\n");
+}
+
+// ---- Save and copy -----------------------------------------------------------------------------
+
+TEST_F(DialogTest, SaveWritesTwoColumnsOrThreeWhileAFitIsShown) {
+    LoadPoints("1 2\n3 4\n");
+    const std::string path = dir.filePath("out.txt").toStdString();
+    platform.saveAnswers.push_back(path);
+    Click(IDC_SAVE);
+    EXPECT_STREQ(platform.lastSaveOptions.filter, strings::kSaveFilter);
+    EXPECT_STREQ(platform.lastSaveOptions.defaultExtension, "txt");
+    EXPECT_EQ(ReadFile(path), "1.000000\t2.000000\r\n3.000000\t4.000000\r\n");
+
+    Click(IDC_POLYNOMIAL);
+    Click(IDC_FIT);
+    platform.saveAnswers.push_back(path);
+    Click(IDC_SAVE);
+    EXPECT_EQ(ReadFile(path), "1.000000\t2.000000\t2.000000\r\n3.000000\t4.000000\t4.000000\r\n");
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(DialogTest, SaveToAFolderThatDoesNotExistSaysSo) {
+    LoadPoints("1 2\n3 4\n");
+    platform.saveAnswers.push_back(dir.filePath("no/such/folder.txt").toStdString());
+    Click(IDC_SAVE);
+    EXPECT_EQ(platform.messages,
+              (std::vector<CScriptedPlatform::Message>{{"Couldn't open file", MessageIcon::None}}));
+}
+
+TEST_F(DialogTest, CopyTextUsesLineFeeds) {
+    Click(IDC_COPYTEXT);
+    EXPECT_EQ(platform.clipboardTextOut, std::optional<std::string>(""));
+    LoadPoints("1 2\n3 4\n");
+    Click(IDC_POLYNOMIAL);
+    Click(IDC_FIT);
+    Click(IDC_COPYTEXT);
+    EXPECT_EQ(platform.clipboardTextOut, std::optional<std::string>("1.000000\t2.000000\t2.000000\n3.000000\t4.000000\t4.000000\n"));
+    // A withdrawn fit leaves two columns again.
+    Type(IDC_DEGREE, "0");
+    Leave();
+    Click(IDC_COPYTEXT);
+    EXPECT_EQ(platform.clipboardTextOut, std::optional<std::string>("1.000000\t2.000000\n3.000000\t4.000000\n"));
+}
+
+TEST_F(DialogTest, CopyGraphPutsTheGraphWindowsPicture) {
+    LoadPoints(kTenPoints);
+    Click(IDC_COPYGRAPH);
+    EXPECT_EQ(platform.clipboardImageOut.size(), Graph().size());
+}
+
+// ---- Window ------------------------------------------------------------------------------------
+
+TEST_F(DialogTest, GraphFillsTheWindowRightOfSource) {
+    for (const QSize size : {QSize(900, 600), QSize(1200, 700), QSize(700, 500)}) {
+        dlg->resize(size);
+        QApplication::processEvents();
+        const int left = dlg->GetDlgItem(IDC_SOURCE)->geometry().right() + 1 + 10;
+        EXPECT_EQ(Graph().geometry(), QRect(left, 10, size.width() - 10 - left, size.height() - 20)) << size.width();
+    }
+}
+
+// The graph is the last stop of the window's tab order: Tab enters it at its first limit box,
+// Shift+Tab from the control after it (OK, as the order wraps) at its last.
+TEST_F(DialogTest, TabEntersTheGraphFromBothSides) {
+    Button(IDC_SAVE)->setFocus();
+    QTest::keyClick(dlg->windowHandle(), Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "101");
+    Button(IDOK)->setFocus();
+    QTest::keyClick(dlg->windowHandle(), Qt::Key_Tab, Qt::ShiftModifier);
+    QApplication::processEvents();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "104");
+}
+
+TEST_F(DialogTest, OkValidatesThenCloses) {
+    Edit(IDC_DEGREE)->setText("9");
+    Click(IDOK);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(platform.messages.size(), 1u);
+    Edit(IDC_DEGREE)->setText("2");
+    QTest::keyClick(Edit(IDC_DEGREE), Qt::Key_Return);  // Enter is OK
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(dlg->result(), IDOK);
+}
+
+TEST_F(DialogTest, CancelEscAndCloseBoxCloseWithoutValidation) {
+    const std::vector<std::function<void()>> closers{
+        [this] { Click(IDCANCEL); },
+        [this] { QTest::keyClick(dlg->windowHandle(), Qt::Key_Escape); },
+        [this] { dlg->close(); },
+    };
+    for (std::size_t i = 0; i < closers.size(); ++i) {
+        dlg->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+        dlg->setResult(-1);
+        Edit(IDC_DEGREE)->setText("9");
+        closers[i]();
+        EXPECT_FALSE(dlg->isVisible()) << i;
+        EXPECT_EQ(dlg->result(), IDCANCEL) << i;
+    }
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+}  // namespace
