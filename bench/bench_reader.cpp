@@ -20,7 +20,8 @@ using vantrel::bench::MakeBenchData;
 
 std::string BenchText() {
     const auto data = MakeBenchData();
-    return "x y\n" + vantrel::ResultsText(kBenchPoints, data.x.data(), data.y.data(), nullptr, vantrel::LineEnd::CrLf);
+    return "x y\n" +
+           vantrel::ResultsText(kBenchPoints, data.x.data(), data.y.data(), nullptr, vantrel::LineEnd::CrLf);
 }
 
 // The 9999-line file, written once and removed when the program ends.
@@ -74,8 +75,8 @@ BENCHMARK(BM_ParsePaste)->Unit(benchmark::kMillisecond);
 void BM_ResultsText(benchmark::State& state) {
     const auto data = MakeBenchData();
     for (auto _ : state) {
-        const std::string text = vantrel::ResultsText(kBenchPoints, data.x.data(), data.y.data(), data.y.data(),
-                                                      vantrel::LineEnd::CrLf);
+        const std::string text = vantrel::ResultsText(kBenchPoints, data.x.data(), data.y.data(),
+                                                      data.y.data(), vantrel::LineEnd::CrLf);
         benchmark::DoNotOptimize(text.data());
     }
 }

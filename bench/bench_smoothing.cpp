@@ -23,7 +23,8 @@ void BM_SmoothLocalReweighted(benchmark::State& state) {
     const auto data = MakeBenchData();
     std::vector<double> out(kBenchPoints);
     for (auto _ : state) {
-        vantrel::SmoothLocalReweighted(kBenchPoints, data.x.data(), data.y.data(), out.data(), 2 * h + 1, degree, rounds);
+        vantrel::SmoothLocalReweighted(kBenchPoints, data.x.data(), data.y.data(), out.data(), 2 * h + 1,
+                                       degree, rounds);
         benchmark::DoNotOptimize(out.data());
     }
 }
@@ -70,7 +71,8 @@ int WriteData(const char* path) {
 int main(int argc, char** argv) {
     constexpr const char* kWriteData = "--write-data=";
     for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], kWriteData, std::strlen(kWriteData)) == 0) return WriteData(argv[i] + std::strlen(kWriteData));
+        if (std::strncmp(argv[i], kWriteData, std::strlen(kWriteData)) == 0)
+            return WriteData(argv[i] + std::strlen(kWriteData));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

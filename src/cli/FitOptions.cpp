@@ -1,7 +1,7 @@
 #include "cli/FitOptions.h"
 
-#include "core/text/MessageFormat.h"
 #include "cli/PlotOptions.h"
+#include "core/text/MessageFormat.h"
 #include "core/text/Strings.h"
 
 namespace vantrel::cli {
@@ -53,7 +53,8 @@ const std::vector<OptionSpec>& OptionTable() {
             {"--robust", nullptr, "R", strings::kFitHelpRobust, SetText(&FitOptions::robust)},
             {"--paste", nullptr, nullptr, strings::kFitHelpPaste, SetFlag(&FitOptions::paste)},
             {"--precise", nullptr, nullptr, strings::kFitHelpPrecise, SetFlag(&FitOptions::precise)},
-            {"--coefficients", nullptr, nullptr, strings::kFitHelpCoefficients, SetFlag(&FitOptions::coefficients)},
+            {"--coefficients", nullptr, nullptr, strings::kFitHelpCoefficients,
+             SetFlag(&FitOptions::coefficients)},
             {"--output", "-o", "FILE", strings::kFitHelpOutput, ApplyOutput},
             {"--help", nullptr, nullptr, strings::kFitHelpHelp, SetFlag(&FitOptions::help)},
             {"--version", nullptr, nullptr, strings::kFitHelpVersion, SetFlag(&FitOptions::version)},
@@ -77,7 +78,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
         }
         if (!isOption) {
             if (options.inputGiven) {
-                parsed.usageError = FormatMessage(strings::kFitOneInput, argument.c_str(), options.input.c_str());
+                parsed.usageError =
+                    FormatMessage(strings::kFitOneInput, argument.c_str(), options.input.c_str());
             } else {
                 options.input = argument;
                 options.inputGiven = true;
@@ -93,7 +95,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
         }
         std::string value;
         if (entry->valueName == nullptr) {
-            if (equals != std::string::npos) parsed.usageError = FormatMessage(strings::kFitNoValueTaken, name.c_str());
+            if (equals != std::string::npos)
+                parsed.usageError = FormatMessage(strings::kFitNoValueTaken, name.c_str());
         } else if (equals != std::string::npos) {
             value = argument.substr(equals + 1);
         } else if (i + 1 < arguments.size()) {
@@ -106,7 +109,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
     if (!parsed.usageError && !options.help && !options.version && options.coefficients &&
         options.mode != "polynomial")
         parsed.usageError = strings::kFitCoefficientsNeedPolynomial;
-    if (!parsed.usageError && !options.help && !options.version) parsed.usageError = CheckPlotSettings(options.plot);
+    if (!parsed.usageError && !options.help && !options.version)
+        parsed.usageError = CheckPlotSettings(options.plot);
     return parsed;
 }
 
@@ -118,7 +122,8 @@ std::string HelpText() {
         if (entry.shortName != nullptr) left += std::string(entry.shortName) + ", ";
         left += entry.name;
         if (entry.valueName != nullptr) left += std::string(" ") + entry.valueName;
-        left += left.size() + 1 < kHelpColumn ? std::string(kHelpColumn - left.size(), ' ') : "\n" + std::string(kHelpColumn, ' ');
+        left += left.size() + 1 < kHelpColumn ? std::string(kHelpColumn - left.size(), ' ')
+                                              : "\n" + std::string(kHelpColumn, ' ');
         text += left + entry.help + "\n";
     }
     return text + strings::kFitHelpTail;

@@ -35,9 +35,9 @@ struct FitOptions {
 // One option. A value-taking option is given as "--name VALUE" or "--name=VALUE" (the short
 // form as "-x VALUE"); apply returns a usage error text, or nothing.
 struct OptionSpec {
-    const char* name;        // long name with its dashes, "--degree"
-    const char* shortName;   // "-o", or null
-    const char* valueName;   // "D", or null for a flag
+    const char* name;       // long name with its dashes, "--degree"
+    const char* shortName;  // "-o", or null
+    const char* valueName;  // "D", or null for a flag
     const char* help;
     std::function<std::optional<std::string>(FitOptions&, const std::string& value)> apply;
 };

@@ -1,8 +1,8 @@
 #include "cli/FitProgram.h"
 
+#include "cli/PlotOptions.h"
 #include "core/io/DataFileReader.h"
 #include "core/io/PasteParser.h"
-#include "cli/PlotOptions.h"
 #include "core/io/ResultsText.h"
 #include "core/io/SafeSave.h"
 #include "core/text/Strings.h"
@@ -43,7 +43,8 @@ std::optional<std::string> ReadParameters(const FitOptions& options, FitParamete
         {options.robust, nullptr, parameters.nRobustIter},
     };
     for (const auto& box : boxes) {
-        if (std::optional<std::string> message = CheckIntegerText(box.text, box.range, box.member)) return message;
+        if (std::optional<std::string> message = CheckIntegerText(box.text, box.range, box.member))
+            return message;
     }
     return std::nullopt;
 }
@@ -74,7 +75,8 @@ int RunFitProgram(const std::vector<std::string>& arguments, std::FILE* in, std:
     }
     const FitOptions& options = parsed.options;
     if (options.help || options.version) {
-        std::fputs(options.help ? HelpText().c_str() : (std::string(strings::kFitVersion) + "\n").c_str(), out);
+        std::fputs(options.help ? HelpText().c_str() : (std::string(strings::kFitVersion) + "\n").c_str(),
+                   out);
         return std::fflush(out) == 0 && !std::ferror(out) ? kExitFitted : kExitRefused;
     }
 
@@ -114,7 +116,8 @@ int RunFitProgram(const std::vector<std::string>& arguments, std::FILE* in, std:
         const NumberStyle style = options.precise ? NumberStyle::Precise : NumberStyle::Fixed;
         const std::string text =
             options.coefficients
-                ? ValueLines(static_cast<int>(outcome.coefficients.size()), outcome.coefficients.data(), lineEnd, style)
+                ? ValueLines(static_cast<int>(outcome.coefficients.size()), outcome.coefficients.data(),
+                             lineEnd, style)
                 : ResultsText(n, input.x.data(), input.y.data(), fitted.data(), lineEnd, style);
         if (options.output) {
             const SaveOutcome saved = SaveTextFile(*options.output, text);

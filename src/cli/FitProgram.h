@@ -14,7 +14,7 @@ namespace vantrel::cli {
 
 enum ExitStatus {
     kExitFitted = 0,
-    kExitRefused = 1,      // input, parameter or output refused
+    kExitRefused = 1,  // input, parameter or output refused
     kExitUsage = 2,
     kExitNotComputed = 3,  // fitted, some values could not be computed
 };

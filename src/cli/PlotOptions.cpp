@@ -38,8 +38,10 @@ std::optional<int> SmallInt(const std::string& text, int lo, int hi) {
 
 std::optional<std::string> ApplySize(FitOptions& options, const std::string& value) {
     const std::size_t x = value.find('x');
-    const std::optional<int> w = x == std::string::npos ? std::nullopt : SmallInt(value.substr(0, x), kMinWidth, kMaxSide);
-    const std::optional<int> h = x == std::string::npos ? std::nullopt : SmallInt(value.substr(x + 1), kMinHeight, kMaxSide);
+    const std::optional<int> w =
+        x == std::string::npos ? std::nullopt : SmallInt(value.substr(0, x), kMinWidth, kMaxSide);
+    const std::optional<int> h =
+        x == std::string::npos ? std::nullopt : SmallInt(value.substr(x + 1), kMinHeight, kMaxSide);
     if (!w || !h) return FormatMessage(strings::kPlotBadSize, value.c_str());
     options.plot.width = *w;
     options.plot.height = *h;
@@ -64,17 +66,20 @@ std::optional<COLORREF> HexColour(const std::string& text) {
     if (text.size() != 6) return std::nullopt;
     unsigned rgb = 0;
     for (char ch : text) {
-        const int digit = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
-                        : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
+        const int digit = ch >= '0' && ch <= '9'   ? ch - '0'
+                          : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                          : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                                   : -1;
         if (digit < 0) return std::nullopt;
         rgb = rgb * 16 + static_cast<unsigned>(digit);
     }
-    return RGB(static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>(rgb & 0xFF));
+    return RGB(static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 0xFF),
+               static_cast<int>(rgb & 0xFF));
 }
 
 // TYPE,SIZE,LINE,RRGGBB with the main window's ranges: types and sizes 0 to 9, line 0 or 1.
-std::function<std::optional<std::string>(FitOptions&, const std::string&)> ApplyStyle(SeriesStyle PlotSettings::*field,
-                                                                                      const char* name) {
+std::function<std::optional<std::string>(FitOptions&, const std::string&)> ApplyStyle(
+    SeriesStyle PlotSettings::*field, const char* name) {
     return [field, name](FitOptions& options, const std::string& value) -> std::optional<std::string> {
         const std::vector<std::string> f = SplitFields(value);
         std::optional<int> type, size, line;
@@ -85,7 +90,8 @@ std::function<std::optional<std::string>(FitOptions&, const std::string&)> Apply
             line = SmallInt(f[2], 0, 1);
             colour = HexColour(f[3]);
         }
-        if (!type || !size || !line || !colour) return FormatMessage(strings::kPlotBadStyle, name, value.c_str());
+        if (!type || !size || !line || !colour)
+            return FormatMessage(strings::kPlotBadStyle, name, value.c_str());
         options.plot.*field = SeriesStyle{*type, *size, *line, *colour};
         return std::nullopt;
     };
@@ -127,7 +133,8 @@ std::optional<std::string> CheckPlotSettings(const PlotSettings& settings) {
     return std::nullopt;
 }
 
-std::unique_ptr<SelectableXYGraphCore> BuildPlotGraph(const PlotSettings& settings, const std::vector<double>& x,
+std::unique_ptr<SelectableXYGraphCore> BuildPlotGraph(const PlotSettings& settings,
+                                                      const std::vector<double>& x,
                                                       const std::vector<double>& y,
                                                       const std::vector<double>* fitted) {
     auto graph = std::make_unique<SelectableXYGraphCore>();

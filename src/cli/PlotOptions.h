@@ -25,13 +25,15 @@ std::optional<std::string> CheckPlotSettings(const PlotSettings& settings);
 
 // The graph as the window would show it for these settings: the data series 0 and, when
 // `fitted` is given, the fit series 1 over the same X.
-std::unique_ptr<SelectableXYGraphCore> BuildPlotGraph(const PlotSettings& settings, const std::vector<double>& x,
+std::unique_ptr<SelectableXYGraphCore> BuildPlotGraph(const PlotSettings& settings,
+                                                      const std::vector<double>& x,
                                                       const std::vector<double>& y,
                                                       const std::vector<double>* fitted);
 
 // Draws the picture of `graph` for a window of width x height and writes it as PNG to `path`;
 // false when the file cannot be written. Installed by the program when pictures are built.
-using PictureWriter = std::function<bool(SelectableXYGraphCore& graph, int width, int height, const std::string& path)>;
+using PictureWriter =
+    std::function<bool(SelectableXYGraphCore& graph, int width, int height, const std::string& path)>;
 PictureWriter& PlotWriter();
 
 // Writes the picture for the settings (after a fit, or of the data alone); the message of a

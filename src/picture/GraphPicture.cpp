@@ -5,8 +5,8 @@
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
-#include <QPainter>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QString>
 
 #include <clocale>
@@ -71,7 +71,8 @@ QImage RenderGraphPicture(GraphCore& graph, int w, int h, const LimitTexts* boxT
         painter.fillRect(box, Qt::white);
         painter.setPen(Qt::black);
         const QRect textArea = box.adjusted(kTextMargin, 0, -kTextMargin, 0);
-        const QString text = FirstVisibleLine(QString::fromStdString(texts[LimitTextIndex(id)]), fm, textArea.width());
+        const QString text =
+            FirstVisibleLine(QString::fromStdString(texts[LimitTextIndex(id)]), fm, textArea.width());
         painter.drawText(textArea, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, text);
     }
     painter.end();
@@ -87,7 +88,8 @@ void EnsurePictureApplication() {
     static char name[] = "vantrel";
     static char* argv[] = {name, nullptr};
     // The platform's start-up chatter (no runtime directory and the like) is not ours to print.
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     static std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(argc, argv);
     qInstallMessageHandler(previous);
     std::setlocale(LC_ALL, locale.c_str());

@@ -50,23 +50,48 @@ TEST_F(WithWriter, DefaultsAndValues) {
 }
 
 TEST_F(WithWriter, UsageErrors) {
-    struct Case { std::vector<std::string> args; std::string error; } cases[] = {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
         {{"--plot-only"}, strings::kPlotOnlyNeedsPlot},
         {{"--plot", ""}, strings::kPlotNoFile},
-        {{"--plot", "a.png", "--size", "159x120"}, "vantrel-fit: --size must be WxH, from 160x120 to 8192x8192, not '159x120'"},
-        {{"--plot", "a.png", "--size", "160x119"}, "vantrel-fit: --size must be WxH, from 160x120 to 8192x8192, not '160x119'"},
-        {{"--plot", "a.png", "--size", "8193x200"}, "vantrel-fit: --size must be WxH, from 160x120 to 8192x8192, not '8193x200'"},
-        {{"--plot", "a.png", "--size", "8192x8192x"}, "vantrel-fit: --size must be WxH, from 160x120 to 8192x8192, not '8192x8192x'"},
-        {{"--plot", "a.png", "--size", "+200x200"}, "vantrel-fit: --size must be WxH, from 160x120 to 8192x8192, not '+200x200'"},
-        {{"--plot", "a.png", "--size", "600X400"}, "vantrel-fit: --size must be WxH, from 160x120 to 8192x8192, not '600X400'"},
-        {{"--plot", "a.png", "--limits", "0,1,2"}, "vantrel-fit: --limits must be four numbers XMIN,XMAX,YMIN,YMAX with XMIN < XMAX and YMIN < YMAX, not '0,1,2'"},
-        {{"--plot", "a.png", "--limits", "1,1,0,1"}, "vantrel-fit: --limits must be four numbers XMIN,XMAX,YMIN,YMAX with XMIN < XMAX and YMIN < YMAX, not '1,1,0,1'"},
-        {{"--plot", "a.png", "--limits", "0,nan,0,1"}, "vantrel-fit: --limits must be four numbers XMIN,XMAX,YMIN,YMAX with XMIN < XMAX and YMIN < YMAX, not '0,nan,0,1'"},
-        {{"--plot", "a.png", "--limits", "0,1,0,1,"}, "vantrel-fit: --limits must be four numbers XMIN,XMAX,YMIN,YMAX with XMIN < XMAX and YMIN < YMAX, not '0,1,0,1,'"},
-        {{"--plot", "a.png", "--data-style", "10,3,0,0000FF"}, "vantrel-fit: --data-style must be TYPE,SIZE,LINE,RRGGBB (type and size 0 to 9, line 0 or 1), not '10,3,0,0000FF'"},
-        {{"--plot", "a.png", "--fit-style", "0,3,2,FF0000"}, "vantrel-fit: --fit-style must be TYPE,SIZE,LINE,RRGGBB (type and size 0 to 9, line 0 or 1), not '0,3,2,FF0000'"},
-        {{"--plot", "a.png", "--fit-style", "0,3,1,#FF0000"}, "vantrel-fit: --fit-style must be TYPE,SIZE,LINE,RRGGBB (type and size 0 to 9, line 0 or 1), not '0,3,1,#FF0000'"},
-        {{"--plot", "a.png", "--data-style", "1,-3,0,0000FF"}, "vantrel-fit: --data-style must be TYPE,SIZE,LINE,RRGGBB (type and size 0 to 9, line 0 or 1), not '1,-3,0,0000FF'"},
+        {{"--plot", "a.png", "--size", "159x120"},
+         "vantrel-fit: --size must be WxH, from 160x120 to 8192x8192, not '159x120'"},
+        {{"--plot", "a.png", "--size", "160x119"},
+         "vantrel-fit: --size must be WxH, from 160x120 to 8192x8192, not '160x119'"},
+        {{"--plot", "a.png", "--size", "8193x200"},
+         "vantrel-fit: --size must be WxH, from 160x120 to 8192x8192, not '8193x200'"},
+        {{"--plot", "a.png", "--size", "8192x8192x"},
+         "vantrel-fit: --size must be WxH, from 160x120 to 8192x8192, not '8192x8192x'"},
+        {{"--plot", "a.png", "--size", "+200x200"},
+         "vantrel-fit: --size must be WxH, from 160x120 to 8192x8192, not '+200x200'"},
+        {{"--plot", "a.png", "--size", "600X400"},
+         "vantrel-fit: --size must be WxH, from 160x120 to 8192x8192, not '600X400'"},
+        {{"--plot", "a.png", "--limits", "0,1,2"},
+         "vantrel-fit: --limits must be four numbers XMIN,XMAX,YMIN,YMAX with XMIN < XMAX and YMIN < YMAX, "
+         "not '0,1,2'"},
+        {{"--plot", "a.png", "--limits", "1,1,0,1"},
+         "vantrel-fit: --limits must be four numbers XMIN,XMAX,YMIN,YMAX with XMIN < XMAX and YMIN < YMAX, "
+         "not '1,1,0,1'"},
+        {{"--plot", "a.png", "--limits", "0,nan,0,1"},
+         "vantrel-fit: --limits must be four numbers XMIN,XMAX,YMIN,YMAX with XMIN < XMAX and YMIN < YMAX, "
+         "not '0,nan,0,1'"},
+        {{"--plot", "a.png", "--limits", "0,1,0,1,"},
+         "vantrel-fit: --limits must be four numbers XMIN,XMAX,YMIN,YMAX with XMIN < XMAX and YMIN < YMAX, "
+         "not '0,1,0,1,'"},
+        {{"--plot", "a.png", "--data-style", "10,3,0,0000FF"},
+         "vantrel-fit: --data-style must be TYPE,SIZE,LINE,RRGGBB (type and size 0 to 9, line 0 or 1), not "
+         "'10,3,0,0000FF'"},
+        {{"--plot", "a.png", "--fit-style", "0,3,2,FF0000"},
+         "vantrel-fit: --fit-style must be TYPE,SIZE,LINE,RRGGBB (type and size 0 to 9, line 0 or 1), not "
+         "'0,3,2,FF0000'"},
+        {{"--plot", "a.png", "--fit-style", "0,3,1,#FF0000"},
+         "vantrel-fit: --fit-style must be TYPE,SIZE,LINE,RRGGBB (type and size 0 to 9, line 0 or 1), not "
+         "'0,3,1,#FF0000'"},
+        {{"--plot", "a.png", "--data-style", "1,-3,0,0000FF"},
+         "vantrel-fit: --data-style must be TYPE,SIZE,LINE,RRGGBB (type and size 0 to 9, line 0 or 1), not "
+         "'1,-3,0,0000FF'"},
         {{"--plot", "a.png", "--no-grid=1"}, "vantrel-fit: option '--no-grid' takes no value"},
     };
     for (const Case& c : cases) {

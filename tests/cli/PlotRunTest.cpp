@@ -32,8 +32,8 @@ struct PlotRun : ::testing::Test {
 
     FitRun Fit(const std::string& args) const {
         const fs::path out = dir / "stdout";
-        const std::string command = std::string(VANTREL_FIT_PROGRAM) + " " + args + " " + VANTREL_EXAMPLE + " > " +
-                                    out.string() + " 2> " + (dir / "stderr").string();
+        const std::string command = std::string(VANTREL_FIT_PROGRAM) + " " + args + " " + VANTREL_EXAMPLE +
+                                    " > " + out.string() + " 2> " + (dir / "stderr").string();
         const int raw = std::system(command.c_str());
         std::ifstream in(out);
         std::stringstream text;
@@ -50,8 +50,8 @@ int Count(const QImage& img, QRgb colour) {
     return n;
 }
 
-const QRgb kBlack = qRgb(0, 0, 0), kWhite = qRgb(255, 255, 255), kBlue = qRgb(0, 0, 255), kRed = qRgb(255, 0, 0),
-           kGrey = qRgb(128, 128, 128);
+const QRgb kBlack = qRgb(0, 0, 0), kWhite = qRgb(255, 255, 255), kBlue = qRgb(0, 0, 255),
+           kRed = qRgb(255, 0, 0), kGrey = qRgb(128, 128, 128);
 
 TEST_F(PlotRun, PictureOfDataAndFitLeavesTheTextAlone) {
     const FitRun plain = Fit("");
@@ -81,8 +81,9 @@ TEST_F(PlotRun, PlotOnlyDrawsTheDataAndPrintsNothing) {
 }
 
 TEST_F(PlotRun, StylesLimitsAndNoGrid) {
-    const FitRun r = Fit("--plot " + Png("s.png") + " --no-grid --limits 0,30,-10,30 --data-style 2,2,0,00FF00"
-                      " --fit-style 0,3,1,FF00FF --size 300x250");
+    const FitRun r = Fit("--plot " + Png("s.png") +
+                         " --no-grid --limits 0,30,-10,30 --data-style 2,2,0,00FF00"
+                         " --fit-style 0,3,1,FF00FF --size 300x250");
     EXPECT_EQ(r.status, 0);
     const QImage img(QString::fromStdString(Png("s.png")));
     ASSERT_EQ(img.size(), QSize(300, 250));

@@ -32,7 +32,7 @@ std::string ReadFile(const std::string& path) {
 }
 
 class VantrelFit : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/vantrel-fit-test-XXXXXX";
         ASSERT_NE(nullptr, mkdtemp(pattern));
@@ -71,7 +71,8 @@ protected:
 };
 
 const std::string kData = VANTREL_TEST_DATA;
-const std::string kLineFit = "1.000000\t3.000000\t3.000000\n2.000000\t5.000000\t5.000000\n3.000000\t7.000000\t7.000000\n";
+const std::string kLineFit =
+    "1.000000\t3.000000\t3.000000\n2.000000\t5.000000\t5.000000\n3.000000\t7.000000\t7.000000\n";
 const std::string kLine = "x y\n1 3\n2 5\n3 7\n";
 const std::vector<std::string> kPolynomialLine{"--mode", "polynomial", "--robust", "0"};
 
@@ -96,60 +97,118 @@ const Case kCases[] = {
     {"DashIsStandardInput", With(kPolynomialLine, {"-"}), kLine, kLineFit, "", 0},
     {"EqualsForm", {"--mode=polynomial", "--robust=0", "--degree=1"}, kLine, kLineFit, "", 0},
     {"Coefficients", With(kPolynomialLine, {"--coefficients"}), kLine, "1.000000\n2.000000\n", "", 0},
-    {"Precise", {"--mode", "polynomial", "--degree", "0", "--robust", "0", "--precise"}, "0.1 1\n0.2 2\n0.3 3\n",
-     "0.10000000000000001\t1\t2\n0.20000000000000001\t2\t2\n0.29999999999999999\t3\t2\n", "", 0},
-    {"PasteIsSinglePrecision", {"--paste", "--mode", "polynomial", "--robust", "0", "--precise", "--degree", "0"},
-     "X\tY\n0.1 1\n2 3\n", "0.10000000149011612\t1\t2\n2\t3\t2\n", "", 0},
-    {"PasteFromFile", {"--paste", "--mode", "polynomial", "--robust", "0", kData + "/paste.txt"}, "",
-     "0.100000\t1.000000\t1.000000\n2.000000\t3.000000\t3.000000\n", "", 0},
+    {"Precise",
+     {"--mode", "polynomial", "--degree", "0", "--robust", "0", "--precise"},
+     "0.1 1\n0.2 2\n0.3 3\n",
+     "0.10000000000000001\t1\t2\n0.20000000000000001\t2\t2\n0.29999999999999999\t3\t2\n",
+     "",
+     0},
+    {"PasteIsSinglePrecision",
+     {"--paste", "--mode", "polynomial", "--robust", "0", "--precise", "--degree", "0"},
+     "X\tY\n0.1 1\n2 3\n",
+     "0.10000000149011612\t1\t2\n2\t3\t2\n",
+     "",
+     0},
+    {"PasteFromFile",
+     {"--paste", "--mode", "polynomial", "--robust", "0", kData + "/paste.txt"},
+     "",
+     "0.100000\t1.000000\t1.000000\n2.000000\t3.000000\t3.000000\n",
+     "",
+     0},
     {"SortHintOnStandardError", kPolynomialLine, "3 7\n1 3\n2 5\n",
      "3.000000\t7.000000\t7.000000\n1.000000\t3.000000\t3.000000\n2.000000\t5.000000\t5.000000\n",
      std::string(strings::kSortHint) + "\n", 0},
     // Parameters: checked first, degree, then half-window (even in polynomial mode), then robust.
-    {"DegreeBeforeHalfWindow", {"--degree", "7", "--half-window", "0"}, kLine, "",
-     "Please enter an integer between 0 and 6.\n", 1},
+    {"DegreeBeforeHalfWindow",
+     {"--degree", "7", "--half-window", "0"},
+     kLine,
+     "",
+     "Please enter an integer between 0 and 6.\n",
+     1},
     {"HalfWindowInPolynomialMode", With(kPolynomialLine, {"--half-window", "5001"}), kLine, "",
      "Please enter an integer between 1 and 5000.\n", 1},
-    {"HalfWindowBeforeRobust", {"--half-window", "0", "--robust", "x"}, kLine, "",
-     "Please enter an integer between 1 and 5000.\n", 1},
+    {"HalfWindowBeforeRobust",
+     {"--half-window", "0", "--robust", "x"},
+     kLine,
+     "",
+     "Please enter an integer between 1 and 5000.\n",
+     1},
     {"DegreeNotAnInteger", {"--degree", "1.5"}, kLine, "", "Please enter an integer.\n", 1},
     {"RobustTooLarge", {"--robust", "2147483648"}, kLine, "", "Please enter an integer.\n", 1},
-    {"ParametersBeforeInput", {"--degree", "-1", "/nonexistent/file.txt"}, "", "",
-     "Please enter an integer between 0 and 6.\n", 1},
+    {"ParametersBeforeInput",
+     {"--degree", "-1", "/nonexistent/file.txt"},
+     "",
+     "",
+     "Please enter an integer between 0 and 6.\n",
+     1},
     // Input and fit refused.
     {"MissingFile", {"/nonexistent/file.txt"}, "", "", "Couldn't open file\n", 1},
     {"Directory", {kData}, "", "", "Couldn't open file\n", 1},
     {"BlankLineAtEnd", {kData + "/blank-end.txt"}, "", "", std::string(strings::kReadError) + "\n", 1},
     {"EmptyInput", {}, "", "", std::string(strings::kNeedTwoDimensions) + "\n", 1},
-    {"TooFewForTheWindow", {}, kLine, "",
-     "Smoothing needs at least 7 points for half-window 3, but only 3 are loaded.\n", 1},
-    {"HintThenError", {}, "3 1\n1 2\nword\n", "",
-     std::string(strings::kSortHint) + "\n" + strings::kReadError + "\n", 1},
+    {"TooFewForTheWindow",
+     {},
+     kLine,
+     "",
+     "Smoothing needs at least 7 points for half-window 3, but only 3 are loaded.\n",
+     1},
+    {"HintThenError",
+     {},
+     "3 1\n1 2\nword\n",
+     "",
+     std::string(strings::kSortHint) + "\n" + strings::kReadError + "\n",
+     1},
     // Values that cannot be computed.
-    {"SingularPolynomial", {"--mode", "polynomial", "--degree", "2", kData + "/one-x.txt"}, "",
+    {"SingularPolynomial",
+     {"--mode", "polynomial", "--degree", "2", kData + "/one-x.txt"},
+     "",
      "1.000000\t1.000000\tnan\n1.000000\t2.000000\tnan\n1.000000\t3.000000\tnan\n",
      "3 of 3 fitted values could not be computed. The least-squares system is singular: too few distinct X "
      "values for this degree.\n",
      3},
-    {"NanInInputPrintsNan", {"--mode", "polynomial", "--degree", "0", "--robust", "0"}, "1 2\n2 -nan\n",
+    {"NanInInputPrintsNan",
+     {"--mode", "polynomial", "--degree", "0", "--robust", "0"},
+     "1 2\n2 -nan\n",
      "1.000000\t2.000000\tnan\n2.000000\tnan\tnan\n",
      "2 of 2 fitted values could not be computed. The least-squares system is singular: too few distinct X "
      "values for this degree.\n",
      3},
     // Usage errors.
-    {"UnknownOption", {"--bogus"}, kLine, "",
-     "vantrel-fit: unknown option '--bogus'\nTry 'vantrel-fit --help' for more information.\n", 2},
-    {"MissingValue", {"--degree"}, kLine, "",
-     "vantrel-fit: option '--degree' needs a value\nTry 'vantrel-fit --help' for more information.\n", 2},
-    {"FlagWithValue", {"--precise=yes"}, kLine, "",
-     "vantrel-fit: option '--precise' takes no value\nTry 'vantrel-fit --help' for more information.\n", 2},
-    {"CoefficientsInSmoothMode", {"--coefficients"}, kLine, "",
-     "vantrel-fit: --coefficients needs --mode polynomial\nTry 'vantrel-fit --help' for more information.\n", 2},
-    {"UnknownMode", {"--mode", "linear"}, kLine, "",
+    {"UnknownOption",
+     {"--bogus"},
+     kLine,
+     "",
+     "vantrel-fit: unknown option '--bogus'\nTry 'vantrel-fit --help' for more information.\n",
+     2},
+    {"MissingValue",
+     {"--degree"},
+     kLine,
+     "",
+     "vantrel-fit: option '--degree' needs a value\nTry 'vantrel-fit --help' for more information.\n",
+     2},
+    {"FlagWithValue",
+     {"--precise=yes"},
+     kLine,
+     "",
+     "vantrel-fit: option '--precise' takes no value\nTry 'vantrel-fit --help' for more information.\n",
+     2},
+    {"CoefficientsInSmoothMode",
+     {"--coefficients"},
+     kLine,
+     "",
+     "vantrel-fit: --coefficients needs --mode polynomial\nTry 'vantrel-fit --help' for more information.\n",
+     2},
+    {"UnknownMode",
+     {"--mode", "linear"},
+     kLine,
+     "",
      "vantrel-fit: --mode must be smooth or polynomial, not 'linear'\nTry 'vantrel-fit --help' for more "
      "information.\n",
      2},
-    {"TwoInputs", {"a.txt", "b.txt"}, "", "",
+    {"TwoInputs",
+     {"a.txt", "b.txt"},
+     "",
+     "",
      "vantrel-fit: only one input file, but 'b.txt' follows 'a.txt'\nTry 'vantrel-fit --help' for more "
      "information.\n",
      2},
@@ -181,14 +240,16 @@ TEST_F(VantrelFit, HelpDescribesEveryOption) {
 
 TEST_F(VantrelFit, OutputFileGetsCrLfAndNothingOnStandardOutput) {
     const std::string path = m_folder + "/result.txt";
-    for (const std::vector<std::string>& form : {std::vector<std::string>{"-o", path},
-                                                 std::vector<std::string>{"--output=" + path}}) {
+    for (const std::vector<std::string>& form :
+         {std::vector<std::string>{"-o", path}, std::vector<std::string>{"--output=" + path}}) {
         const ProgramRun run = Execute(With(kPolynomialLine, form), kLine);
         EXPECT_EQ(0, run.status);
         EXPECT_EQ("", run.out);
         EXPECT_EQ("", run.err);
-        EXPECT_EQ("1.000000\t3.000000\t3.000000\r\n2.000000\t5.000000\t5.000000\r\n3.000000\t7.000000\t7.000000\r\n",
-                  ReadFile(path));
+        EXPECT_EQ(
+            "1.000000\t3.000000\t3.000000\r\n2.000000\t5.000000\t5.000000\r\n3.000000\t7.000000\t7."
+            "000000\r\n",
+            ReadFile(path));
         fs::remove(path);
     }
 }

@@ -24,8 +24,8 @@ int main(int argc, char** argv) {
     for (const QWidget* child : dialog.findChildren<QWidget*>()) {
         if (child->objectName().isEmpty() || !child->isVisibleTo(&dialog)) continue;
         const QPoint at = child->mapTo(&dialog, QPoint(0, 0));
-        std::printf("%s\n  \"%s\": [%d, %d, %d, %d]", separator, qPrintable(child->objectName()), at.x(), at.y(),
-                    child->width(), child->height());
+        std::printf("%s\n  \"%s\": [%d, %d, %d, %d]", separator, qPrintable(child->objectName()), at.x(),
+                    at.y(), child->width(), child->height());
         separator = ",";
     }
     std::printf("\n}}\n");

@@ -1,5 +1,5 @@
-#include "picture/GraphPicture.h"
 #include "core/plot/SelectableXYGraphCore.h"
+#include "picture/GraphPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +42,8 @@ TEST_F(Picture, BorderClientAndSeries) {
     }
     // The client is the 300 x 300 layout shifted by (1, 1): the data point (5, 5) at (181, 129).
     EXPECT_EQ(g.m_rectPlot, (Rect{70, 10, 290, 245}));
-    EXPECT_EQ(img.pixel(181, 129), qRgb(255, 0, 0));  // the fit line over the data
-    EXPECT_EQ(img.pixel(181, 126), qRgb(0, 0, 255));  // top of the data circle (box 178..183)
+    EXPECT_EQ(img.pixel(181, 129), qRgb(255, 0, 0));    // the fit line over the data
+    EXPECT_EQ(img.pixel(181, 126), qRgb(0, 0, 255));    // top of the data circle (box 178..183)
     EXPECT_EQ(img.pixel(71, 11), qRgb(128, 128, 128));  // grid corner
     EXPECT_TRUE(IsWhite(img, 150, 100));
     EXPECT_EQ(img.pixel(51, 11), qRgb(0, 0, 0));  // Y bracket

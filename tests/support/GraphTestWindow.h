@@ -10,7 +10,7 @@
 #include "ui/graph/SelectableXYGraph.h"
 
 class GraphTestWindow : public ::testing::Test {
-protected:
+  protected:
     // A graph of 302 x 302 pixels: a client area of 300 x 300 inside its border.
     static constexpr int kGraphLeft = 40, kGraphTop = 40, kGraphSize = 302;
 

@@ -11,7 +11,7 @@
 #include "ui/platform/PlatformServices.h"
 
 class CScriptedPlatform final : public IPlatform {
-public:
+  public:
     struct Message {
         std::string text;
         MessageIcon icon;
@@ -65,7 +65,7 @@ public:
     QImage clipboardImageOut;
     FileDialogOptions lastOpenOptions, lastSaveOptions;
 
-private:
+  private:
     template <class T>
     static std::optional<T> Next(std::deque<std::optional<T>>& answers) {
         if (answers.empty()) return std::nullopt;

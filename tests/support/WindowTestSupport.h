@@ -20,7 +20,7 @@ struct RecordedMessage {
 
 // A top-level window that keeps every private message sent or posted to it.
 class CMessageRecorder : public QWidget {
-public:
+  public:
     std::vector<RecordedMessage> messages;
     // For WM_GRAPH_CURSORPOS: the floats behind the two addresses, read during the call.
     std::vector<std::pair<float, float>> cursorPositions;
@@ -31,7 +31,7 @@ public:
         return numbers;
     }
 
-protected:
+  protected:
     bool event(QEvent* event) override {
         const int type = static_cast<int>(event->type());
         if (type > WM_USER && type <= WM_USER + 16) {

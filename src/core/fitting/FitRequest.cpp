@@ -3,10 +3,10 @@
 #include <climits>
 #include <cmath>
 
-#include "core/text/MessageFormat.h"
 #include "core/numeric/RobustPolyFit.h"
 #include "core/smoothing/SmoothLocalReweighted.h"
 #include "core/smoothing/SmoothLocalRobust.h"
+#include "core/text/MessageFormat.h"
 #include "core/text/Strings.h"
 
 namespace vantrel {
@@ -46,7 +46,8 @@ std::optional<std::string> CheckIntegerText(std::string_view text, const IntRang
 
 FitRoutine ChooseRoutine(const FitParameters& parameters) {
     const bool robust = parameters.nRobustIter < 0;
-    if (parameters.IsPolynomial()) return robust ? FitRoutine::PolynomialRobust : FitRoutine::PolynomialReweighted;
+    if (parameters.IsPolynomial())
+        return robust ? FitRoutine::PolynomialRobust : FitRoutine::PolynomialReweighted;
     return robust ? FitRoutine::SmoothRobust : FitRoutine::SmoothReweighted;
 }
 
@@ -76,7 +77,8 @@ std::string NotComputedMessage(int nonFinite, int n, bool polynomial) {
            (polynomial ? strings::kPolynomialSingular : strings::kSmoothingSingular);
 }
 
-FitOutcome RunFit(const FitParameters& parameters, int n, const double* x, const double* y, double* fittedOut) {
+FitOutcome RunFit(const FitParameters& parameters, int n, const double* x, const double* y,
+                  double* fittedOut) {
     FitOutcome outcome;
     outcome.routine = ChooseRoutine(parameters);
     if (std::optional<std::string> refusal = FitRefusal(parameters, n)) {

@@ -68,12 +68,12 @@ std::optional<std::string> FitRefusal(const FitParameters& parameters, int n);
 // ---- Running it --------------------------------------------------------------------------
 
 struct FitOutcome {
-    bool refused = false;            // nothing computed; messages holds the refusal
+    bool refused = false;  // nothing computed; messages holds the refusal
     FitRoutine routine = FitRoutine::SmoothReweighted;
-    std::vector<double> coefficients;  // polynomial mode: degree + 1, constant first; else empty
-    int nonFinite = 0;               // fitted values that are NaN or infinite
+    std::vector<double> coefficients;   // polynomial mode: degree + 1, constant first; else empty
+    int nonFinite = 0;                  // fitted values that are NaN or infinite
     std::vector<UserMessage> messages;  // the refusal, or the not-computed message, or nothing
-    std::string resultsText;         // polynomial mode: the results box text; else empty
+    std::string resultsText;            // polynomial mode: the results box text; else empty
 
     bool Polynomial() const {
         return routine == FitRoutine::PolynomialReweighted || routine == FitRoutine::PolynomialRobust;

@@ -14,7 +14,7 @@
 namespace vantrel {
 
 class FitState {
-public:
+  public:
     int Items() const { return static_cast<int>(m_x.size()); }
     bool HasPoints() const { return !m_x.empty(); }
     bool FitShown() const { return m_bFitShown; }
@@ -50,7 +50,7 @@ public:
     // Save and Copy text: two columns, or three while a fit is shown.
     std::string ResultsText(LineEnd lineEnd) const;
 
-private:
+  private:
     std::vector<double> m_x;
     std::vector<double> m_y;
     std::vector<double> m_fit;

@@ -29,9 +29,7 @@ bool ReadLinePiece(std::FILE* stream, std::string& piece) {
 }
 
 // The piece as the C string fgets leaves: a NUL byte ends it.
-std::string_view AsCString(const std::string& piece) {
-    return std::string_view(piece.c_str());
-}
+std::string_view AsCString(const std::string& piece) { return std::string_view(piece.c_str()); }
 
 bool IsHeaderLine(std::string_view line) {
     for (char c : line) {
@@ -66,7 +64,6 @@ void SkipByteOrderMark(std::FILE* stream) {
         }
     }
 }
-
 
 }  // namespace
 

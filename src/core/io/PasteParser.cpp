@@ -54,7 +54,6 @@ bool TakeNumber(std::string_view& text, double& value) {
 
 namespace {
 
-
 // Drops blank lines and lines with other characters from the front; true when the front line
 // is a first data line of two numbers.
 bool FindFirstDataLine(std::string_view& text) {

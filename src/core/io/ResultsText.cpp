@@ -8,8 +8,8 @@ namespace vantrel {
 
 namespace {
 
-constexpr int kFixedDecimals = 6;       // "%lf"
-constexpr int kPreciseDigits = 17;      // "%.17g"
+constexpr int kFixedDecimals = 6;            // "%lf"
+constexpr int kPreciseDigits = 17;           // "%.17g"
 constexpr std::size_t kMaxValueChars = 400;  // 1e308 in fixed notation is 309 digits + 7
 
 }  // namespace
@@ -29,7 +29,8 @@ void AppendValue(std::string& out, double value, NumberStyle style) {
     const std::to_chars_result result =
         style == NumberStyle::Fixed
             ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, kFixedDecimals)
-            : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, kPreciseDigits);
+            : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general,
+                            kPreciseDigits);
     out.append(buffer, result.ptr);
 }
 

@@ -16,8 +16,8 @@ namespace vantrel {
 
 namespace {
 
-constexpr int kMaxLinkHops = 40;        // as the kernel's own limit on nested links
-constexpr mode_t kNewFileMode = 0666;   // before the umask
+constexpr int kMaxLinkHops = 40;       // as the kernel's own limit on nested links
+constexpr mode_t kNewFileMode = 0666;  // before the umask
 constexpr mode_t kPermissionBits = 07777;
 
 SaveOutcome Succeeded() { return {true, {}}; }
@@ -78,8 +78,8 @@ bool WriteAll(int fd, std::string_view text) {
 // target is not a regular file, the only way left is to write over it directly.
 SaveOutcome WriteInPlace(const std::string& target, std::string_view text) {
     // Non-blocking open, so that a pipe with no reader is refused instead of waiting.
-    const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
-                        kNewFileMode);
+    const int fd =
+        open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, kNewFileMode);
     if (fd < 0) return CouldntOpen();
     const int flags = fcntl(fd, F_GETFL);
     if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);

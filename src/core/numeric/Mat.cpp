@@ -19,7 +19,7 @@ constexpr int kCacheSlots = 4;
 
 // Keeps released blocks for reuse by the next matrix of the same shape. One per thread.
 class StorageManager {
-public:
+  public:
     ~StorageManager() { FreeCached(); }
 
     MatBlock* Take(int rows, int cols) {
@@ -75,7 +75,7 @@ public:
         return n;
     }
 
-private:
+  private:
     struct Busy {
         explicit Busy(StorageManager& m) : manager(m), nested(m.depth_ > 0) { ++manager.depth_; }
         ~Busy() { --manager.depth_; }
@@ -155,7 +155,9 @@ Mat Mat::Uninitialised(int rows, int cols) { return Mat(Storage().Take(rows, col
 int Mat::Rows() const noexcept { return block_ != nullptr ? block_->rows : 0; }
 int Mat::Cols() const noexcept { return block_ != nullptr ? block_->cols : 0; }
 
-double Mat::operator()(int r, int c) const noexcept { return block_->elements[static_cast<std::size_t>(r) * block_->cols + c]; }
+double Mat::operator()(int r, int c) const noexcept {
+    return block_->elements[static_cast<std::size_t>(r) * block_->cols + c];
+}
 
 void Mat::Set(int r, int c, double value) { At(r, c) = value; }
 
@@ -208,7 +210,8 @@ void MatSlice::Swap(MatSlice& other) {
     double* mine = mat_->mutableData();
     double* theirs = other.mat_->mutableData();
     const std::size_t n = std::min(count_, other.count_);
-    for (std::size_t i = 0; i < n; ++i) std::swap(mine[start_ + i * stride_], theirs[other.start_ + i * other.stride_]);
+    for (std::size_t i = 0; i < n; ++i)
+        std::swap(mine[start_ + i * stride_], theirs[other.start_ + i * other.stride_]);
 }
 
 namespace {

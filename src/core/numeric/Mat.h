@@ -21,10 +21,10 @@ inline constexpr double kPivotTolerance = 2.220446049250313e-12;
 struct MatBlock;
 
 class Mat {
-public:
-    Mat() noexcept;                              // 0 x 0, no storage
-    Mat(int rows, int cols, double value);       // always a fresh block, never from the cache
-    Mat(const Mat& other) noexcept;              // shares the block
+  public:
+    Mat() noexcept;                         // 0 x 0, no storage
+    Mat(int rows, int cols, double value);  // always a fresh block, never from the cache
+    Mat(const Mat& other) noexcept;         // shares the block
     Mat(Mat&& other) noexcept;
     Mat& operator=(const Mat& other) noexcept;
     Mat& operator=(Mat&& other) noexcept;
@@ -51,13 +51,15 @@ public:
     MatSlice Diagonal();
 
     // Whether the two handles share one block (for checking copy on write).
-    bool SharesStorageWith(const Mat& other) const noexcept { return block_ != nullptr && block_ == other.block_; }
+    bool SharesStorageWith(const Mat& other) const noexcept {
+        return block_ != nullptr && block_ == other.block_;
+    }
     // Give this handle its own block if it shares one.
     void MakeUnique();
 
     const double* data() const noexcept;
 
-private:
+  private:
     friend class MatSlice;
     friend Mat operator*(const Mat& a, const Mat& b);
     explicit Mat(MatBlock* block) noexcept : block_(block) {}
@@ -72,7 +74,7 @@ Mat operator*(const Mat& a, const Mat& b);
 
 // A view {matrix, start, count, stride} into a matrix the caller keeps alive.
 class MatSlice {
-public:
+  public:
     MatSlice(Mat& mat, std::size_t start, std::size_t count, std::size_t stride) noexcept
         : mat_(&mat), start_(start), count_(count), stride_(stride) {}
     MatSlice(const MatSlice&) = default;
@@ -88,7 +90,7 @@ public:
     void Swap(MatSlice& other);
     void Swap(MatSlice&& other) { Swap(other); }
 
-private:
+  private:
     Mat* mat_;
     std::size_t start_;
     std::size_t count_;
@@ -163,8 +165,8 @@ bool InvertFixed(double* a) {
 
 // The storage manager of the calling thread, for tests and diagnostics.
 namespace MatStorage {
-long LiveBlocks() noexcept;    // blocks held by live matrices
-int CachedBlocks() noexcept;   // released blocks waiting in the four slots
+long LiveBlocks() noexcept;   // blocks held by live matrices
+int CachedBlocks() noexcept;  // released blocks waiting in the four slots
 }  // namespace MatStorage
 
 }  // namespace vantrel

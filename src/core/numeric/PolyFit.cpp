@@ -89,13 +89,20 @@ bool PowerSumsAndInvert(const double* x, const double* y, std::size_t n, const d
 bool PowerSumsAndInvert(const double* x, const double* y, std::size_t n, int degree, const double* weights,
                         double* power, double* rhs, double* normal) {
     switch (degree) {
-        case 0: return PowerSumsAndInvert<0>(x, y, n, weights, power, rhs, normal);
-        case 1: return PowerSumsAndInvert<1>(x, y, n, weights, power, rhs, normal);
-        case 2: return PowerSumsAndInvert<2>(x, y, n, weights, power, rhs, normal);
-        case 3: return PowerSumsAndInvert<3>(x, y, n, weights, power, rhs, normal);
-        case 4: return PowerSumsAndInvert<4>(x, y, n, weights, power, rhs, normal);
-        case 5: return PowerSumsAndInvert<5>(x, y, n, weights, power, rhs, normal);
-        case 6: return PowerSumsAndInvert<6>(x, y, n, weights, power, rhs, normal);
+        case 0:
+            return PowerSumsAndInvert<0>(x, y, n, weights, power, rhs, normal);
+        case 1:
+            return PowerSumsAndInvert<1>(x, y, n, weights, power, rhs, normal);
+        case 2:
+            return PowerSumsAndInvert<2>(x, y, n, weights, power, rhs, normal);
+        case 3:
+            return PowerSumsAndInvert<3>(x, y, n, weights, power, rhs, normal);
+        case 4:
+            return PowerSumsAndInvert<4>(x, y, n, weights, power, rhs, normal);
+        case 5:
+            return PowerSumsAndInvert<5>(x, y, n, weights, power, rhs, normal);
+        case 6:
+            return PowerSumsAndInvert<6>(x, y, n, weights, power, rhs, normal);
         default:
             PowerSumsAnyDegree(x, y, n, degree, weights, power, rhs);
             LoadHankel(power, degree + 1, normal);
@@ -150,7 +157,8 @@ Vec PolyFit(const Vec& x, const Vec& y, int degree, const Vec& weights) {
 Vec PolyFit(const Vec& x, const Vec& y, int degree, const Vec& weights, Vec& fitted) {
     if (degree < 0) return Vec();
     Vec coefficients(static_cast<std::size_t>(degree) + 1);
-    PolyFit(x.data(), y.data(), x.size(), degree, weights.empty() ? nullptr : weights.data(), coefficients.data());
+    PolyFit(x.data(), y.data(), x.size(), degree, weights.empty() ? nullptr : weights.data(),
+            coefficients.data());
     if (!fitted.empty()) PolyVal(coefficients, x, fitted);
     return coefficients;
 }
@@ -194,7 +202,9 @@ VariableChange ChangeOfVariable(const double* x, std::size_t n, double centre) {
     return {centre, PowerOfTwoScale(largest)};
 }
 
-VariableChange ChangeOfVariable(const Vec& x, double centre) { return ChangeOfVariable(x.data(), x.size(), centre); }
+VariableChange ChangeOfVariable(const Vec& x, double centre) {
+    return ChangeOfVariable(x.data(), x.size(), centre);
+}
 
 VariableChange ChangeOfVariableAboutMean(const Vec& x) {
     const double mean = x.empty() ? 0.0 : sum(x) / static_cast<double>(x.size());
@@ -226,8 +236,8 @@ Vec CoefficientsInX(const Vec& coefficientsInT, const VariableChange& change) {
     const double minusCentre = -change.centre;
     for (std::size_t j = 0; j < u; ++j) {
         double s = 0.0;
-        double binom = 1.0;   // binom(j, j)
-        double shift = 1.0;   // (-c)^0
+        double binom = 1.0;  // binom(j, j)
+        double shift = 1.0;  // (-c)^0
         for (std::size_t k = j; k < u; ++k) {
             s += binom * shift * scaled[k];
             // binom(k + 1, j) = binom(k, j) * (k + 1) / (k + 1 - j), exact for these sizes.

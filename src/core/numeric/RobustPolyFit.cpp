@@ -175,8 +175,8 @@ Vec RobustPolyFit(const Vec& x, const Vec& y, int degree, Vec& fitted, double& s
     bool tooFew = false;
     double relative = 0.0;
     int inliers = static_cast<int>(n);
-    bool go = BiweightStep(b.centredY, fitted, scale, relative, inliers, b.weights, kMinScale, kExactFitRelative,
-                           kBiweightTuning);
+    bool go = BiweightStep(b.centredY, fitted, scale, relative, inliers, b.weights, kMinScale,
+                           kExactFitRelative, kBiweightTuning);
     if (go && inliers < u) {
         tooFew = true;
         go = false;
@@ -192,8 +192,8 @@ Vec RobustPolyFit(const Vec& x, const Vec& y, int degree, Vec& fitted, double& s
             if (!AllFinite(refit, static_cast<std::size_t>(u))) break;
             coefficients = refit;
             PolyVal(coefficients, b.t, fitted);
-            if (!BiweightStep(b.centredY, fitted, scale, relative, inliers, b.weights, kMinScale, kExactFitRelative,
-                              kBiweightTuning))
+            if (!BiweightStep(b.centredY, fitted, scale, relative, inliers, b.weights, kMinScale,
+                              kExactFitRelative, kBiweightTuning))
                 break;
             if (inliers < u) {
                 tooFew = true;
@@ -222,8 +222,8 @@ void WriteCoefficients(const Vec& coefficients, int degree, double* coefficients
 
 }  // namespace
 
-void FitPolynomialReweighted(int n, const double* x, const double* y, double* fittedOut, double* coefficientsOut,
-                             int degree, int rounds) {
+void FitPolynomialReweighted(int n, const double* x, const double* y, double* fittedOut,
+                             double* coefficientsOut, int degree, int rounds) {
     if (degree < 0) return;
     if (n <= 0) {
         WriteCoefficients(Vec(static_cast<std::size_t>(degree) + 1, kNaN), degree, coefficientsOut);

@@ -8,20 +8,20 @@
 
 namespace vantrel {
 
-inline constexpr double kBisquareCutoff = 6.0;          // x median absolute residual
-inline constexpr double kMadConsistency = 0.6745;       // MAD -> normal scale
-inline constexpr double kMeanAbsoluteDivisor = 0.8;     // mean |r| -> scale (fallback)
-inline constexpr double kBiweightWindow = 6.0;          // x preliminary scale
-inline constexpr double kMinScale = 1e-20;              // smaller counts as zero
-inline constexpr double kExactFitRelative = 5e-7;       // relative residual of an exact fit
-inline constexpr double kBiweightTuning = 6.0;          // weight cut-off in RobustPolyFit
-inline constexpr double kToleranceFactor = 0.03;        // convergence tolerance factor
-inline constexpr double kNoIterationTolerance = 1e10;   // tolerance above which nothing runs
+inline constexpr double kBisquareCutoff = 6.0;         // x median absolute residual
+inline constexpr double kMadConsistency = 0.6745;      // MAD -> normal scale
+inline constexpr double kMeanAbsoluteDivisor = 0.8;    // mean |r| -> scale (fallback)
+inline constexpr double kBiweightWindow = 6.0;         // x preliminary scale
+inline constexpr double kMinScale = 1e-20;             // smaller counts as zero
+inline constexpr double kExactFitRelative = 5e-7;      // relative residual of an exact fit
+inline constexpr double kBiweightTuning = 6.0;         // weight cut-off in RobustPolyFit
+inline constexpr double kToleranceFactor = 0.03;       // convergence tolerance factor
+inline constexpr double kNoIterationTolerance = 1e10;  // tolerance above which nothing runs
 inline constexpr double kMaxPreviousScale = 1e20;
 inline constexpr double kPreviousScaleFactor = 100.0;
-inline constexpr int kMinRelativeCount = 3;             // points needed for the relative test
-inline constexpr int kMinInsideWindow = 3;              // points needed inside the scale window
-inline constexpr int kPolynomialModeMaxFits = 25;       // weighted fits from the Fit command
+inline constexpr int kMinRelativeCount = 3;        // points needed for the relative test
+inline constexpr int kMinInsideWindow = 3;         // points needed inside the scale window
+inline constexpr int kPolynomialModeMaxFits = 25;  // weighted fits from the Fit command
 
 // w_i = (1 - u_i^2)^2 with u_i = |y_i - fitted_i| / (6 median), clipped at 1 (a zero median
 // gives every point weight 0).
@@ -52,7 +52,7 @@ void FitPolynomialReweighted(int n, const double* x, const double* y, double* fi
 
 // RobustPolyFit with at most 25 weighted fits. Writes n fitted values and degree + 1
 // coefficients (zeros when too few points kept a weight).
-void FitPolynomialRobust(int n, const double* x, const double* y, double* fittedOut,
-                         double* coefficientsOut, int degree);
+void FitPolynomialRobust(int n, const double* x, const double* y, double* fittedOut, double* coefficientsOut,
+                         int degree);
 
 }  // namespace vantrel

@@ -114,18 +114,40 @@ Vec Elementwise(const Vec& a, Op op) {
 
 }  // namespace
 
-Vec operator+(const Vec& a, const Vec& b) { return Elementwise(a, [&](double v, std::size_t i) { return v + b[i]; }); }
-Vec operator-(const Vec& a, const Vec& b) { return Elementwise(a, [&](double v, std::size_t i) { return v - b[i]; }); }
-Vec operator*(const Vec& a, const Vec& b) { return Elementwise(a, [&](double v, std::size_t i) { return v * b[i]; }); }
-Vec operator+(const Vec& a, double s) { return Elementwise(a, [s](double v, std::size_t) { return v + s; }); }
-Vec operator-(const Vec& a, double s) { return Elementwise(a, [s](double v, std::size_t) { return v - s; }); }
-Vec operator-(double s, const Vec& a) { return Elementwise(a, [s](double v, std::size_t) { return s - v; }); }
-Vec operator*(const Vec& a, double s) { return Elementwise(a, [s](double v, std::size_t) { return v * s; }); }
-Vec operator/(const Vec& a, double s) { return Elementwise(a, [s](double v, std::size_t) { return v / s; }); }
+Vec operator+(const Vec& a, const Vec& b) {
+    return Elementwise(a, [&](double v, std::size_t i) { return v + b[i]; });
+}
+Vec operator-(const Vec& a, const Vec& b) {
+    return Elementwise(a, [&](double v, std::size_t i) { return v - b[i]; });
+}
+Vec operator*(const Vec& a, const Vec& b) {
+    return Elementwise(a, [&](double v, std::size_t i) { return v * b[i]; });
+}
+Vec operator+(const Vec& a, double s) {
+    return Elementwise(a, [s](double v, std::size_t) { return v + s; });
+}
+Vec operator-(const Vec& a, double s) {
+    return Elementwise(a, [s](double v, std::size_t) { return v - s; });
+}
+Vec operator-(double s, const Vec& a) {
+    return Elementwise(a, [s](double v, std::size_t) { return s - v; });
+}
+Vec operator*(const Vec& a, double s) {
+    return Elementwise(a, [s](double v, std::size_t) { return v * s; });
+}
+Vec operator/(const Vec& a, double s) {
+    return Elementwise(a, [s](double v, std::size_t) { return v / s; });
+}
 
-Vec pow(const Vec& a, double s) { return Elementwise(a, [s](double v, std::size_t) { return std::pow(v, s); }); }
-Vec sqrt(const Vec& a) { return Elementwise(a, [](double v, std::size_t) { return std::sqrt(v); }); }
-Vec apply(const Vec& a, double (*f)(double)) { return Elementwise(a, [f](double v, std::size_t) { return f(v); }); }
+Vec pow(const Vec& a, double s) {
+    return Elementwise(a, [s](double v, std::size_t) { return std::pow(v, s); });
+}
+Vec sqrt(const Vec& a) {
+    return Elementwise(a, [](double v, std::size_t) { return std::sqrt(v); });
+}
+Vec apply(const Vec& a, double (*f)(double)) {
+    return Elementwise(a, [f](double v, std::size_t) { return f(v); });
+}
 
 double sum(const Vec& a) {
     double s = 0.0;
@@ -171,8 +193,10 @@ double SelectKth(double* arr, std::size_t n, std::size_t k) {
         std::size_t j = ir;
         const double a = arr[l + 1];
         for (;;) {
-            do ++i; while (i < ir && arr[i] < a);
-            do --j; while (j > l && arr[j] > a);
+            do ++i;
+            while (i < ir && arr[i] < a);
+            do --j;
+            while (j > l && arr[j] > a);
             if (j < i) break;
             std::swap(arr[i], arr[j]);
         }

@@ -13,17 +13,17 @@ namespace vantrel {
 class MatSlice;
 
 class Vec {
-public:
+  public:
     Vec() noexcept;
-    explicit Vec(std::size_t n);                 // n elements of 0.0
-    Vec(std::size_t n, double value);            // n copies of value
-    Vec(const double* values, std::size_t n);    // copy of n doubles
-    Vec(const MatSlice& view);                   // copy of a view's elements, in view order
+    explicit Vec(std::size_t n);               // n elements of 0.0
+    Vec(std::size_t n, double value);          // n copies of value
+    Vec(const double* values, std::size_t n);  // copy of n doubles
+    Vec(const MatSlice& view);                 // copy of a view's elements, in view order
     Vec(std::initializer_list<double> values);
     Vec(const Vec& other);
-    Vec(Vec&& other) noexcept;                   // leaves other empty
+    Vec(Vec&& other) noexcept;  // leaves other empty
     Vec& operator=(const Vec& other);
-    Vec& operator=(Vec&& other) noexcept;        // leaves other empty
+    Vec& operator=(Vec&& other) noexcept;  // leaves other empty
     ~Vec();
 
     std::size_t size() const noexcept { return size_; }
@@ -44,7 +44,7 @@ public:
     // A copy of n doubles, reusing the storage when it is large enough.
     void assign(const double* values, std::size_t n);
 
-private:
+  private:
     static constexpr std::size_t kInlineCapacity = 8;
     void reserveDiscard(std::size_t n);
 
@@ -65,9 +65,9 @@ Vec operator-(double s, const Vec& a);
 Vec operator*(const Vec& a, double s);
 Vec operator/(const Vec& a, double s);
 
-Vec pow(const Vec& a, double s);   // element i raised to the power s (std::pow)
+Vec pow(const Vec& a, double s);  // element i raised to the power s (std::pow)
 Vec sqrt(const Vec& a);
-Vec apply(const Vec& a, double (*f)(double));   // e.g. apply(v, std::fabs)
+Vec apply(const Vec& a, double (*f)(double));  // e.g. apply(v, std::fabs)
 
 // Sum in index order from element 0; 0.0 for an empty Vec.
 double sum(const Vec& a);

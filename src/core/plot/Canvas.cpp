@@ -24,7 +24,8 @@ constexpr long long kMaxEllipseExtent = 1LL << 24;
 }  // namespace
 
 Canvas::Canvas(int width, int height, COLORREF background)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)),
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
               PixelFromColour(background)) {
     ResetClip();
@@ -32,7 +33,8 @@ Canvas::Canvas(int width, int height, COLORREF background)
 
 std::uint32_t Canvas::RawPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                   static_cast<std::size_t>(x)];
 }
 
 void Canvas::Clear(COLORREF colour) { std::fill(pixels_.begin(), pixels_.end(), PixelFromColour(colour)); }
@@ -45,7 +47,8 @@ Pen Canvas::SelectPen(const Pen& pen) {
 
 void Canvas::SetClipRect(const Rect& r) {
     long long l = static_cast<long long>(r.left) + originX_, t = static_cast<long long>(r.top) + originY_;
-    long long rr = static_cast<long long>(r.right) + originX_, b = static_cast<long long>(r.bottom) + originY_;
+    long long rr = static_cast<long long>(r.right) + originX_,
+              b = static_cast<long long>(r.bottom) + originY_;
     clip_.left = static_cast<int>(std::clamp<long long>(l, 0, width_));
     clip_.top = static_cast<int>(std::clamp<long long>(t, 0, height_));
     clip_.right = static_cast<int>(std::clamp<long long>(rr, clip_.left, width_));
@@ -67,7 +70,8 @@ Rect Canvas::ClipRect() const { return clip_; }
 
 void Canvas::Plot(long long x, long long y, std::uint32_t pixel) {
     if (x < clip_.left || x >= clip_.right || y < clip_.top || y >= clip_.bottom) return;
-    pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = pixel;
+    pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] =
+        pixel;
 }
 
 void Canvas::MoveTo(int x, int y) {
@@ -95,8 +99,10 @@ void Canvas::Line(long long x0, long long y0, long long x1, long long y1) {
     const long long dMajor = xMajor ? dx : dy, dMinor = xMajor ? dy : dx;
     const long long n = dMajor < 0 ? -dMajor : dMajor;
     const long long sMajor = dMajor < 0 ? -1 : 1;
-    const long long majLo = xMajor ? clip_.left : clip_.top, majHi = (xMajor ? clip_.right : clip_.bottom) - 1;
-    const long long minLo = xMajor ? clip_.top : clip_.left, minHi = (xMajor ? clip_.bottom : clip_.right) - 1;
+    const long long majLo = xMajor ? clip_.left : clip_.top,
+                    majHi = (xMajor ? clip_.right : clip_.bottom) - 1;
+    const long long minLo = xMajor ? clip_.top : clip_.left,
+                    minHi = (xMajor ? clip_.bottom : clip_.right) - 1;
 
     auto minorAt = [&](long long i) { return minor0 + NearestTieLow(static_cast<Wide>(i) * dMinor, n); };
 
@@ -116,7 +122,10 @@ void Canvas::Line(long long x0, long long y0, long long x1, long long y1) {
         long long a = lo, b = hi + 1;
         while (a < b) {
             long long mid = a + (b - a) / 2;
-            if (pred(mid)) b = mid; else a = mid + 1;
+            if (pred(mid))
+                b = mid;
+            else
+                a = mid + 1;
         }
         return a;
     };
@@ -133,7 +142,10 @@ void Canvas::Line(long long x0, long long y0, long long x1, long long y1) {
     for (long long i = iLo; i <= iHi; ++i) {
         if (dotted && (i & 1)) continue;
         long long major = major0 + i * sMajor, minor = minorAt(i);
-        if (xMajor) Plot(major, minor, pixel); else Plot(minor, major, pixel);
+        if (xMajor)
+            Plot(major, minor, pixel);
+        else
+            Plot(minor, major, pixel);
     }
 }
 
@@ -159,8 +171,10 @@ void Canvas::Ellipse(const Rect& box) {
     const Wide A = w - 1, B = h - 1;
     auto F = [&](Wide X, Wide Y) { return B * B * X * X + A * A * Y * Y - A * A * B * B; };
     auto plot4 = [&](Wide X, Wide Y) {
-        const long long xr = left + static_cast<long long>((A + X) / 2), xl = left + static_cast<long long>((A - X) / 2);
-        const long long yt = top + static_cast<long long>((B - Y) / 2), yb = top + static_cast<long long>((B + Y) / 2);
+        const long long xr = left + static_cast<long long>((A + X) / 2),
+                        xl = left + static_cast<long long>((A - X) / 2);
+        const long long yt = top + static_cast<long long>((B - Y) / 2),
+                        yb = top + static_cast<long long>((B + Y) / 2);
         Plot(xr, yt, pixel);
         Plot(xl, yt, pixel);
         Plot(xr, yb, pixel);
@@ -207,18 +221,22 @@ void Canvas::FillRect(const Rect& r, COLORREF colour) {
 
 // Every other pixel of the outline, starting with the top-left corner, inverted.
 void Canvas::DrawFocusRect(const Rect& r) {
-    const long long l = static_cast<long long>(r.left) + originX_, t = static_cast<long long>(r.top) + originY_;
-    const long long rr = static_cast<long long>(r.right) + originX_ - 1, b = static_cast<long long>(r.bottom) + originY_ - 1;
+    const long long l = static_cast<long long>(r.left) + originX_,
+                    t = static_cast<long long>(r.top) + originY_;
+    const long long rr = static_cast<long long>(r.right) + originX_ - 1,
+                    b = static_cast<long long>(r.bottom) + originY_ - 1;
     if (rr < l || b < t) return;
     auto invert = [&](long long x, long long y) {
         if (((x - l) + (y - t)) % 2 != 0) return;
         if (x < clip_.left || x >= clip_.right || y < clip_.top || y >= clip_.bottom) return;
-        std::uint32_t& p = pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+        std::uint32_t& p = pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                                   static_cast<std::size_t>(x)];
         p ^= 0x00FFFFFFu;
     };
     // Only the visible part of the outline is walked.
     const long long xa = std::max<long long>(l, clip_.left), xb = std::min<long long>(rr, clip_.right - 1);
-    const long long ya = std::max<long long>(t + 1, clip_.top), yb = std::min<long long>(b - 1, clip_.bottom - 1);
+    const long long ya = std::max<long long>(t + 1, clip_.top),
+                    yb = std::min<long long>(b - 1, clip_.bottom - 1);
     for (long long x = xa; x <= xb; ++x) {
         invert(x, t);
         if (b != t) invert(x, b);

@@ -76,7 +76,7 @@ struct Pen {
 };
 
 class Canvas {
-public:
+  public:
     // A width x height image filled with `background`. Negative sizes count as 0.
     Canvas(int width, int height, COLORREF background = RGB(255, 255, 255));
 
@@ -99,7 +99,10 @@ public:
     Pen SelectPen(const Pen& pen);
     const Pen& CurrentPen() const { return pen_; }
 
-    void SetOrigin(int dx, int dy) { originX_ = dx; originY_ = dy; }
+    void SetOrigin(int dx, int dy) {
+        originX_ = dx;
+        originY_ = dy;
+    }
 
     // Clip rectangle in current coordinates (stored translated by the origin). ResetClip
     // returns to the whole image.
@@ -110,14 +113,17 @@ public:
 
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
-    void CurrentPosition(int& x, int& y) const { x = curX_; y = curY_; }
+    void CurrentPosition(int& x, int& y) const {
+        x = curX_;
+        y = curY_;
+    }
 
     void SetPixel(int x, int y, COLORREF colour);
-    void Ellipse(const Rect& box);                        // outline with the current pen's colour
+    void Ellipse(const Rect& box);  // outline with the current pen's colour
     void FillRect(const Rect& r, COLORREF colour);
-    void DrawFocusRect(const Rect& r);                    // inverts a dotted outline; twice undoes
+    void DrawFocusRect(const Rect& r);  // inverts a dotted outline; twice undoes
 
-private:
+  private:
     void Plot(long long x, long long y, std::uint32_t pixel);  // image coordinates, clipped
     void Line(long long x0, long long y0, long long x1, long long y1);
 

@@ -26,12 +26,18 @@ void GraphCore::Paint(Canvas& canvas, int cx, int cy) {
 
 bool GraphCore::UpdateCursorPos(int x, int y, int cx, int cy) {
     double X, Y;
-    if (x < 70) X = m_dXMin;
-    else if (x > cx - 10) X = m_dXMax;
-    else X = (m_dXMax - m_dXMin) * (x - 70.0) / (cx - 80) + m_dXMin;
-    if (y < 10) Y = m_dYMax;
-    else if (y > cy - 55) Y = m_dYMin;
-    else Y = (m_dYMax - m_dYMin) * ((cy - 55) - static_cast<double>(y)) / (cy - 65) + m_dYMin;
+    if (x < 70)
+        X = m_dXMin;
+    else if (x > cx - 10)
+        X = m_dXMax;
+    else
+        X = (m_dXMax - m_dXMin) * (x - 70.0) / (cx - 80) + m_dXMin;
+    if (y < 10)
+        Y = m_dYMax;
+    else if (y > cy - 55)
+        Y = m_dYMin;
+    else
+        Y = (m_dYMax - m_dYMin) * ((cy - 55) - static_cast<double>(y)) / (cy - 65) + m_dYMin;
     m_fCursorX = ToFloat(X);
     m_fCursorY = ToFloat(Y);
     return PlotRect(cx, cy).Contains(x, y);

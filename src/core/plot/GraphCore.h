@@ -20,7 +20,7 @@
 namespace vantrel {
 
 class GraphCore {
-public:
+  public:
     GraphCore() = default;
     GraphCore(const GraphCore&) = delete;
     GraphCore& operator=(const GraphCore&) = delete;
@@ -63,14 +63,17 @@ public:
     // UpdateData(TRUE): read the four box texts into the limits (see LimitExchange.h).
     LimitExchangeResult ReadLimitBoxes(const LimitTexts& texts);
 
-protected:
+  protected:
     // Hooks for the window; the engine calls them where the window system must act.
     // Put LimitBoxTexts() into the four boxes (UpdateData(FALSE)).
     virtual void RefreshLimitBoxes() {}
     // Invalidate the whole graph, erasing the background.
     virtual void InvalidateGraph() {}
     // EM_SETREADONLY on the two boxes of one axis (X: 104 and 103, Y: 101 and 102).
-    virtual void SetLimitBoxesReadOnly(bool xAxis, bool readOnly) { (void)xAxis; (void)readOnly; }
+    virtual void SetLimitBoxesReadOnly(bool xAxis, bool readOnly) {
+        (void)xAxis;
+        (void)readOnly;
+    }
 };
 
 }  // namespace vantrel

@@ -12,11 +12,24 @@ Rect PlotRect(int cx, int cy) { return Rect{kPlotLeft, 10, cx - 10, cy - 55}; }
 Rect LimitBoxRect(int id, int cx, int cy) {
     int left = 0, top = 0;
     switch (id) {
-        case kIdYMax: left = 10; top = 10; break;
-        case kIdYMin: left = 10; top = cy - 80; break;
-        case kIdXMin: left = 60; top = cy - 35; break;
-        case kIdXMax: left = cx - 50; top = cy - 35; break;
-        default: return Rect{};
+        case kIdYMax:
+            left = 10;
+            top = 10;
+            break;
+        case kIdYMin:
+            left = 10;
+            top = cy - 80;
+            break;
+        case kIdXMin:
+            left = 60;
+            top = cy - 35;
+            break;
+        case kIdXMax:
+            left = cx - 50;
+            top = cy - 35;
+            break;
+        default:
+            return Rect{};
     }
     return Rect{left, top, left + kBoxWidth, top + kBoxHeight};
 }
@@ -68,9 +81,15 @@ TabMove DecideTab(int fromId, bool shift) {
     TabMove move;
     move.backward = shift;
     if (!shift) {
-        if (fromId < kIdXMax) move.targetId = fromId + 1; else move.leaveGraph = true;
+        if (fromId < kIdXMax)
+            move.targetId = fromId + 1;
+        else
+            move.leaveGraph = true;
     } else {
-        if (fromId > kIdYMax) move.targetId = fromId - 1; else move.leaveGraph = true;
+        if (fromId > kIdYMax)
+            move.targetId = fromId - 1;
+        else
+            move.leaveGraph = true;
     }
     return move;
 }

@@ -32,7 +32,7 @@ Rect PaintGraphFrame(Canvas& canvas, int cx, int cy, bool grid, int gridLines = 
 struct TabMove {
     bool leaveGraph = false;  // true: move to the dialog's next (backward=false) or previous control
     bool backward = false;
-    int targetId = 0;         // the box to focus when !leaveGraph
+    int targetId = 0;  // the box to focus when !leaveGraph
 };
 TabMove DecideTab(int fromId, bool shift);
 

@@ -2,11 +2,11 @@
 
 #include "core/text/Strings.h"
 
+#include <locale.h>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <locale.h>
 
 namespace vantrel {
 
@@ -18,7 +18,9 @@ locale_t CLocale() {
     return c;
 }
 
-bool IsBlank(char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f' || ch == '\v'; }
+bool IsBlank(char ch) {
+    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f' || ch == '\v';
+}
 
 constexpr double kMinimumSpan = 1e-10;  // a maximum must exceed its minimum by this much
 
@@ -35,7 +37,8 @@ bool ExchangeOne(const std::string& text, int id, double& member, double lo, dou
     member = *value;
     if (*value < lo || *value > hi) {
         char buf[256];
-        std::snprintf(buf, sizeof buf, strings::kEnterNumberRange, FormatLimit(lo).c_str(), FormatLimit(hi).c_str());
+        std::snprintf(buf, sizeof buf, strings::kEnterNumberRange, FormatLimit(lo).c_str(),
+                      FormatLimit(hi).c_str());
         result.ok = false;
         result.failedId = id;
         result.message = buf;
@@ -58,7 +61,7 @@ std::optional<double> ParseLimitText(const std::string& text) {
     const double value = strtod_l(begin, &end, CLocale());
     if (end == begin) return std::nullopt;
     for (const char* p = end; p != begin + text.size(); ++p)
-        if (!IsBlank(*p)) return std::nullopt;  // an embedded NUL counts as trailing text too
+        if (!IsBlank(*p)) return std::nullopt;       // an embedded NUL counts as trailing text too
     if (!std::isfinite(value)) return std::nullopt;  // "nan", "inf" and overflow are not numbers
     return value;
 }
@@ -72,9 +75,11 @@ LimitExchangeResult ExchangeLimits(const LimitTexts& texts, const AxisLimits& cu
     LimitExchangeResult r;
     r.limits = current;
     AxisLimits& l = r.limits;
-    if (!ExchangeOne(texts[LimitTextIndex(104)], 104, l.xMax, l.xMin + kMinimumSpan, bounds.xUpper, r)) return r;
+    if (!ExchangeOne(texts[LimitTextIndex(104)], 104, l.xMax, l.xMin + kMinimumSpan, bounds.xUpper, r))
+        return r;
     if (!ExchangeOne(texts[LimitTextIndex(103)], 103, l.xMin, bounds.xLower, l.xMax, r)) return r;
-    if (!ExchangeOne(texts[LimitTextIndex(101)], 101, l.yMax, l.yMin + kMinimumSpan, bounds.yUpper, r)) return r;
+    if (!ExchangeOne(texts[LimitTextIndex(101)], 101, l.yMax, l.yMin + kMinimumSpan, bounds.yUpper, r))
+        return r;
     ExchangeOne(texts[LimitTextIndex(102)], 102, l.yMin, bounds.yLower, l.yMax, r);
     return r;
 }

@@ -31,15 +31,15 @@ using LimitTexts = std::array<std::string, 4>;
 inline constexpr int LimitTextIndex(int id) { return id - 101; }
 
 struct LimitExchangeResult {
-    AxisLimits limits;     // the limits after the exchange (partly updated on failure)
+    AxisLimits limits;  // the limits after the exchange (partly updated on failure)
     bool ok = true;
-    int failedId = 0;      // box that refused its text, 0 when ok
-    std::string message;   // "Please enter a number." or "Please enter a number between %s and %s."
+    int failedId = 0;     // box that refused its text, 0 when ok
+    std::string message;  // "Please enter a number." or "Please enter a number between %s and %s."
 };
 
-std::string FormatLimit(double value);                 // "%.15g", C locale
+std::string FormatLimit(double value);                          // "%.15g", C locale
 std::optional<double> ParseLimitText(const std::string& text);  // nullopt: not a number
-LimitTexts LimitBoxTexts(const AxisLimits& limits);    // what the boxes show
+LimitTexts LimitBoxTexts(const AxisLimits& limits);             // what the boxes show
 
 LimitExchangeResult ExchangeLimits(const LimitTexts& texts, const AxisLimits& current,
                                    const LimitBounds& bounds);

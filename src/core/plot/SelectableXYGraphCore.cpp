@@ -16,8 +16,8 @@ int SelectableXYGraphCore::FindNearestPoint(int* pSeries, int x, int y) const {
         if (!series.m_pX || !series.m_pY) continue;
         for (int i = 0; i < series.m_nPoints; ++i) {
             int px, py;
-            if (!MapPoint(series.m_pX[i], series.m_pY[i], m_dXMin, m_dYMin, m_dXScale, m_dYScale, m_rectPlot.bottom,
-                          px, py) ||
+            if (!MapPoint(series.m_pX[i], series.m_pY[i], m_dXMin, m_dYMin, m_dXScale, m_dYScale,
+                          m_rectPlot.bottom, px, py) ||
                 !inside.Contains(px, py))
                 continue;
             const long long dx = static_cast<long long>(px) - x, dy = static_cast<long long>(py) - y;

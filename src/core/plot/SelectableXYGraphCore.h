@@ -11,7 +11,7 @@
 namespace vantrel {
 
 class SelectableXYGraphCore : public XYGraphCore {
-public:
+  public:
     bool m_bPickPoint = true;
 
     // Index of the drawn point nearest to client pixel (x, y), or -1; *pSeries receives its

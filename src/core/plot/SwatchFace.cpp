@@ -13,8 +13,13 @@ int SwatchFrameStyle(unsigned state) {
 }
 
 SwatchFace::SwatchFace(const SystemColours& sys)
-    : m_crText(sys.btnText), m_crFace(sys.btnFace), m_crDisabled(sys.btnFace), m_crLight(sys.light3d),
-      m_crHighlight(sys.btnHighlight), m_crShadow(sys.btnShadow), m_crDarkShadow(sys.darkShadow3d) {}
+    : m_crText(sys.btnText),
+      m_crFace(sys.btnFace),
+      m_crDisabled(sys.btnFace),
+      m_crLight(sys.light3d),
+      m_crHighlight(sys.btnHighlight),
+      m_crShadow(sys.btnShadow),
+      m_crDarkShadow(sys.darkShadow3d) {}
 
 void SwatchFace::SetColours(COLORREF crText, COLORREF crFace, COLORREF crDisabled) {
     m_crText = crText;

@@ -29,7 +29,7 @@ struct SystemColours {
 int SwatchFrameStyle(unsigned state);
 
 class SwatchFace {
-public:
+  public:
     explicit SwatchFace(const SystemColours& sys = SystemColours());
     virtual ~SwatchFace() = default;
 
@@ -46,7 +46,7 @@ public:
     // One solid line in `colour`, end pixel left out; the canvas' pen is restored.
     static void DrawLine(COLORREF colour, Canvas& canvas, int x1, int y1, int x2, int y2);
 
-protected:
+  protected:
     virtual void RepaintFace() {}  // the window: update() without erasing
 };
 

@@ -17,9 +17,9 @@ struct CTaggedGraphDataSeries {
     const COLORREF* m_pColours = nullptr;  // per-point colours; null: m_crColour for every point
     int m_nPoints = 0;
     COLORREF m_crColour = RGB(0, 0, 0);
-    int m_nSymbol = 0;       // 0..9, see DrawSymbol
-    int m_nSymbolSize = 0;   // half-size in pixels
-    int m_bLine = 0;         // a polyline joins the points when it equals 1
+    int m_nSymbol = 0;      // 0..9, see DrawSymbol
+    int m_nSymbolSize = 0;  // half-size in pixels
+    int m_bLine = 0;        // a polyline joins the points when it equals 1
     const int* m_pTags = nullptr;
     bool m_bShowTags = false;
 };
@@ -27,7 +27,7 @@ struct CTaggedGraphDataSeries {
 // The series in display order. Indexing outside the list throws std::invalid_argument and
 // changes nothing, like the framework's typed pointer array.
 class SeriesList {
-public:
+  public:
     int GetSize() const { return static_cast<int>(items_.size()); }
     bool IsEmpty() const { return items_.empty(); }
     CTaggedGraphDataSeries* GetAt(int index) const;
@@ -37,7 +37,7 @@ public:
     void RemoveAt(int index);                                 // throws like GetAt
     void RemoveAll() { items_.clear(); }
 
-private:
+  private:
     std::vector<std::unique_ptr<CTaggedGraphDataSeries>> items_;
 };
 

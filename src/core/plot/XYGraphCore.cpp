@@ -13,20 +13,22 @@ namespace vantrel {
 namespace {
 
 constexpr double kLargest = DBL_MAX;
-constexpr double kXWiden = 0.01;       // added to a degenerate X range
-constexpr double kYMinSpan = 1e-10;    // a Y range narrower than this is widened by it both ways
+constexpr double kXWiden = 0.01;     // added to a degenerate X range
+constexpr double kYMinSpan = 1e-10;  // a Y range narrower than this is widened by it both ways
 
 int ClampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
 }  // namespace
 
-bool MapPoint(double x, double y, double xMin, double yMin, double xScale, double yScale, int bottom,
-              int& px, int& py) {
+bool MapPoint(double x, double y, double xMin, double yMin, double xScale, double yScale, int bottom, int& px,
+              int& py) {
     const double vx = (x - xMin) * xScale, vy = (y - yMin) * yScale;
     if (!std::isfinite(vx) || !std::isfinite(vy)) return false;
     const double tx = std::trunc(vx), ty = std::trunc(vy);
-    if (tx < static_cast<double>(INT_MIN) - kPlotLeft || tx > static_cast<double>(INT_MAX) - kPlotLeft) return false;
-    if (ty < static_cast<double>(bottom) - INT_MAX || ty > static_cast<double>(bottom) - static_cast<double>(INT_MIN))
+    if (tx < static_cast<double>(INT_MIN) - kPlotLeft || tx > static_cast<double>(INT_MAX) - kPlotLeft)
+        return false;
+    if (ty < static_cast<double>(bottom) - INT_MAX ||
+        ty > static_cast<double>(bottom) - static_cast<double>(INT_MIN))
         return false;
     px = static_cast<int>(kPlotLeft + static_cast<long long>(tx));
     py = static_cast<int>(bottom - static_cast<long long>(ty));
@@ -182,8 +184,8 @@ void XYGraphCore::PlotData(Canvas& canvas) {
         const CTaggedGraphDataSeries& series = *m_series[s];
         if (series.m_nPoints <= 0 || !series.m_pX || !series.m_pY) continue;
         auto map = [&](int i, int& px, int& py) {
-            return MapPoint(series.m_pX[i], series.m_pY[i], m_dXMin, m_dYMin, m_dXScale, m_dYScale, plot.bottom,
-                            px, py);
+            return MapPoint(series.m_pX[i], series.m_pY[i], m_dXMin, m_dYMin, m_dXScale, m_dYScale,
+                            plot.bottom, px, py);
         };
         int px = 0, py = 0;
         if (series.m_bLine == 1) {
@@ -196,8 +198,10 @@ void XYGraphCore::PlotData(Canvas& canvas) {
                     broken = true;
                     continue;
                 }
-                if (!broken && inside.Contains(px, py)) canvas.LineTo(px, py);
-                else canvas.MoveTo(px, py);
+                if (!broken && inside.Contains(px, py))
+                    canvas.LineTo(px, py);
+                else
+                    canvas.MoveTo(px, py);
                 broken = false;
             }
             canvas.SelectPen(old);

@@ -14,24 +14,24 @@ namespace vantrel {
 // px = 70 + trunc((x - xMin) * xScale), py = bottom - trunc((y - yMin) * yScale).
 // False when either coordinate is not finite or does not fit an int: such a point is outside
 // whatever the limits, and nothing is drawn for it.
-bool MapPoint(double x, double y, double xMin, double yMin, double xScale, double yScale,
-              int bottom, int& px, int& py);
+bool MapPoint(double x, double y, double xMin, double yMin, double xScale, double yScale, int bottom, int& px,
+              int& py);
 
 // Symbol `type` (0..9) of half-size s at (px, py) with the current pen. Type 0 is a single
 // pixel only when `line` is 0; types 4..9 draw nothing.
 void DrawSymbol(Canvas& canvas, int type, int s, int px, int py, int line);
 
 class XYGraphCore : public GraphCore {
-public:
+  public:
     XYGraphCore() = default;
     ~XYGraphCore() override = default;
 
     SeriesList m_series;
 
     // Appends a series, re-applies both scaling flags (X first), returns the new count.
-    int AddDataSeries(const double* x, const double* y, int n, COLORREF colour, int symbol,
-                      int symbolSize, int line);
-    void RemoveAllSeries();    // no rescale, no redraw
+    int AddDataSeries(const double* x, const double* y, int n, COLORREF colour, int symbol, int symbolSize,
+                      int line);
+    void RemoveAllSeries();  // no rescale, no redraw
     // Drops series 1; std::invalid_argument with fewer than two series (list unchanged).
     // Re-applies both scaling flags; returns the count left.
     int RemoveSecondSeries();

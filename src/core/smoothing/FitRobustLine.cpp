@@ -13,10 +13,10 @@ namespace {
 constexpr std::size_t kResistantStartPoints = 6;  // fewer points start from least squares
 constexpr int kMaxRefinements = 3;
 constexpr int kMinInliers = 2;
-constexpr double kMinSpan = 1e-20;               // X spans and determinants below count as zero
+constexpr double kMinSpan = 1e-20;  // X spans and determinants below count as zero
 constexpr double kNoRefinementTolerance = 1e20;
-constexpr double kStartTuning = 6.0;             // the starting lines' BiweightStep
-constexpr int kInsertionSpan = 7;                // ranges with r - l below this: insertion
+constexpr double kStartTuning = 6.0;  // the starting lines' BiweightStep
+constexpr int kInsertionSpan = 7;     // ranges with r - l below this: insertion
 
 void SetRow(Mat& table, int row, double key, double value) {
     table.At(row, 0) = key;
@@ -94,8 +94,10 @@ void SortByFirstColumn(Mat& table) {
         int j = r;
         for (;;) {
             // The bounds only matter for NaN keys, which defeat the median-of-three sentinels.
-            do ++i; while (i < r && rows.Key(i) < pivotKey);
-            do --j; while (j > l && rows.Key(j) > pivotKey);
+            do ++i;
+            while (i < r && rows.Key(i) < pivotKey);
+            do --j;
+            while (j > l && rows.Key(j) > pivotKey);
             if (j < i) break;
             SwapRows(table, i, j);
         }
@@ -192,7 +194,8 @@ Vec FitRobustLine(const Vec& x, const Vec& y, Vec& fitted, double cutoff, double
     }
 
     if (go && inliers >= kMinInliers && m > 1) {
-        const double tolerance = std::max(toleranceFactor * std::sqrt(0.5 / (count - 1.0)), kExactFitRelative);
+        const double tolerance =
+            std::max(toleranceFactor * std::sqrt(0.5 / (count - 1.0)), kExactFitRelative);
         if (tolerance < kNoRefinementTolerance) {
             double previous = std::min(kPreviousScaleFactor * s, kMaxPreviousScale);
             for (int pass = 0; pass < kMaxRefinements; ++pass) {
@@ -206,7 +209,9 @@ Vec FitRobustLine(const Vec& x, const Vec& y, Vec& fitted, double cutoff, double
                 b = (tfe - tf * te) / det;
                 a = (te * tff - tf * tfe) / det;
                 CentredLine(a, b, f, centredFit);
-                if (!BiweightStep(e, centredFit, s, relative, inliers, t, kMinScale, kExactFitRelative, cutoff)) break;
+                if (!BiweightStep(e, centredFit, s, relative, inliers, t, kMinScale, kExactFitRelative,
+                                  cutoff))
+                    break;
                 if (inliers < kMinInliers) break;
                 if (std::min(std::fabs(startScale - s), std::fabs(previous - s)) / s <= tolerance) break;
                 previous = startScale;

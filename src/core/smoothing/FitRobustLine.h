@@ -8,7 +8,7 @@
 
 namespace vantrel {
 
-inline constexpr double kRobustLineCutoff = 6.0;          // tuning of the refinement passes
+inline constexpr double kRobustLineCutoff = 6.0;  // tuning of the refinement passes
 inline constexpr double kRobustLineToleranceFactor = 0.03;
 
 // Sorts the rows of an m x 2 table in place, ascending by column 0, each row moving as a

@@ -108,7 +108,9 @@ inline Pair operator*(Pair a, Pair b) { return {{a.v[0] * b.v[0], a.v[1] * b.v[1
 inline Pair operator/(Pair a, Pair b) { return {{a.v[0] / b.v[0], a.v[1] / b.v[1]}}; }
 inline Pair ClipAtOne(Pair u) { return {{u.v[0] < 1.0 ? u.v[0] : 1.0, u.v[1] < 1.0 ? u.v[1] : 1.0}}; }
 inline Pair Abs(Pair a) { return {{std::fabs(a.v[0]), std::fabs(a.v[1])}}; }
-inline Pair Larger(Pair a, Pair b) { return {{a.v[0] > b.v[0] ? a.v[0] : b.v[0], a.v[1] > b.v[1] ? a.v[1] : b.v[1]}}; }
+inline Pair Larger(Pair a, Pair b) {
+    return {{a.v[0] > b.v[0] ? a.v[0] : b.v[0], a.v[1] > b.v[1] ? a.v[1] : b.v[1]}};
+}
 inline double Lane0(Pair a) { return a.v[0]; }
 inline double Lane1(Pair a) { return a.v[1]; }
 #endif
@@ -342,8 +344,8 @@ void ScaledWindow(const double* wx, std::size_t count, std::size_t start, LaneBu
 
 // TricubeInto for both lanes at once. The largest distance skips NaN as TricubeInto does:
 // starting from -inf, which no distance can be, and NaN where every distance was NaN.
-void TricubePair(const double* wx0, std::size_t target0, const double* wx1, std::size_t target1, std::size_t count,
-                 double* w0, double* w1) {
+void TricubePair(const double* wx0, std::size_t target0, const double* wx1, std::size_t target1,
+                 std::size_t count, double* w0, double* w1) {
     constexpr double kNone = -std::numeric_limits<double>::infinity();
     const Pair xt = Both(wx0[target0], wx1[target1]);
     Pair largest = Same(kNone);
@@ -367,8 +369,8 @@ void TricubePair(const double* wx0, std::size_t target0, const double* wx1, std:
 
 // ScaledWindow for two different windows at once, each lane ChangeOfVariable's steps. A lane
 // whose distances are not all finite (their sum says so) takes ChangeOfVariable itself.
-void ScaledPair(const double* wx0, std::size_t start0, const double* wx1, std::size_t start1, std::size_t count,
-                LaneBuffers& b0, LaneBuffers& b1) {
+void ScaledPair(const double* wx0, std::size_t start0, const double* wx1, std::size_t start1,
+                std::size_t count, LaneBuffers& b0, LaneBuffers& b1) {
     Pair total = Same(0.0);
     for (std::size_t k = 0; k < count; ++k) total = total + Both(wx0[k], wx1[k]);
     const double n = static_cast<double>(count);
@@ -415,8 +417,8 @@ struct BandCounts {
 // Writes both lanes' absolute residuals and, with Banded, counts them against each lane's
 // band. Returns their sums, which are NaN exactly where a residual is NaN (they are all >= 0).
 template <int D, bool Banded>
-Pair ResidualPass(const Lane<D> (&lane)[2], std::size_t count, Group& ws, BandMedian& guess0, BandMedian& guess1,
-                  BandCounts& counts0, BandCounts& counts1) {
+Pair ResidualPass(const Lane<D> (&lane)[2], std::size_t count, Group& ws, BandMedian& guess0,
+                  BandMedian& guess1, BandCounts& counts0, BandCounts& counts1) {
     Pair c[D + 1];
     for (int k = 0; k <= D; ++k) c[k] = Both(lane[0].c[k], lane[1].c[k]);
     double* a0 = lane[0].residual;
@@ -465,8 +467,10 @@ void ResidualMedians(const Lane<D> (&lane)[2], std::size_t count, Group& ws, Ban
         NetworkMedians(a0, a1, count, median[0], median[1]);
         return;
     }
-    median[0] = lane[0].active ? LaneMedian(a0, count, counts[0].below, counts[0].inBand, undefined0, guess0) : 1.0;
-    median[1] = lane[1].active ? LaneMedian(a1, count, counts[1].below, counts[1].inBand, undefined1, guess1) : 1.0;
+    median[0] =
+        lane[0].active ? LaneMedian(a0, count, counts[0].below, counts[0].inBand, undefined0, guess0) : 1.0;
+    median[1] =
+        lane[1].active ? LaneMedian(a1, count, counts[1].below, counts[1].inBand, undefined1, guess1) : 1.0;
 }
 
 // A group's windows, distance weights and change of variable, and its lanes' data side by side.
@@ -585,14 +589,29 @@ void SmoothRange(const Job& job, std::size_t first, std::size_t last, Workspace&
 
 void SmoothRangeOfDegree(int degree, const Job& job, std::size_t first, std::size_t last, Workspace& ws) {
     switch (degree) {
-        case 0: SmoothRange<0>(job, first, last, ws); break;
-        case 1: SmoothRange<1>(job, first, last, ws); break;
-        case 2: SmoothRange<2>(job, first, last, ws); break;
-        case 3: SmoothRange<3>(job, first, last, ws); break;
-        case 4: SmoothRange<4>(job, first, last, ws); break;
-        case 5: SmoothRange<5>(job, first, last, ws); break;
-        case 6: SmoothRange<6>(job, first, last, ws); break;
-        default: break;
+        case 0:
+            SmoothRange<0>(job, first, last, ws);
+            break;
+        case 1:
+            SmoothRange<1>(job, first, last, ws);
+            break;
+        case 2:
+            SmoothRange<2>(job, first, last, ws);
+            break;
+        case 3:
+            SmoothRange<3>(job, first, last, ws);
+            break;
+        case 4:
+            SmoothRange<4>(job, first, last, ws);
+            break;
+        case 5:
+            SmoothRange<5>(job, first, last, ws);
+            break;
+        case 6:
+            SmoothRange<6>(job, first, last, ws);
+            break;
+        default:
+            break;
     }
 }
 
@@ -625,16 +644,18 @@ void SmoothLocalReweighted(int n, const double* x, const double* y, double* out,
     }
     const std::size_t length = 2 * job.h + 1;
     const double work = static_cast<double>(count) * static_cast<double>(length) * (job.rounds + 1.0);
-    const unsigned parts = std::min<std::size_t>(smoothing_detail::ThreadsFor(work, kWorkPerThread, threads), count);
+    const unsigned parts =
+        std::min<std::size_t>(smoothing_detail::ThreadsFor(work, kWorkPerThread, threads), count);
     // Every buffer exists before any thread starts: a worker never allocates, so never throws.
     std::vector<Workspace> spaces;
     spaces.reserve(parts);
     for (unsigned i = 0; i < parts; ++i) spaces.emplace_back(length, job.rounds);
     // Chunks of whole groups keep neighbouring points together.
     const std::size_t chunk = 2 * kGroups * std::clamp<std::size_t>(count / (64 * parts), 1, 64);
-    smoothing_detail::ForEachChunk(0, count, chunk, parts, [&](unsigned thread, std::size_t first, std::size_t last) {
-        SmoothRangeOfDegree(degree, job, first, last, spaces[thread]);
-    });
+    smoothing_detail::ForEachChunk(0, count, chunk, parts,
+                                   [&](unsigned thread, std::size_t first, std::size_t last) {
+                                       SmoothRangeOfDegree(degree, job, first, last, spaces[thread]);
+                                   });
 }
 
 }  // namespace vantrel

@@ -5,20 +5,20 @@
 #include <cstddef>
 #include <vector>
 
-#include "core/smoothing/FitRobustLine.h"
 #include "core/numeric/PolyFit.h"
 #include "core/numeric/RobustPolyFit.h"
-#include "core/smoothing/SmoothLocalReweighted.h"
+#include "core/smoothing/FitRobustLine.h"
 #include "core/smoothing/ParallelChunks.h"
+#include "core/smoothing/SmoothLocalReweighted.h"
 #include "core/smoothing/SmoothingWindow.h"
 
 namespace vantrel {
 
 namespace {
 
-constexpr double kFlatWindow = 1e-20;   // Y spread below which a window is taken as flat
-constexpr int kSmoothingMaxFits = 3;    // weighted fits of each robust local or end fit
-constexpr double kWeightCutoff = 6.0;   // x scale, for the robustness weights
+constexpr double kFlatWindow = 1e-20;  // Y spread below which a window is taken as flat
+constexpr int kSmoothingMaxFits = 3;   // weighted fits of each robust local or end fit
+constexpr double kWeightCutoff = 6.0;  // x scale, for the robustness weights
 
 bool AllFiniteValues(const double* v, std::size_t count) {
     for (std::size_t k = 0; k < count; ++k)
@@ -137,10 +137,11 @@ FirstAttempts AttemptAll(const Vec& X, const Vec& Y, std::size_t h, int degree, 
     const unsigned parts = smoothing_detail::ThreadsFor(work, kWorkPerThread, most);
     std::vector<Interior> spaces(parts, Interior{degree, {}, {}, {}, {}, {}, {}});
     const std::size_t chunk = std::clamp<std::size_t>((end - begin) / (32 * parts), 1, 64);
-    smoothing_detail::ForEachChunk(begin, end, chunk, parts, [&](unsigned thread, std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i)
-            first.outcome[i] = TryPoint(X, Y, i, h, spaces[thread], first.value[i]);
-    });
+    smoothing_detail::ForEachChunk(
+        begin, end, chunk, parts, [&](unsigned thread, std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i)
+                first.outcome[i] = TryPoint(X, Y, i, h, spaces[thread], first.value[i]);
+        });
     return first;
 }
 
@@ -150,7 +151,8 @@ void SmoothLocalRobust(int n, const double* x, const double* y, double* out, int
     SmoothLocalRobust(n, x, y, out, window, degree, 0);
 }
 
-void SmoothLocalRobust(int n, const double* x, const double* y, double* out, int window, int degree, int threads) {
+void SmoothLocalRobust(int n, const double* x, const double* y, double* out, int window, int degree,
+                       int threads) {
     if (n <= 0) return;
     const std::size_t count = static_cast<std::size_t>(n);
     const std::size_t h = smoothing_detail::HalfWindow(window, count);
@@ -172,8 +174,7 @@ void SmoothLocalRobust(int n, const double* x, const double* y, double* out, int
         bool widened = false;
         for (;;) {
             double value = 0.0;
-            const Attempt attempt =
-                c == h ? firstAttempts.outcome[i] : TryPoint(X, Y, i, c, w, value);
+            const Attempt attempt = c == h ? firstAttempts.outcome[i] : TryPoint(X, Y, i, c, w, value);
             if (c == h) value = firstAttempts.value[i];
             if (attempt == Attempt::Flat) {
                 P[i] = value;

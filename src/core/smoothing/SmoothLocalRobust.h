@@ -20,6 +20,7 @@ namespace vantrel {
 void SmoothLocalRobust(int n, const double* x, const double* y, double* out, int window, int degree);
 
 // The same with the first attempts on at most `threads` threads (1: the calling thread only).
-void SmoothLocalRobust(int n, const double* x, const double* y, double* out, int window, int degree, int threads);
+void SmoothLocalRobust(int n, const double* x, const double* y, double* out, int window, int degree,
+                       int threads);
 
 }  // namespace vantrel

@@ -88,7 +88,8 @@ void RunNetwork(__m128d* a, std::index_sequence<I...>) {
 }
 
 template <std::size_t N, const auto& Network>
-void SortedMiddles(const double* values0, const double* values1, std::size_t n, double& middle0, double& middle1) {
+void SortedMiddles(const double* values0, const double* values1, std::size_t n, double& middle0,
+                   double& middle1) {
     __m128d a[N];
     for (std::size_t i = 0; i < n; ++i) a[i] = _mm_set_pd(values1[i], values0[i]);
     for (std::size_t i = n; i < N; ++i) a[i] = _mm_set1_pd(std::numeric_limits<double>::infinity());
@@ -114,7 +115,8 @@ double NetworkMedian(const double* values, std::size_t n) {
     return SortedMiddle<16, kNetwork16>(values, n);
 }
 
-void NetworkMedians(const double* values0, const double* values1, std::size_t n, double& median0, double& median1) {
+void NetworkMedians(const double* values0, const double* values1, std::size_t n, double& median0,
+                    double& median1) {
 #if defined(__SSE2__)
     if (n <= 8)
         SortedMiddles<8, kNetwork8>(values0, values1, n, median0, median1);

@@ -2,19 +2,19 @@
 // that a decimal-comma locale never changes how files and pasted text are read.
 #pragma once
 
-#include <clocale>
 #include <locale.h>
+#include <clocale>
 
 namespace vantrel {
 
 class CLocaleScope {
-public:
+  public:
     CLocaleScope() : m_previous(uselocale(CLocale())) {}
     ~CLocaleScope() { uselocale(m_previous); }
     CLocaleScope(const CLocaleScope&) = delete;
     CLocaleScope& operator=(const CLocaleScope&) = delete;
 
-private:
+  private:
     static locale_t CLocale() {
         // Made once and kept for the life of the program.
         static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));

@@ -17,8 +17,7 @@ inline constexpr const char* kEnterNumber = "Please enter a number.";
 inline constexpr const char* kEnterNumberRange = "Please enter a number between %s and %s.";
 
 // ---- Fit command ---------------------------------------------------------------------------
-inline constexpr const char* kNoPointsLoaded =
-    "No points are loaded: load a file or paste points first.";
+inline constexpr const char* kNoPointsLoaded = "No points are loaded: load a file or paste points first.";
 inline constexpr const char* kSmoothingNeedsPoints =
     "Smoothing needs at least %d points for half-window %d, but only %d are loaded.";
 inline constexpr const char* kValuesNotComputed = "%d of %d fitted values could not be computed.";
@@ -40,8 +39,7 @@ inline constexpr const char* kSortHint =
 inline constexpr const char* kCouldntAttachClipboard = "Couldn't attach clipboard";
 inline constexpr const char* kGetDataFailed = "COleDataObject::GetData failed in Paste operation";
 inline constexpr const char* kUnrecognisedFormat = "Unrecognised format in Paste operation";
-inline constexpr const char* kNonNumericBody =
-    "Got non-numeric value in body of Paste string; abandoning";
+inline constexpr const char* kNonNumericBody = "Got non-numeric value in body of Paste string; abandoning";
 inline constexpr const char* kLessThanFour = "ERROR: Less than 4 data items read from file.";
 inline constexpr const char* kMissingItems =
     "Missing items. There are %d items in first data line, but %d total items; abandoning";
@@ -84,7 +82,8 @@ inline constexpr const char* kFitHelpTail =
     "  2  usage error (unknown option, missing value, --coefficients in smooth mode)\n"
     "  3  fitted, but some values could not be computed\n";
 inline constexpr const char* kFitHelpMode = "smooth (default) or polynomial";
-inline constexpr const char* kFitHelpDegree = "degree of the polynomial or of the local fits, 0 to 6 (default 1)";
+inline constexpr const char* kFitHelpDegree =
+    "degree of the polynomial or of the local fits, 0 to 6 (default 1)";
 inline constexpr const char* kFitHelpHalfWindow =
     "smoothing window of 2H+1 points, H from 1 to 5000 (default 3; checked in every mode)";
 inline constexpr const char* kFitHelpRobust =
@@ -115,7 +114,8 @@ inline constexpr const char* kPlotNoFile = "vantrel-fit: --plot needs a file nam
 inline constexpr const char* kPlotBadSize =
     "vantrel-fit: --size must be WxH, from 160x120 to 8192x8192, not '%s'";
 inline constexpr const char* kPlotBadLimits =
-    "vantrel-fit: --limits must be four numbers XMIN,XMAX,YMIN,YMAX with XMIN < XMAX and YMIN < YMAX, not '%s'";
+    "vantrel-fit: --limits must be four numbers XMIN,XMAX,YMIN,YMAX with XMIN < XMAX and YMIN < YMAX, not "
+    "'%s'";
 inline constexpr const char* kPlotBadStyle =
     "vantrel-fit: %s must be TYPE,SIZE,LINE,RRGGBB (type and size 0 to 9, line 0 or 1), not '%s'";
 inline constexpr const char* kPlotOnlyNeedsPlot = "vantrel-fit: --plot-only needs --plot";
@@ -192,12 +192,16 @@ inline constexpr const char* kHelpText =
 inline constexpr const char* kTipOK = "Close Vantrel (the boxes are checked first)";
 inline constexpr const char* kTipCancel = "Close Vantrel";
 inline constexpr const char* kTipHelp = "Show help";
-inline constexpr const char* kTipLoad = "Load points from a text file (Ctrl+O); you can also drop a file on the window";
+inline constexpr const char* kTipLoad =
+    "Load points from a text file (Ctrl+O); you can also drop a file on the window";
 inline constexpr const char* kTipItems = "Number of points loaded";
 inline constexpr const char* kTipPaste = "Load points from two columns of text on the clipboard (Ctrl+V)";
-inline constexpr const char* kTipAutoX = "Scale the X axis to the data; untick to type the X limits on the graph";
-inline constexpr const char* kTipAutoY = "Scale the Y axis to the data; untick to type the Y limits on the graph";
-inline constexpr const char* kTipDegree = "Degree: of the polynomial, or of the local fits when smoothing (0 to 6)";
+inline constexpr const char* kTipAutoX =
+    "Scale the X axis to the data; untick to type the X limits on the graph";
+inline constexpr const char* kTipAutoY =
+    "Scale the Y axis to the data; untick to type the Y limits on the graph";
+inline constexpr const char* kTipDegree =
+    "Degree: of the polynomial, or of the local fits when smoothing (0 to 6)";
 inline constexpr const char* kTipSmooth = "Smooth: a local fit around every point";
 inline constexpr const char* kTipPolynomial = "Polynomial: one polynomial through all points";
 inline constexpr const char* kTipHalfWindow = "Half-window: points on each side of the target (1 to 5000)";
@@ -218,9 +222,12 @@ inline constexpr const char* kTipSave = "Save the points (and fitted values) to 
 
 // ---- Graph limit boxes and colour chooser: tooltips ----------------------------------------
 inline constexpr const char* kTipYMax = "Top of the Y axis (typed here while Y is not scaled automatically)";
-inline constexpr const char* kTipYMin = "Bottom of the Y axis (typed here while Y is not scaled automatically)";
-inline constexpr const char* kTipXMin = "Left end of the X axis (typed here while X is not scaled automatically)";
-inline constexpr const char* kTipXMax = "Right end of the X axis (typed here while X is not scaled automatically)";
+inline constexpr const char* kTipYMin =
+    "Bottom of the Y axis (typed here while Y is not scaled automatically)";
+inline constexpr const char* kTipXMin =
+    "Left end of the X axis (typed here while X is not scaled automatically)";
+inline constexpr const char* kTipXMax =
+    "Right end of the X axis (typed here while X is not scaled automatically)";
 inline constexpr const char* kTipSwatch = "Choose this colour";
 inline constexpr const char* kTipCustomSwatch = "Choose the custom colour";
 inline constexpr const char* kTipNewColour = "Make a new custom colour";

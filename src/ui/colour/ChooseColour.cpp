@@ -3,9 +3,9 @@
 #include <QKeyEvent>
 
 #include "core/plot/ColourTable.h"
-#include "ui/platform/PlatformServices.h"
-#include "ui/colour/ChooseColourTemplate.h"
 #include "core/text/Strings.h"
+#include "ui/colour/ChooseColourTemplate.h"
+#include "ui/platform/PlatformServices.h"
 
 namespace {
 
@@ -17,9 +17,7 @@ int SwatchIndex(int id) {
     return -1;
 }
 
-COLORREF ButtonFace(const QWidget* widget) {
-    return CClrButton::PaletteColours(widget->palette()).btnFace;
-}
+COLORREF ButtonFace(const QWidget* widget) { return CClrButton::PaletteColours(widget->palette()).btnFace; }
 
 }  // namespace
 
@@ -36,7 +34,8 @@ QWidget* CChooseColour::CreateControl(const DialogItem& item, QWidget* parent) {
     const int index = SwatchIndex(item.id);
     if (item.kind != ControlKind::OwnerDrawButton || index < 0) return nullptr;
     auto* swatch = new CClrButton(parent);
-    swatch->setToolTip(QString::fromUtf8(index == kCustomIndex ? strings::kTipCustomSwatch : strings::kTipSwatch));
+    swatch->setToolTip(
+        QString::fromUtf8(index == kCustomIndex ? strings::kTipCustomSwatch : strings::kTipSwatch));
     m_swatches[static_cast<std::size_t>(index)] = swatch;
     return swatch;
 }
@@ -50,7 +49,8 @@ BOOL CChooseColour::OnInitDialog() {
         if (m_swatches[i] != nullptr) m_swatches[i]->SetColours(0, m_crSwatch[i], ButtonFace(this));
     }
     if (CClrButton* custom = m_swatches[kCustomIndex]) custom->SetColours(0, m_crCustom, ButtonFace(this));
-    if (QWidget* newButton = GetDlgItem(vantrel::kNewColourId)) newButton->setToolTip(QString::fromUtf8(strings::kTipNewColour));
+    if (QWidget* newButton = GetDlgItem(vantrel::kNewColourId))
+        newButton->setToolTip(QString::fromUtf8(strings::kTipNewColour));
     return TRUE;
 }
 

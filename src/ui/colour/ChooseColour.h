@@ -10,7 +10,7 @@
 #include "ui/platform/Dialog.h"
 
 class CChooseColour : public CDialog {
-public:
+  public:
     explicit CChooseColour(QWidget* parent = nullptr);
     ~CChooseColour() override;
 
@@ -21,13 +21,13 @@ public:
     // The swatch with a control id (1190 to 1204, 1222), or null.
     CClrButton* Swatch(int id) const;
 
-protected:
+  protected:
     BOOL OnInitDialog() override;
     BOOL OnCommand(int id, int notifyCode) override;
     QWidget* CreateControl(const DialogItem& item, QWidget* parent) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     void OnNew();
 
     // Swatches 1190 to 1204, then 1222.

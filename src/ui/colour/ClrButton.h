@@ -8,7 +8,7 @@
 #include "core/plot/SwatchFace.h"
 
 class CClrButton : public QPushButton, public vantrel::SwatchFace {
-public:
+  public:
     explicit CClrButton(QWidget* parent = nullptr);
     ~CClrButton() override;
 
@@ -17,7 +17,7 @@ public:
     // Owner-draw state bits of the button as it is now.
     unsigned DrawState() const;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void RepaintFace() override;
 };

@@ -12,13 +12,12 @@
 #include "core/io/DataFileReader.h"
 #include "core/io/PasteParser.h"
 #include "core/io/SafeSave.h"
+#include "core/text/Strings.h"
 #include "ui/colour/ChooseColour.h"
 #include "ui/colour/ClrButton.h"
+#include "ui/dialog/VantrelDlgTemplate.h"
 #include "ui/graph/SelectableXYGraph.h"
 #include "ui/platform/PlatformServices.h"
-#include "ui/dialog/VantrelDlgTemplate.h"
-#include "core/text/Strings.h"
-
 
 namespace {
 
@@ -31,11 +30,15 @@ COLORREF ColourFromQt(const QColor& colour) {
 
 vantrel::ClipboardStatus PasteStatus(ClipboardRead read) {
     switch (read) {
-    case ClipboardRead::CannotAttach: return vantrel::ClipboardStatus::CouldntAttach;
-    case ClipboardRead::GetDataFailed: return vantrel::ClipboardStatus::GetDataFailed;
-    case ClipboardRead::Unrecognised: return vantrel::ClipboardStatus::UnrecognisedFormat;
-    case ClipboardRead::Text:
-    case ClipboardRead::NoText: break;
+        case ClipboardRead::CannotAttach:
+            return vantrel::ClipboardStatus::CouldntAttach;
+        case ClipboardRead::GetDataFailed:
+            return vantrel::ClipboardStatus::GetDataFailed;
+        case ClipboardRead::Unrecognised:
+            return vantrel::ClipboardStatus::UnrecognisedFormat;
+        case ClipboardRead::Text:
+        case ClipboardRead::NoText:
+            break;
     }
     return vantrel::ClipboardStatus::TextOk;
 }
@@ -116,34 +119,72 @@ BOOL CVantrelDlg::OnInitDialog() {
 BOOL CVantrelDlg::OnCommand(int id, int notifyCode) {
     if (notifyCode == EN_KILLFOCUS) {
         switch (id) {
-        case IDC_DEGREE: OnParameterKillFocus(m_nDegree); return TRUE;
-        case IDC_HALFWINDOW: OnParameterKillFocus(m_nHalfWindow); return TRUE;
-        case IDC_ROBUSTITER: OnParameterKillFocus(m_nRobustIter); return TRUE;
-        case IDC_DATASYMBOLTYPE: OnSymbolKillFocus(id, m_nDataSymbolType); return TRUE;
-        case IDC_DATASYMBOLSIZE: OnSymbolKillFocus(id, m_nDataSymbolSize); return TRUE;
-        case IDC_FITSYMBOLTYPE: OnSymbolKillFocus(id, m_nFitSymbolType); return TRUE;
-        case IDC_FITSYMBOLSIZE: OnSymbolKillFocus(id, m_nFitSymbolSize); return TRUE;
-        default: return FALSE;
+            case IDC_DEGREE:
+                OnParameterKillFocus(m_nDegree);
+                return TRUE;
+            case IDC_HALFWINDOW:
+                OnParameterKillFocus(m_nHalfWindow);
+                return TRUE;
+            case IDC_ROBUSTITER:
+                OnParameterKillFocus(m_nRobustIter);
+                return TRUE;
+            case IDC_DATASYMBOLTYPE:
+                OnSymbolKillFocus(id, m_nDataSymbolType);
+                return TRUE;
+            case IDC_DATASYMBOLSIZE:
+                OnSymbolKillFocus(id, m_nDataSymbolSize);
+                return TRUE;
+            case IDC_FITSYMBOLTYPE:
+                OnSymbolKillFocus(id, m_nFitSymbolType);
+                return TRUE;
+            case IDC_FITSYMBOLSIZE:
+                OnSymbolKillFocus(id, m_nFitSymbolSize);
+                return TRUE;
+            default:
+                return FALSE;
         }
     }
     if (notifyCode != BN_CLICKED) return FALSE;
     switch (id) {
-    case IDC_LOAD: OnLoad(); return TRUE;
-    case IDC_PASTE: OnPaste(); return TRUE;
-    case IDC_FIT: OnFit(); return TRUE;
-    case IDC_SAVE: OnSave(); return TRUE;
-    case IDC_COPYTEXT: OnCopyText(); return TRUE;
-    case IDC_COPYGRAPH: OnCopyGraph(); return TRUE;
-    case IDC_SMOOTH: OnModeClicked(vantrel::kModeSmooth); return TRUE;
-    case IDC_POLYNOMIAL: OnModeClicked(vantrel::kModePolynomial); return TRUE;
-    case IDC_GRID:
-    case IDC_AUTOX:
-    case IDC_AUTOY:
-    case IDC_DATALINE:
-    case IDC_FITLINE: OnDisplayCheck(id); return TRUE;
-    case IDC_DATACOLOUR: OnColour(false); return TRUE;
-    case IDC_FITCOLOUR: OnColour(true); return TRUE;
-    default: return CDialogEx::OnCommand(id, notifyCode);
+        case IDC_LOAD:
+            OnLoad();
+            return TRUE;
+        case IDC_PASTE:
+            OnPaste();
+            return TRUE;
+        case IDC_FIT:
+            OnFit();
+            return TRUE;
+        case IDC_SAVE:
+            OnSave();
+            return TRUE;
+        case IDC_COPYTEXT:
+            OnCopyText();
+            return TRUE;
+        case IDC_COPYGRAPH:
+            OnCopyGraph();
+            return TRUE;
+        case IDC_SMOOTH:
+            OnModeClicked(vantrel::kModeSmooth);
+            return TRUE;
+        case IDC_POLYNOMIAL:
+            OnModeClicked(vantrel::kModePolynomial);
+            return TRUE;
+        case IDC_GRID:
+        case IDC_AUTOX:
+        case IDC_AUTOY:
+        case IDC_DATALINE:
+        case IDC_FITLINE:
+            OnDisplayCheck(id);
+            return TRUE;
+        case IDC_DATACOLOUR:
+            OnColour(false);
+            return TRUE;
+        case IDC_FITCOLOUR:
+            OnColour(true);
+            return TRUE;
+        default:
+            return CDialogEx::OnCommand(id, notifyCode);
     }
 }
 
@@ -205,25 +246,30 @@ void CVantrelDlg::OnDisplayCheck(int id) {
     UpdateData(TRUE);  // a check box acts even when another box is invalid
     auto& series = m_pGraph->m_series;
     switch (id) {
-    case IDC_GRID:
-        m_pGraph->m_bGrid = m_bShowGrid != FALSE;
-        RepaintGraph();
-        break;
-    case IDC_AUTOX: m_pGraph->SetAutoScaleX(m_bAutoX != FALSE); break;
-    case IDC_AUTOY: m_pGraph->SetAutoScaleY(m_bAutoY != FALSE); break;
-    case IDC_DATALINE:
-        if (series.GetSize() >= 1) {
-            series[0]->m_bLine = m_bDataLine;
+        case IDC_GRID:
+            m_pGraph->m_bGrid = m_bShowGrid != FALSE;
             RepaintGraph();
-        }
-        break;
-    case IDC_FITLINE:
-        if (m_fitState.FitShown()) {
-            series[1]->m_bLine = m_bFitLine;
-            RepaintGraph();
-        }
-        break;
-    default: break;
+            break;
+        case IDC_AUTOX:
+            m_pGraph->SetAutoScaleX(m_bAutoX != FALSE);
+            break;
+        case IDC_AUTOY:
+            m_pGraph->SetAutoScaleY(m_bAutoY != FALSE);
+            break;
+        case IDC_DATALINE:
+            if (series.GetSize() >= 1) {
+                series[0]->m_bLine = m_bDataLine;
+                RepaintGraph();
+            }
+            break;
+        case IDC_FITLINE:
+            if (m_fitState.FitShown()) {
+                series[1]->m_bLine = m_bFitLine;
+                RepaintGraph();
+            }
+            break;
+        default:
+            break;
     }
 }
 
@@ -246,7 +292,8 @@ void CVantrelDlg::OnColour(bool fit) {
     if (chooser.DoModal() != IDOK) return;
     COLORREF& colour = fit ? m_crFit : m_crData;
     colour = chooser.m_crChosen;
-    (fit ? m_btnFitColour : m_btnDataColour)->SetColours(0, colour, ColourFromQt(palette().color(QPalette::Button)));
+    (fit ? m_btnFitColour : m_btnDataColour)
+        ->SetColours(0, colour, ColourFromQt(palette().color(QPalette::Button)));
     auto& series = m_pGraph->m_series;
     if (fit ? m_fitState.FitShown() : series.GetSize() >= 1) series[fit ? 1 : 0]->m_crColour = colour;
     RepaintGraph();
@@ -293,9 +340,11 @@ BOOL CVantrelDlg::ApplyLoad(vantrel::LoadOutcome& outcome) {
 }
 
 void CVantrelDlg::OnSave() {
-    const auto path = Platform().GetSaveFileName(this, {strings::kSaveFilter, strings::kSaveDefaultExtension});
+    const auto path =
+        Platform().GetSaveFileName(this, {strings::kSaveFilter, strings::kSaveDefaultExtension});
     if (!path) return;
-    const vantrel::SaveOutcome saved = vantrel::SaveTextFile(*path, m_fitState.ResultsText(vantrel::LineEnd::CrLf));
+    const vantrel::SaveOutcome saved =
+        vantrel::SaveTextFile(*path, m_fitState.ResultsText(vantrel::LineEnd::CrLf));
     if (!saved.ok) AfxMessageBox(saved.message);
 }
 

@@ -15,7 +15,7 @@ class QResizeEvent;
 class QShowEvent;
 
 class CVantrelDlg : public CDialogEx {
-public:
+  public:
     explicit CVantrelDlg(QWidget* parent = nullptr);
     ~CVantrelDlg() override;
 
@@ -52,7 +52,7 @@ public:
     CSelectableXYGraph* m_pGraph = nullptr;
     BOOL m_bInitialised = FALSE;
 
-protected:
+  protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     BOOL OnCommand(int id, int notifyCode) override;
@@ -64,7 +64,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
-private:
+  private:
     void OnLoad();
     void OnPaste();
     void OnFit();

@@ -1,7 +1,7 @@
 #include "ui/dialog/VantrelDlgTemplate.h"
 
-#include "ui/platform/PlatformTypes.h"
 #include "core/text/Strings.h"
+#include "ui/platform/PlatformTypes.h"
 
 namespace {
 
@@ -11,7 +11,12 @@ constexpr unsigned T = kTabStop;
 // 718 x 400: a left-hand column 140 units wide (Source, Fit, Display, the output buttons, the
 // closing buttons), the graph in the rest, placed at run time right of "Source".
 const DialogTemplate kVantrel{
-    IDD_VANTREL_DIALOG, "Vantrel", 718, 400, 8, kDialogResizable,
+    IDD_VANTREL_DIALOG,
+    "Vantrel",
+    718,
+    400,
+    8,
+    kDialogResizable,
     {
         {IDOK, K::DefPushButton, "OK", T, 7, 379, 44, 14, strings::kTipOK},
         {IDCANCEL, K::PushButton, "Cancel", T, 55, 379, 44, 14, strings::kTipCancel},

@@ -18,7 +18,8 @@ bool CDoubleEdit::event(QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
             const bool shift = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier) != 0;
-            if (parentWidget() != nullptr) PostMessage(parentWidget(), WM_DOUBLEEDIT_TAB, shift ? 1 : 0, GetDlgCtrlID());
+            if (parentWidget() != nullptr)
+                PostMessage(parentWidget(), WM_DOUBLEEDIT_TAB, shift ? 1 : 0, GetDlgCtrlID());
             key->accept();
             return true;
         }

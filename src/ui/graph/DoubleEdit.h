@@ -6,14 +6,14 @@
 #include <QLineEdit>
 
 class CDoubleEdit : public QLineEdit {
-public:
+  public:
     explicit CDoubleEdit(QWidget* parent = nullptr);
     ~CDoubleEdit() override;
 
     // The control id, which is the objectName ("104"); 0 when the name is no number.
     int GetDlgCtrlID() const;
 
-protected:
+  protected:
     bool event(QEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 };

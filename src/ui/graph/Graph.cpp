@@ -8,10 +8,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "core/text/Strings.h"
 #include "picture/GraphPicture.h"
 #include "ui/platform/Messages.h"
 #include "ui/platform/PlatformServices.h"
-#include "core/text/Strings.h"
 
 namespace {
 
@@ -62,7 +62,8 @@ CGraph::CGraph(QWidget* parent) : QWidget(parent) {
     // Focus-in needs the widget that lost the focus: remember the focus widget of every change, so
     // that during the next change it still names the one losing it.
     m_pFocusBefore = QApplication::focusWidget();
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { m_pFocusBefore = now; });
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { m_pFocusBefore = now; });
 }
 
 CGraph::~CGraph() {
@@ -75,16 +76,22 @@ int CGraph::ClientHeight() const { return std::max(0, height() - 2 * kBorder); }
 QRect CGraph::ClientRect() const { return QRect(kBorder, kBorder, ClientWidth(), ClientHeight()); }
 
 BOOL CGraph::UpdateCursorPos(int x, int y) {
-    return vantrel::SelectableXYGraphCore::UpdateCursorPos(x, y, ClientWidth(), ClientHeight()) ? TRUE : FALSE;
+    return vantrel::SelectableXYGraphCore::UpdateCursorPos(x, y, ClientWidth(), ClientHeight()) ? TRUE
+                                                                                                : FALSE;
 }
 
 CDoubleEdit* CGraph::LimitBox(int id) {
     switch (id) {
-    case vantrel::kIdYMax: return &m_editYMax;
-    case vantrel::kIdYMin: return &m_editYMin;
-    case vantrel::kIdXMin: return &m_editXMin;
-    case vantrel::kIdXMax: return &m_editXMax;
-    default: return nullptr;
+        case vantrel::kIdYMax:
+            return &m_editYMax;
+        case vantrel::kIdYMin:
+            return &m_editYMin;
+        case vantrel::kIdXMin:
+            return &m_editXMin;
+        case vantrel::kIdXMax:
+            return &m_editXMax;
+        default:
+            return nullptr;
     }
 }
 
@@ -186,7 +193,8 @@ void CGraph::focusInEvent(QFocusEvent* event) {
 void CGraph::OnDoubleEditTab(bool shift, int id) {
     const vantrel::TabMove move = vantrel::DecideTab(id, shift);
     if (!move.leaveGraph) {
-        if (CDoubleEdit* box = LimitBox(move.targetId)) box->setFocus(shift ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        if (CDoubleEdit* box = LimitBox(move.targetId))
+            box->setFocus(shift ? Qt::BacktabFocusReason : Qt::TabFocusReason);
         return;
     }
     const Qt::FocusReason reason = move.backward ? Qt::BacktabFocusReason : Qt::TabFocusReason;
@@ -231,7 +239,8 @@ void CGraph::ReportLButtonDown() {
 
 void CGraph::ReportPointPicked(int point, int series) {
     if (parentWidget() != nullptr)
-        SendMessage(parentWidget(), WM_GRAPH_POINTPICKED, static_cast<WPARAM>(point), static_cast<LPARAM>(series));
+        SendMessage(parentWidget(), WM_GRAPH_POINTPICKED, static_cast<WPARAM>(point),
+                    static_cast<LPARAM>(series));
     emit PointPicked(point, series);
 }
 

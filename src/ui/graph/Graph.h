@@ -11,14 +11,14 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "ui/graph/DoubleEdit.h"
 #include "core/plot/SelectableXYGraphCore.h"
+#include "ui/graph/DoubleEdit.h"
 #include "ui/platform/PlatformTypes.h"
 
 class CGraph : public QWidget, public vantrel::SelectableXYGraphCore {
     Q_OBJECT
 
-public:
+  public:
     explicit CGraph(QWidget* parent = nullptr);
     ~CGraph() override;
 
@@ -47,12 +47,12 @@ public:
     CDoubleEdit m_editYMax;
     CDoubleEdit m_editYMin;
 
-signals:
+  signals:
     void PointPicked(int point, int series);
     void CursorPos(float x, float y);
     void LButtonDown();
 
-protected:
+  protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -76,7 +76,7 @@ protected:
     void InvalidateGraph() override;
     void SetLimitBoxesReadOnly(bool xAxis, bool readOnly) override;
 
-private:
+  private:
     void OnDoubleEditTab(bool shift, int id);
     // The dialog's next (or previous) tab stop outside the graph; null when there is none.
     QWidget* NextDlgTabItem(bool previous) const;

@@ -6,10 +6,10 @@
 #include "ui/graph/XYGraph.h"
 
 class CSelectableXYGraph : public CXYGraph {
-public:
+  public:
     explicit CSelectableXYGraph(QWidget* parent = nullptr);
     ~CSelectableXYGraph() override;
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
 };

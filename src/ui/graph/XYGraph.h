@@ -6,14 +6,14 @@
 #include "ui/graph/Graph.h"
 
 class CXYGraph : public CGraph {
-public:
+  public:
     explicit CXYGraph(QWidget* parent = nullptr);
     ~CXYGraph() override;
 
-protected:
+  protected:
     bool event(QEvent* event) override;
 
-private:
+  private:
     void OnDoubleEditKillFocus();
 
     bool m_bInLimitExchange = false;

@@ -15,8 +15,8 @@
 #include <set>
 #include <stdexcept>
 
-#include "ui/platform/PlatformServices.h"
 #include "core/text/Strings.h"
+#include "ui/platform/PlatformServices.h"
 
 namespace {
 
@@ -79,7 +79,8 @@ CDataExchange::CDataExchange(QWidget* dlgWnd, bool bSaveAndValidate)
 
 QWidget* CDataExchange::PrepareCtrl(int id) {
     QWidget* control = GetDlgItem(m_pDlgWnd, id);
-    if (control == nullptr) throw std::logic_error("data exchange with a control that does not exist: " + std::to_string(id));
+    if (control == nullptr)
+        throw std::logic_error("data exchange with a control that does not exist: " + std::to_string(id));
     m_pLastControl = control;
     m_bEditLastControl = false;
     return control;
@@ -101,7 +102,8 @@ void CDataExchange::Fail() {
     throw CDataExchangeFailure{};
 }
 
-bool UpdateData(QWidget* wnd, bool bSaveAndValidate, const std::function<void(CDataExchange*)>& doDataExchange) {
+bool UpdateData(QWidget* wnd, bool bSaveAndValidate,
+                const std::function<void(CDataExchange*)>& doDataExchange) {
     CDataExchange dx(wnd, bSaveAndValidate);
     const bool wasLocked = !LockedWindows().insert(wnd).second;
     bool ok = true;
@@ -154,7 +156,8 @@ bool ParseDouble(const std::string& text, double& value) {
 
 std::string FormatDouble(double value) {
     char buffer[64];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, DBL_DIG);
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, DBL_DIG);
     return ec == std::errc() ? std::string(buffer, end) : std::string();
 }
 
@@ -205,7 +208,8 @@ void DDX_Radio(CDataExchange* pDX, int id, int& value) {
     auto* first = qobject_cast<QAbstractButton*>(pDX->PrepareCtrl(id));
     if (first == nullptr) return;
     QButtonGroup* group = first->group();
-    const QList<QAbstractButton*> buttons = group != nullptr ? group->buttons() : QList<QAbstractButton*>{first};
+    const QList<QAbstractButton*> buttons =
+        group != nullptr ? group->buttons() : QList<QAbstractButton*>{first};
     if (pDX->m_bSaveAndValidate) {
         value = -1;
         for (qsizetype i = 0; i < buttons.size(); ++i)
@@ -227,6 +231,7 @@ void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal) {
 void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minVal, double maxVal) {
     // Written so that NaN fails too.
     if (!pDX->m_bSaveAndValidate || (minVal <= value && value <= maxVal)) return;
-    AfxMessageBox(Format(strings::kEnterNumberRange, FormatDouble(minVal), FormatDouble(maxVal)), MessageIcon::Warning);
+    AfxMessageBox(Format(strings::kEnterNumberRange, FormatDouble(minVal), FormatDouble(maxVal)),
+                  MessageIcon::Warning);
     pDX->Fail();
 }

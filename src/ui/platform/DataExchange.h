@@ -12,7 +12,7 @@
 class QWidget;
 
 class CDataExchange {
-public:
+  public:
     CDataExchange(QWidget* dlgWnd, bool bSaveAndValidate);
 
     // The control with this id (it becomes the one a failure puts the focus on); throws when absent.
@@ -28,7 +28,8 @@ public:
 };
 
 // Runs doDataExchange in the given direction; false when a box failed.
-bool UpdateData(QWidget* wnd, bool bSaveAndValidate, const std::function<void(CDataExchange*)>& doDataExchange);
+bool UpdateData(QWidget* wnd, bool bSaveAndValidate,
+                const std::function<void(CDataExchange*)>& doDataExchange);
 // True while UpdateData runs for wnd: control notifications raised then (a focus moved by a failure,
 // a message box taking the focus) must not be handled.
 bool NotificationsLockedOut(const QWidget* wnd);

@@ -11,10 +11,9 @@ CDialog::CDialog(const DialogTemplate& tmpl, QWidget* parent) : QDialog(parent),
 void CDialog::Create() {
     if (m_bCreated) return;
     m_bCreated = true;
-    const std::vector<QWidget*> controls =
-        CreateDialogControls(this, m_template, [this](const DialogItem& item, QWidget* parent) {
-            return CreateControl(item, parent);
-        });
+    const std::vector<QWidget*> controls = CreateDialogControls(
+        this, m_template,
+        [this](const DialogItem& item, QWidget* parent) { return CreateControl(item, parent); });
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const int id = m_template.items[i].id;
         if (id == IDC_STATIC) continue;

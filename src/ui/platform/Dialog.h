@@ -12,7 +12,7 @@
 #include "ui/platform/PlatformTypes.h"
 
 class CDialog : public QDialog {
-public:
+  public:
     explicit CDialog(const DialogTemplate& tmpl, QWidget* parent = nullptr);
 
     // Creates the controls and runs OnInitDialog; DoModal does it when it has not been done.
@@ -30,7 +30,7 @@ public:
     void accept() override;
     void reject() override;
 
-protected:
+  protected:
     virtual void DoDataExchange(CDataExchange* pDX);
     // Default: fills the controls from the members. Returns TRUE.
     virtual BOOL OnInitDialog();
@@ -43,7 +43,7 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void Route(int id, int notifyCode);
 
     const DialogTemplate& m_template;

@@ -23,49 +23,50 @@ int MulDiv(int value, int numerator, int denominator) {
 QWidget* MakeStandardControl(const DialogItem& item, QWidget* parent, QButtonGroup*& radioGroup) {
     const QString text = QString::fromUtf8(item.text != nullptr ? item.text : "");
     switch (item.kind) {
-    case ControlKind::DefPushButton:
-    case ControlKind::PushButton:
-    case ControlKind::OwnerDrawButton: {
-        auto* button = new QPushButton(text, parent);
-        button->setAutoDefault(false);
-        button->setDefault(item.kind == ControlKind::DefPushButton);
-        return button;
-    }
-    case ControlKind::GroupBox: {
-        auto* box = new QGroupBox(text, parent);
-        box->setFocusPolicy(Qt::NoFocus);
-        return box;
-    }
-    case ControlKind::Label: {
-        auto* label = new QLabel(text, parent);
-        label->setFocusPolicy(Qt::NoFocus);
-        return label;
-    }
-    case ControlKind::Edit: {
-        auto* edit = new QLineEdit(text, parent);
-        edit->setReadOnly((item.style & kReadOnly) != 0);
-        edit->setAcceptDrops(false);
-        return edit;
-    }
-    case ControlKind::MultiLineEdit: {
-        auto* edit = new QPlainTextEdit(text, parent);
-        edit->setReadOnly((item.style & kReadOnly) != 0);
-        edit->setAcceptDrops(false);
-        edit->viewport()->setAcceptDrops(false);
-        edit->setLineWrapMode(QPlainTextEdit::NoWrap);
-        edit->setVerticalScrollBarPolicy((item.style & kVScroll) != 0 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
-        edit->setTabChangesFocus(true);
-        return edit;
-    }
-    case ControlKind::CheckBox:
-        return new QCheckBox(text, parent);
-    case ControlKind::RadioButton: {
-        auto* radio = new QRadioButton(text, parent);
-        radio->setAutoExclusive(false);  // the group below makes them exclusive
-        if ((item.style & kGroup) != 0 || radioGroup == nullptr) radioGroup = new QButtonGroup(parent);
-        radioGroup->addButton(radio);
-        return radio;
-    }
+        case ControlKind::DefPushButton:
+        case ControlKind::PushButton:
+        case ControlKind::OwnerDrawButton: {
+            auto* button = new QPushButton(text, parent);
+            button->setAutoDefault(false);
+            button->setDefault(item.kind == ControlKind::DefPushButton);
+            return button;
+        }
+        case ControlKind::GroupBox: {
+            auto* box = new QGroupBox(text, parent);
+            box->setFocusPolicy(Qt::NoFocus);
+            return box;
+        }
+        case ControlKind::Label: {
+            auto* label = new QLabel(text, parent);
+            label->setFocusPolicy(Qt::NoFocus);
+            return label;
+        }
+        case ControlKind::Edit: {
+            auto* edit = new QLineEdit(text, parent);
+            edit->setReadOnly((item.style & kReadOnly) != 0);
+            edit->setAcceptDrops(false);
+            return edit;
+        }
+        case ControlKind::MultiLineEdit: {
+            auto* edit = new QPlainTextEdit(text, parent);
+            edit->setReadOnly((item.style & kReadOnly) != 0);
+            edit->setAcceptDrops(false);
+            edit->viewport()->setAcceptDrops(false);
+            edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+            edit->setVerticalScrollBarPolicy((item.style & kVScroll) != 0 ? Qt::ScrollBarAlwaysOn
+                                                                          : Qt::ScrollBarAsNeeded);
+            edit->setTabChangesFocus(true);
+            return edit;
+        }
+        case ControlKind::CheckBox:
+            return new QCheckBox(text, parent);
+        case ControlKind::RadioButton: {
+            auto* radio = new QRadioButton(text, parent);
+            radio->setAutoExclusive(false);  // the group below makes them exclusive
+            if ((item.style & kGroup) != 0 || radioGroup == nullptr) radioGroup = new QButtonGroup(parent);
+            radioGroup->addButton(radio);
+            return radio;
+        }
     }
     return nullptr;
 }
@@ -80,7 +81,8 @@ QFont DialogFont(int points) {
 
 QSize DialogBaseUnits(const QFont& font) {
     const QFontMetrics metrics(font);
-    const int width = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int width =
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     return QSize((width / 26 + 1) / 2, metrics.height());
 }
 
@@ -93,12 +95,13 @@ QRect DialogUnitsToPixels(const QFont& font, const QRect& units) {
     return QRect(left, top, right - left, bottom - top);
 }
 
-std::vector<QWidget*> CreateDialogControls(QWidget* dialog, const DialogTemplate& tmpl, const ControlFactory& factory) {
+std::vector<QWidget*> CreateDialogControls(QWidget* dialog, const DialogTemplate& tmpl,
+                                           const ControlFactory& factory) {
     const QFont font = DialogFont(tmpl.fontPoints);
     dialog->setFont(font);
     dialog->setWindowTitle(QString::fromUtf8(tmpl.caption));
-    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                            Qt::WindowCloseButtonHint;
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if ((tmpl.style & kDialogMinMaxBoxes) != 0) flags |= Qt::WindowMinMaxButtonsHint;
     dialog->setWindowFlags(flags);
     const QRect client = DialogUnitsToPixels(font, QRect(0, 0, tmpl.cx, tmpl.cy));
@@ -116,7 +119,8 @@ std::vector<QWidget*> CreateDialogControls(QWidget* dialog, const DialogTemplate
         control->setGeometry(DialogUnitsToPixels(font, QRect(item.x, item.y, item.cx, item.cy)));
         control->setEnabled((item.style & kDisabled) == 0);
         // Only tab stops take the focus from the keyboard; a click still focuses buttons and edits.
-        if (control->focusPolicy() != Qt::NoFocus && (item.style & kTabStop) == 0) control->setFocusPolicy(Qt::ClickFocus);
+        if (control->focusPolicy() != Qt::NoFocus && (item.style & kTabStop) == 0)
+            control->setFocusPolicy(Qt::ClickFocus);
         if (item.toolTip != nullptr) control->setToolTip(QString::fromUtf8(item.toolTip));
         control->show();
         controls.push_back(control);

@@ -16,7 +16,7 @@ inline constexpr int WM_GRAPH_CURSORPOS = WM_USER + 5;       // 1029
 inline constexpr int WM_GRAPH_LBUTTONDOWN = WM_USER + 7;     // 1031
 
 class CPrivateMessage : public QEvent {
-public:
+  public:
     CPrivateMessage(int message, WPARAM wParam, LPARAM lParam);
 
     int Message() const { return static_cast<int>(type()); }

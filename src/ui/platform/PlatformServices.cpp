@@ -18,10 +18,11 @@
 namespace {
 
 class CQtPlatform final : public IPlatform {
-public:
+  public:
     void MessageBox(QWidget* parent, const std::string& text, MessageIcon icon) override {
         QMessageBox box(icon == MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon,
-                        QString::fromUtf8(strings::kAppTitle), QString::fromUtf8(text), QMessageBox::Ok, parent);
+                        QString::fromUtf8(strings::kAppTitle), QString::fromUtf8(text), QMessageBox::Ok,
+                        parent);
         box.exec();
     }
 
@@ -77,10 +78,11 @@ public:
         return static_cast<COLORREF>(colour.red() | (colour.green() << 8) | (colour.blue() << 16));
     }
 
-private:
+  private:
     static std::optional<std::string> Run(QFileDialog& dialog, const FileDialogOptions& options) {
         dialog.setWindowTitle(QString());
-        dialog.setNameFilters(QString::fromStdString(QtNameFilters(options.filter)).split(QStringLiteral(";;")));
+        dialog.setNameFilters(
+            QString::fromStdString(QtNameFilters(options.filter)).split(QStringLiteral(";;")));
         if (options.defaultExtension != nullptr && *options.defaultExtension != '\0')
             dialog.setDefaultSuffix(QString::fromUtf8(options.defaultExtension));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
@@ -93,24 +95,24 @@ unsigned g_messageBoxCount = 0;
 
 // Eats one mouse press and everything up to its release.
 class CClickSwallower final : public QObject {
-public:
+  public:
     bool m_bActive = false;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!m_bActive) return QObject::eventFilter(watched, event);
         switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            return true;
-        case QEvent::MouseButtonRelease:
-            m_bActive = false;
-            return true;
-        case QEvent::KeyPress:
-            m_bActive = false;
-            break;
-        default:
-            break;
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+                return true;
+            case QEvent::MouseButtonRelease:
+                m_bActive = false;
+                return true;
+            case QEvent::KeyPress:
+                m_bActive = false;
+                break;
+            default:
+                break;
         }
         return QObject::eventFilter(watched, event);
     }
@@ -172,7 +174,8 @@ std::string QtNameFilters(const char* filter) {
         if (bar1 == std::string::npos || bar1 == 0) break;
         const auto bar2 = rest.find('|', bar1 + 1);
         const std::string name = rest.substr(0, bar1);
-        std::string pattern = rest.substr(bar1 + 1, bar2 == std::string::npos ? std::string::npos : bar2 - bar1 - 1);
+        std::string pattern =
+            rest.substr(bar1 + 1, bar2 == std::string::npos ? std::string::npos : bar2 - bar1 - 1);
         if (pattern == "*.*") pattern = "*";  // on Linux "*.*" would hide names without a dot
         if (!result.empty()) result += ";;";
         const std::string bracketed = "(" + pattern + ")";

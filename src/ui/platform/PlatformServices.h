@@ -14,17 +14,17 @@ class QWidget;
 enum class MessageIcon { None, Warning };
 
 struct FileDialogOptions {
-    const char* filter = "";          // "Name|pattern|Name|pattern||"
+    const char* filter = "";            // "Name|pattern|Name|pattern||"
     const char* defaultExtension = "";  // appended when the name typed has none
 };
 
 // What reading text from the clipboard gave.
 enum class ClipboardRead {
-    Text,            // text delivered (possibly empty)
-    NoText,          // nothing textual on the clipboard: go on with empty text, no message
-    CannotAttach,    // no clipboard to read
-    GetDataFailed,   // text offered but not delivered (conversion failed or timed out)
-    Unrecognised,    // only a form of text that cannot be read as 8-bit text
+    Text,           // text delivered (possibly empty)
+    NoText,         // nothing textual on the clipboard: go on with empty text, no message
+    CannotAttach,   // no clipboard to read
+    GetDataFailed,  // text offered but not delivered (conversion failed or timed out)
+    Unrecognised,   // only a form of text that cannot be read as 8-bit text
 };
 
 struct ClipboardText {
@@ -33,7 +33,7 @@ struct ClipboardText {
 };
 
 class IPlatform {
-public:
+  public:
     virtual ~IPlatform() = default;
 
     // Modal box titled "Vantrel" with one OK button.
@@ -70,7 +70,7 @@ std::optional<std::string> FirstDroppedPath(const QMimeData* data);
 
 // Busy cursor for the lifetime of the object.
 class CWaitCursor {
-public:
+  public:
     CWaitCursor();
     ~CWaitCursor();
     CWaitCursor(const CWaitCursor&) = delete;

@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QPixmap>
 
-#include "ui/platform/PlatformTypes.h"
 #include "core/text/Strings.h"
+#include "ui/platform/PlatformTypes.h"
 #include "ui/shell/Artwork.h"
 
 namespace {
@@ -12,19 +12,23 @@ namespace {
 using K = ControlKind;
 
 // 201 x 108: the picture top left, the texts to its right, a note on scripting, OK bottom right.
-const DialogTemplate kAbout{
-    IDD_ABOUTBOX, strings::kAboutCaption, 201, 108, 8, 0,
-    {
-        {IDC_ABOUT_PICTURE, K::Label, "", 0, 7, 7, 64, 59},
-        {IDC_ABOUT_NAME, K::Label, strings::kProgramName, 0, 76, 8, 118, 8},
-        {IDC_STATIC, K::Label, strings::kAboutMaker[0], 0, 76, 20, 118, 8},
-        {IDC_STATIC, K::Label, strings::kAboutMaker[1], 0, 76, 29, 118, 8},
-        {IDC_STATIC, K::Label, strings::kAboutMaker[2], 0, 76, 38, 118, 8},
-        {IDC_STATIC, K::Label, strings::kAboutMaker[3], 0, 76, 47, 118, 8},
-        {IDC_ABOUT_VERSION, K::Label, strings::kVersionLine, 0, 76, 59, 118, 8},
-        {IDC_STATIC, K::Label, strings::kAboutAutomation, 0, 7, 72, 187, 10},
-        {IDOK, K::DefPushButton, "OK", kTabStop, 144, 87, 50, 14},
-    }};
+const DialogTemplate kAbout{IDD_ABOUTBOX,
+                            strings::kAboutCaption,
+                            201,
+                            108,
+                            8,
+                            0,
+                            {
+                                {IDC_ABOUT_PICTURE, K::Label, "", 0, 7, 7, 64, 59},
+                                {IDC_ABOUT_NAME, K::Label, strings::kProgramName, 0, 76, 8, 118, 8},
+                                {IDC_STATIC, K::Label, strings::kAboutMaker[0], 0, 76, 20, 118, 8},
+                                {IDC_STATIC, K::Label, strings::kAboutMaker[1], 0, 76, 29, 118, 8},
+                                {IDC_STATIC, K::Label, strings::kAboutMaker[2], 0, 76, 38, 118, 8},
+                                {IDC_STATIC, K::Label, strings::kAboutMaker[3], 0, 76, 47, 118, 8},
+                                {IDC_ABOUT_VERSION, K::Label, strings::kVersionLine, 0, 76, 59, 118, 8},
+                                {IDC_STATIC, K::Label, strings::kAboutAutomation, 0, 7, 72, 187, 10},
+                                {IDOK, K::DefPushButton, "OK", kTabStop, 144, 87, 50, 14},
+                            }};
 
 }  // namespace
 

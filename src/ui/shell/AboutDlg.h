@@ -11,9 +11,9 @@ inline constexpr int IDC_ABOUT_VERSION = 1102;
 const DialogTemplate& AboutDialogTemplate();
 
 class CAboutDlg : public CDialogEx {
-public:
+  public:
     explicit CAboutDlg(QWidget* parent = nullptr);
 
-protected:
+  protected:
     QWidget* CreateControl(const DialogItem& item, QWidget* parent) override;
 };

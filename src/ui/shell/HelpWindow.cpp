@@ -23,7 +23,8 @@ CHelpWindow::CHelpWindow(QWidget* parent) : QDialog(parent) {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
     // The About box is reached from here too, as "&Help" is where people look for it.
-    QPushButton* about = buttons->addButton(QString::fromUtf8(strings::kAboutMenuItem), QDialogButtonBox::ActionRole);
+    QPushButton* about =
+        buttons->addButton(QString::fromUtf8(strings::kAboutMenuItem), QDialogButtonBox::ActionRole);
     about->setObjectName(QStringLiteral("AboutButton"));
     connect(about, &QPushButton::clicked, this, [this] {
         CAboutDlg box(this);
@@ -36,7 +37,8 @@ CHelpWindow::CHelpWindow(QWidget* parent) : QDialog(parent) {
 }
 
 CHelpWindow* CHelpWindow::Show(QWidget* parent) {
-    auto* window = parent->findChild<CHelpWindow*>(QString::fromLatin1(kObjectName), Qt::FindDirectChildrenOnly);
+    auto* window =
+        parent->findChild<CHelpWindow*>(QString::fromLatin1(kObjectName), Qt::FindDirectChildrenOnly);
     if (window == nullptr) window = new CHelpWindow(parent);
     window->show();
     window->raise();

@@ -5,7 +5,7 @@
 #include <QDialog>
 
 class CHelpWindow : public QDialog {
-public:
+  public:
     explicit CHelpWindow(QWidget* parent = nullptr);
 
     // The one help window of parent, made on first use, shown and brought to the front.

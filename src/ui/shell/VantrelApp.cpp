@@ -1,15 +1,15 @@
 #include "ui/shell/VantrelApp.h"
 
+#include <unistd.h>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
+#include "core/text/Strings.h"
 #include "ui/dialog/VantrelDlg.h"
 #include "ui/platform/Locale.h"
-#include "core/text/Strings.h"
 #include "ui/shell/Artwork.h"
 #include "ui/shell/CommandLine.h"
 #include "ui/shell/ShellCommands.h"
@@ -28,7 +28,8 @@ StartupMessages g_startup;
 
 void HoldStartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     const QString category = QString::fromUtf8(context.category != nullptr ? context.category : "");
-    if (category.startsWith(QStringLiteral("qt.qpa")) && message.contains(QStringLiteral("connect to display")))
+    if (category.startsWith(QStringLiteral("qt.qpa")) &&
+        message.contains(QStringLiteral("connect to display")))
         g_startup.displayRefused = true;
     if (type != QtFatalMsg) {
         g_startup.held += message.toStdString() + "\n";
@@ -81,20 +82,20 @@ int CVantrelApp::InitInstance(const std::optional<std::string>& file) {
 int VantrelMain(int argc, char** argv) {
     const StartRequest request = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (request.action) {
-    case StartAction::PrintHelp:
-        std::fputs(strings::kUsage, stdout);
-        return 0;
-    case StartAction::PrintVersion:
-        std::printf("%s\n", strings::kVersionText);
-        return 0;
-    case StartAction::UsageError:
-        std::fprintf(stderr, "vantrel: %s\nTry 'vantrel --help'.\n", request.error.c_str());
-        return 2;
-    case StartAction::NoServerExit:
-        std::fprintf(stderr, "%s\n", strings::kNoAutomationServer);
-        return 0;
-    case StartAction::Run:
-        break;
+        case StartAction::PrintHelp:
+            std::fputs(strings::kUsage, stdout);
+            return 0;
+        case StartAction::PrintVersion:
+            std::printf("%s\n", strings::kVersionText);
+            return 0;
+        case StartAction::UsageError:
+            std::fprintf(stderr, "vantrel: %s\nTry 'vantrel --help'.\n", request.error.c_str());
+            return 2;
+        case StartAction::NoServerExit:
+            std::fprintf(stderr, "%s\n", strings::kNoAutomationServer);
+            return 0;
+        case StartAction::Run:
+            break;
     }
     if (request.automationNotice) std::fprintf(stderr, "%s\n", strings::kNoAutomationServer);
     if (!DisplayConfigured(Getenv)) {

@@ -6,7 +6,7 @@
 #include <string>
 
 class CVantrelApp : public QApplication {
-public:
+  public:
     // Dies with one clear sentence and status 1, instead of Qt's abort, when no display can be opened.
     CVantrelApp(int& argc, char** argv);
 

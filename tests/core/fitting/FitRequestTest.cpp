@@ -24,12 +24,24 @@ TEST(ParseInteger, DecimalIntegersThatFitAnInt) {
         bool ok;
         int value;
     } cases[] = {
-        {"3", true, 3},          {" -2 ", true, -2},      {"+4", true, 4},
-        {"0", true, 0},          {"2147483647", true, INT_MAX}, {"-2147483648", true, INT_MIN},
-        {"2147483648", false, 0}, {"-2147483649", false, 0}, {"99999999999999999999", false, 0},
-        {"", false, 0},          {" ", false, 0},         {"1.5", false, 0},
-        {"1e2", false, 0},       {"abc", false, 0},       {"- 1", false, 0},
-        {"0x10", false, 0},      {"3 4", false, 0},       {"+", false, 0},
+        {"3", true, 3},
+        {" -2 ", true, -2},
+        {"+4", true, 4},
+        {"0", true, 0},
+        {"2147483647", true, INT_MAX},
+        {"-2147483648", true, INT_MIN},
+        {"2147483648", false, 0},
+        {"-2147483649", false, 0},
+        {"99999999999999999999", false, 0},
+        {"", false, 0},
+        {" ", false, 0},
+        {"1.5", false, 0},
+        {"1e2", false, 0},
+        {"abc", false, 0},
+        {"- 1", false, 0},
+        {"0x10", false, 0},
+        {"3 4", false, 0},
+        {"+", false, 0},
     };
     for (const auto& c : cases) {
         int value = 12345;
@@ -40,9 +52,12 @@ TEST(ParseInteger, DecimalIntegersThatFitAnInt) {
 
 TEST(CheckIntegerText, MessagesNameTheBoxBounds) {
     int value = 0;
-    EXPECT_EQ("Please enter an integer between 0 and 6.", CheckIntegerText("7", &kDegreeRange, value).value());
-    EXPECT_EQ("Please enter an integer between 1 and 5000.", CheckIntegerText("0", &kHalfWindowRange, value).value());
-    EXPECT_EQ("Please enter an integer between 0 and 9.", CheckIntegerText("10", &kSymbolRange, value).value());
+    EXPECT_EQ("Please enter an integer between 0 and 6.",
+              CheckIntegerText("7", &kDegreeRange, value).value());
+    EXPECT_EQ("Please enter an integer between 1 and 5000.",
+              CheckIntegerText("0", &kHalfWindowRange, value).value());
+    EXPECT_EQ("Please enter an integer between 0 and 9.",
+              CheckIntegerText("10", &kSymbolRange, value).value());
     EXPECT_EQ(strings::kEnterInteger, CheckIntegerText("x", nullptr, value).value());
     EXPECT_FALSE(CheckIntegerText("-50", nullptr, value).has_value());
     EXPECT_EQ(-50, value);
@@ -64,10 +79,10 @@ TEST(ChooseRoutine, ModeAndSignOfRobustCount) {
         int robust;
         FitRoutine routine;
     } cases[] = {
-        {1, 0, FitRoutine::PolynomialReweighted}, {1, 10, FitRoutine::PolynomialReweighted},
-        {1, -1, FitRoutine::PolynomialRobust},    {2, -50, FitRoutine::PolynomialRobust},
+        {1, 0, FitRoutine::PolynomialReweighted},  {1, 10, FitRoutine::PolynomialReweighted},
+        {1, -1, FitRoutine::PolynomialRobust},     {2, -50, FitRoutine::PolynomialRobust},
         {-1, 3, FitRoutine::PolynomialReweighted}, {0, 0, FitRoutine::SmoothReweighted},
-        {0, 10, FitRoutine::SmoothReweighted},    {0, -1, FitRoutine::SmoothRobust},
+        {0, 10, FitRoutine::SmoothReweighted},     {0, -1, FitRoutine::SmoothRobust},
     };
     for (const auto& c : cases) {
         FitParameters parameters;
@@ -116,7 +131,8 @@ std::vector<double> Direct(const Sample& s, FitRoutine routine, int degree, int 
     double coefficients[kMaxCoefficients];
     switch (routine) {
         case FitRoutine::PolynomialReweighted:
-            FitPolynomialReweighted(s.n(), s.x.data(), s.y.data(), fitted.data(), coefficients, degree, rounds);
+            FitPolynomialReweighted(s.n(), s.x.data(), s.y.data(), fitted.data(), coefficients, degree,
+                                    rounds);
             break;
         case FitRoutine::PolynomialRobust:
             FitPolynomialRobust(s.n(), s.x.data(), s.y.data(), fitted.data(), coefficients, degree);
@@ -141,7 +157,7 @@ TEST(RunFit, CallsTheChosenRoutineWithItsArguments) {
         int mode, degree, h, robust;
         FitRoutine routine;
     } cases[] = {
-        {1, 3, 9, 0, FitRoutine::PolynomialReweighted},  {1, 2, 9, 4, FitRoutine::PolynomialReweighted},
+        {1, 3, 9, 0, FitRoutine::PolynomialReweighted}, {1, 2, 9, 4, FitRoutine::PolynomialReweighted},
         {1, 2, 9, -1, FitRoutine::PolynomialRobust},    {0, 1, 3, 10, FitRoutine::SmoothReweighted},
         {0, 2, 5, 0, FitRoutine::SmoothReweighted},     {0, 1, 4, -7, FitRoutine::SmoothRobust},
         {0, 2, 6, -1, FitRoutine::SmoothRobust},
@@ -196,9 +212,10 @@ TEST(RunFit, ValuesThatCannotBeComputedAreCountedWithTheReason) {
     std::vector<double> fitted(5);
     const FitOutcome polynomial = RunFit({1, 2, 3, 0}, 5, x.data(), y.data(), fitted.data());
     EXPECT_EQ(5, polynomial.nonFinite);
-    EXPECT_EQ(std::vector<std::string>{"5 of 5 fitted values could not be computed. The least-squares system is "
-                                       "singular: too few distinct X values for this degree."},
-              Texts(polynomial.messages));
+    EXPECT_EQ(
+        std::vector<std::string>{"5 of 5 fitted values could not be computed. The least-squares system is "
+                                 "singular: too few distinct X values for this degree."},
+        Texts(polynomial.messages));
     EXPECT_EQ("nan\r\nnan\r\nnan\r\n", polynomial.resultsText);
 
     // Degree 6 on windows of 5 points: more coefficients than points.
@@ -210,10 +227,12 @@ TEST(RunFit, ValuesThatCannotBeComputedAreCountedWithTheReason) {
     std::vector<double> smoothed(12);
     const FitOutcome smooth = RunFit({0, 6, 2, 0}, 12, xs.data(), ys.data(), smoothed.data());
     EXPECT_GT(smooth.nonFinite, 0);
-    EXPECT_EQ(std::vector<std::string>{NotComputedMessage(smooth.nonFinite, 12, false)}, Texts(smooth.messages));
-    EXPECT_EQ("12 of 12 fitted values could not be computed. The local fits there are singular: raise the "
-              "half-window or lower the degree.",
-              NotComputedMessage(12, 12, false));
+    EXPECT_EQ(std::vector<std::string>{NotComputedMessage(smooth.nonFinite, 12, false)},
+              Texts(smooth.messages));
+    EXPECT_EQ(
+        "12 of 12 fitted values could not be computed. The local fits there are singular: raise the "
+        "half-window or lower the degree.",
+        NotComputedMessage(12, 12, false));
 }
 
 TEST(RunFit, RefusedFitWritesNothing) {
@@ -221,8 +240,10 @@ TEST(RunFit, RefusedFitWritesNothing) {
     std::vector<double> fitted{-7, -7, -7};
     const FitOutcome outcome = RunFit({0, 1, 3, 10}, 3, x.data(), y.data(), fitted.data());
     EXPECT_TRUE(outcome.refused);
-    EXPECT_EQ(std::vector<std::string>{"Smoothing needs at least 7 points for half-window 3, but only 3 are loaded."},
-              Texts(outcome.messages));
+    EXPECT_EQ(
+        std::vector<std::string>{
+            "Smoothing needs at least 7 points for half-window 3, but only 3 are loaded."},
+        Texts(outcome.messages));
     EXPECT_EQ((std::vector<double>{-7, -7, -7}), fitted);
 }
 

@@ -52,7 +52,13 @@ const ReaderCase kReaderCases[] = {
     {"HeaderSkipped", "x y\n1 2\n3 4\n", LoadStatus::Loaded, {1, 3}, {2, 4}, {}},
     {"SinglePointWithoutLineFeed", "1 2", LoadStatus::Loaded, {1}, {2}, {}},
     {"CrLfLines", "1 2\r\n3 4\r\n", LoadStatus::Loaded, {1, 3}, {2, 4}, {}},
-    {"ByteOrderMarkSkipped", "\xEF\xBB\xBF" "1 2\n3 4\n", LoadStatus::Loaded, {1, 3}, {2, 4}, {}},
+    {"ByteOrderMarkSkipped",
+     "\xEF\xBB\xBF"
+     "1 2\n3 4\n",
+     LoadStatus::Loaded,
+     {1, 3},
+     {2, 4},
+     {}},
     {"ByteOrderMarkBeforeHeader", "\xEF\xBB\xBFx y\n1 2\n", LoadStatus::Loaded, {1}, {2}, {}},
     {"BlankLineBeforeData", "\n1 2\n", LoadStatus::Failed, {}, {}, {strings::kNeedTwoDimensions}},
     {"BlankLineAfterDataIsAPoint", "1 2\n3 4\n\n", LoadStatus::Failed, {}, {}, {strings::kReadError}},
@@ -64,10 +70,19 @@ const ReaderCase kReaderCases[] = {
     {"OnlyHeaders", "x\ny\n", LoadStatus::Failed, {}, {}, {strings::kNeedTwoDimensions}},
     {"Empty", "", LoadStatus::Failed, {}, {}, {strings::kNeedTwoDimensions}},
     {"WordAfterData", "1 2\nend\n", LoadStatus::Failed, {}, {}, {strings::kReadError}},
-    {"SortHintOnceInFileOrder", "1 0\n3 0\n2 0\n0 0\n", LoadStatus::Loaded, {1, 3, 2, 0}, {0, 0, 0, 0},
+    {"SortHintOnceInFileOrder",
+     "1 0\n3 0\n2 0\n0 0\n",
+     LoadStatus::Loaded,
+     {1, 3, 2, 0},
+     {0, 0, 0, 0},
      {strings::kSortHint}},
     {"EqualNeighboursNoHint", "1 0\n1 5\n", LoadStatus::Loaded, {1, 1}, {0, 5}, {}},
-    {"HintThenError", "3 0\n1 0\nword\n", LoadStatus::Failed, {}, {}, {strings::kSortHint, strings::kReadError}},
+    {"HintThenError",
+     "3 0\n1 0\nword\n",
+     LoadStatus::Failed,
+     {},
+     {},
+     {strings::kSortHint, strings::kReadError}},
     // "%lf" semantics of the C library.
     {"NanAndInfinity", "1 2\n3 nan\n4 -inf\n", LoadStatus::Loaded, {1, 3, 4}, {2, kNaN, -kInf}, {}},
     {"HexAndBareExponent", "1 2\n0x1p3 1e\n", LoadStatus::Loaded, {1, 8}, {2, 1}, {}},
@@ -82,7 +97,11 @@ const ReaderCase kReaderCases[] = {
     {"LongHeaderEndsInData", kLongHeader, LoadStatus::Loaded, {1, 3}, {2, 4}, {}},
     {"NineThousandNineHundredNinetyNine", NumberedLines(9999), LoadStatus::Loaded, {}, {}, {}},
     {"TenThousand", NumberedLines(10000), LoadStatus::Failed, {}, {}, {strings::kTooManyPoints}},
-    {"TenThousandWithHeader", "x y\n" + NumberedLines(10000), LoadStatus::Failed, {}, {},
+    {"TenThousandWithHeader",
+     "x y\n" + NumberedLines(10000),
+     LoadStatus::Failed,
+     {},
+     {},
      {strings::kTooManyPoints}},
 };
 
@@ -117,7 +136,7 @@ TEST(Reader, NineThousandNineHundredNinetyNineLinesAllRead) {
 }
 
 class TempFolder : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/vantrel-reader-XXXXXX";
         ASSERT_NE(nullptr, mkdtemp(pattern));

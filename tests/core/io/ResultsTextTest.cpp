@@ -59,7 +59,8 @@ TEST(ResultsText, ColumnsAndLineEnds) {
     const double y[] = {2, 4};
     const double fitted[] = {2.5, std::numeric_limits<double>::quiet_NaN()};
     EXPECT_EQ("1.000000\t2.000000\r\n3.000000\t4.000000\r\n", ResultsText(2, x, y, nullptr, LineEnd::CrLf));
-    EXPECT_EQ("1.000000\t2.000000\t2.500000\n3.000000\t4.000000\tnan\n", ResultsText(2, x, y, fitted, LineEnd::Lf));
+    EXPECT_EQ("1.000000\t2.000000\t2.500000\n3.000000\t4.000000\tnan\n",
+              ResultsText(2, x, y, fitted, LineEnd::Lf));
     EXPECT_EQ("1\t2\t2.5\n", ResultsText(1, x, y, fitted, LineEnd::Lf, NumberStyle::Precise));
     EXPECT_EQ("", ResultsText(0, nullptr, nullptr, nullptr, LineEnd::CrLf));
 }

@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class SafeSave : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/vantrel-save-test-XXXXXX";
         ASSERT_NE(nullptr, mkdtemp(pattern));

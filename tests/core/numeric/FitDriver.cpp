@@ -13,7 +13,8 @@ int main() {
         for (int i = 0; i < n; ++i)
             if (std::scanf("%lf %lf", &x[i], &y[i]) != 2) return 1;
         if (rounds >= 0)
-            vantrel::FitPolynomialReweighted(n, x.data(), y.data(), fitted.data(), coefficients.data(), degree, rounds);
+            vantrel::FitPolynomialReweighted(n, x.data(), y.data(), fitted.data(), coefficients.data(),
+                                             degree, rounds);
         else
             vantrel::FitPolynomialRobust(n, x.data(), y.data(), fitted.data(), coefficients.data(), degree);
         for (double v : coefficients) std::printf("%a ", v);

@@ -29,8 +29,12 @@ const Hostile kHostile[] = {
     {"nanInY", {0, 1, 2, 3, 4, 5, 6, 7}, {1, 2, kNaN, 4, 5, 6, 7, 8}},
     {"infInX", {0, 1, 2, kInf, 4, 5, 6, 7}, {1, 2, 3, 4, 5, 6, 7, 8}},
     {"minusInfInY", {0, 1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 4, -kInf, 6, 7, 8}},
-    {"near1e308", {-1e308, -5e307, 0, 5e307, 1e308, 1.5e308, 1.7e308, 1.79e308}, {1e308, -1e308, 1e308, -1e308, 1e308, 0, 1, 2}},
-    {"tiny", {1e-310, 2e-310, 3e-310, 4e-310, 5e-310, 6e-310, 7e-310, 8e-310}, {1e-300, 0, 1e-300, 0, 1, 0, 1, 0}},
+    {"near1e308",
+     {-1e308, -5e307, 0, 5e307, 1e308, 1.5e308, 1.7e308, 1.79e308},
+     {1e308, -1e308, 1e308, -1e308, 1e308, 0, 1, 2}},
+    {"tiny",
+     {1e-310, 2e-310, 3e-310, 4e-310, 5e-310, 6e-310, 7e-310, 8e-310},
+     {1e-300, 0, 1e-300, 0, 1, 0, 1, 0}},
     {"repeatedX", {3, 3, 3, 3, 3, 3, 3, 3}, {1, 2, 3, 4, 5, 6, 7, 8}},
     {"descendingX", {7, 6, 5, 4, 3, 2, 1, 0}, {1, 4, 2, 8, 5, 7, 1, 0}},
     {"onePoint", {2.5}, {4.0}},
@@ -47,7 +51,8 @@ TEST_P(HostileInput, EveryEntryRoutineAndDegreeReturnsWithFullOutputs) {
         // Guard cells after each output catch writes past degree + 1 or n.
         std::vector<double> fitted(n + 1, 123.0), coefficients(degree + 2, 123.0);
         for (int rounds : {0, 3, 10}) {
-            FitPolynomialReweighted(n, h.x.data(), h.y.data(), fitted.data(), coefficients.data(), degree, rounds);
+            FitPolynomialReweighted(n, h.x.data(), h.y.data(), fitted.data(), coefficients.data(), degree,
+                                    rounds);
             EXPECT_EQ(fitted[n], 123.0);
             EXPECT_EQ(coefficients[degree + 1], 123.0);
         }
@@ -104,7 +109,8 @@ TEST(HostileInput, RandomMixturesOfSpecialValues) {
             x[i] = rng() % 3 == 0 ? specials[rng() % 10] : static_cast<double>(i);
             y[i] = rng() % 3 == 0 ? specials[rng() % 10] : static_cast<double>(rng() % 5);
         }
-        FitPolynomialReweighted(n, x.data(), y.data(), fitted.data(), c.data(), degree, static_cast<int>(rng() % 4));
+        FitPolynomialReweighted(n, x.data(), y.data(), fitted.data(), c.data(), degree,
+                                static_cast<int>(rng() % 4));
         FitPolynomialRobust(n, x.data(), y.data(), fitted.data(), c.data(), degree);
         ASSERT_EQ(fitted[n], 123.0);
         ASSERT_EQ(c[degree + 1], 123.0);

@@ -76,14 +76,17 @@ TEST_P(InvertTest, GivesTheInverseOrFailsThePivotTest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InvertTest,
-    ::testing::Values(InvertCase{"identity", 3, {1, 0, 0, 0, 1, 0, 0, 0, 1}, true, {1, 0, 0, 0, 1, 0, 0, 0, 1}},
-                      InvertCase{"exchange", 2, {0, 1, 1, 0}, true, {0, 1, 1, 0}},
-                      InvertCase{"zeros", 2, {0, 0, 0, 0}, false, {0, 0, 0, 0}},
-                      InvertCase{"scalar", 1, {4}, true, {0.25}},
-                      InvertCase{"pivotAtThreshold", 1, {kPivotTolerance}, true, {1.0 / kPivotTolerance}},
-                      InvertCase{"pivotJustBelow", 1, {std::nextafter(kPivotTolerance, 0.0)}, false,
-                                 {std::nextafter(kPivotTolerance, 0.0)}},
-                      InvertCase{"negativePivot", 2, {0, -2, 4, 0}, true, {0, 0.25, -0.5, 0}}),
+    ::testing::Values(
+        InvertCase{"identity", 3, {1, 0, 0, 0, 1, 0, 0, 0, 1}, true, {1, 0, 0, 0, 1, 0, 0, 0, 1}},
+        InvertCase{"exchange", 2, {0, 1, 1, 0}, true, {0, 1, 1, 0}},
+        InvertCase{"zeros", 2, {0, 0, 0, 0}, false, {0, 0, 0, 0}}, InvertCase{"scalar", 1, {4}, true, {0.25}},
+        InvertCase{"pivotAtThreshold", 1, {kPivotTolerance}, true, {1.0 / kPivotTolerance}},
+        InvertCase{"pivotJustBelow",
+                   1,
+                   {std::nextafter(kPivotTolerance, 0.0)},
+                   false,
+                   {std::nextafter(kPivotTolerance, 0.0)}},
+        InvertCase{"negativePivot", 2, {0, -2, 4, 0}, true, {0, 0.25, -0.5, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Mat, InvertTimesOriginalIsTheIdentityWithRowExchanges) {
@@ -134,9 +137,7 @@ TEST(MatStorage, ReleasedBlocksAreReusedOnlyWhileSomeMatrixLives) {
 
 TEST(MatStorage, HoldsAtMostFourBlocksNewestFirst) {
     Mat keeper(1, 1, 0.0);
-    {
-        Mat m[6] = {Mat(2, 1, 1), Mat(2, 1, 2), Mat(2, 1, 3), Mat(2, 1, 4), Mat(2, 1, 5), Mat(2, 1, 6)};
-    }
+    { Mat m[6] = {Mat(2, 1, 1), Mat(2, 1, 2), Mat(2, 1, 3), Mat(2, 1, 4), Mat(2, 1, 5), Mat(2, 1, 6)}; }
     EXPECT_EQ(MatStorage::CachedBlocks(), 4);
     // Slot 0 holds the block released last: m[0], whose elements were 1.
     Mat u = Mat::Uninitialised(2, 1);

@@ -35,7 +35,9 @@ Vec ReferencePolyFit(const Vec& x, const Vec& y, int degree, Vec weights) {
     return Vec(C.Column(0));
 }
 
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b)); }
+bool SameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+}
 
 TEST(PolyFit, MatchesTheStepByStepFitBitForBit) {
     std::mt19937 rng(5);
@@ -137,12 +139,14 @@ TEST_P(PowerOfTwoScaleTest, PutsTheLargestDistanceInHalfOpenHalfToOne) {
     EXPECT_EQ(PowerOfTwoScale(GetParam().maxDistance), GetParam().scale);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PowerOfTwoScaleTest,
-    ::testing::Values(ScaleCase{1.0, 1.0}, ScaleCase{0.75, 1.0}, ScaleCase{0.5, 0.5}, ScaleCase{0.500001, 1.0},
-                      ScaleCase{15.0, 16.0}, ScaleCase{16.0, 16.0}, ScaleCase{150.0, 256.0}, ScaleCase{0.0005, 1.0 / 1024},
-                      ScaleCase{0.0, 1.0}, ScaleCase{-3.0, 1.0}, ScaleCase{INFINITY, 1.0}, ScaleCase{NAN, 1.0},
-                      ScaleCase{1.7e308, std::ldexp(1.0, 1023)}, ScaleCase{std::ldexp(1.0, -1074), std::ldexp(1.0, -1074)}));
+INSTANTIATE_TEST_SUITE_P(Cases, PowerOfTwoScaleTest,
+                         ::testing::Values(ScaleCase{1.0, 1.0}, ScaleCase{0.75, 1.0}, ScaleCase{0.5, 0.5},
+                                           ScaleCase{0.500001, 1.0}, ScaleCase{15.0, 16.0},
+                                           ScaleCase{16.0, 16.0}, ScaleCase{150.0, 256.0},
+                                           ScaleCase{0.0005, 1.0 / 1024}, ScaleCase{0.0, 1.0},
+                                           ScaleCase{-3.0, 1.0}, ScaleCase{INFINITY, 1.0},
+                                           ScaleCase{NAN, 1.0}, ScaleCase{1.7e308, std::ldexp(1.0, 1023)},
+                                           ScaleCase{std::ldexp(1.0, -1074), std::ldexp(1.0, -1074)}));
 
 TEST(ChangeOfVariable, ConvertsCoefficientsBackToTheUnitsOfX) {
     // p(x) = 2 - 3x + 0.5x^2 - 0.01x^3 over the years 1990..2020, fitted in t.

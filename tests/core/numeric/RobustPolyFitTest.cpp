@@ -21,7 +21,8 @@ struct Grid {
     int count;
 };
 
-const Grid kGrids[] = {{"years", 1990.0, 1.0, 31}, {"nanometres", 400.0, 1.0, 301}, {"milliseconds", 0.0, 0.001, 1000}};
+const Grid kGrids[] = {
+    {"years", 1990.0, 1.0, 31}, {"nanometres", 400.0, 1.0, 301}, {"milliseconds", 0.0, 0.001, 1000}};
 
 // A polynomial of the given degree with its roots spread over [a, b]: moderate values over
 // the grid, whatever the units.
@@ -42,11 +43,12 @@ struct Entry {
 };
 
 const Entry kEntries[] = {
-    {"reweighted10",
-     [](int n, const double* x, const double* y, double* f, double* c, int d) { FitPolynomialReweighted(n, x, y, f, c, d, 10); }},
-    {"reweighted0",
-     [](int n, const double* x, const double* y, double* f, double* c, int d) { FitPolynomialReweighted(n, x, y, f, c, d, 0); }},
-    {"robust", [](int n, const double* x, const double* y, double* f, double* c, int d) { FitPolynomialRobust(n, x, y, f, c, d); }},
+    {"reweighted10", [](int n, const double* x, const double* y, double* f, double* c,
+                        int d) { FitPolynomialReweighted(n, x, y, f, c, d, 10); }},
+    {"reweighted0", [](int n, const double* x, const double* y, double* f, double* c,
+                       int d) { FitPolynomialReweighted(n, x, y, f, c, d, 0); }},
+    {"robust", [](int n, const double* x, const double* y, double* f, double* c,
+                  int d) { FitPolynomialRobust(n, x, y, f, c, d); }},
 };
 
 TEST(PolynomialMode, ExactPolynomialsComeBackInEveryUnitAndDegree) {
@@ -77,7 +79,8 @@ TEST(PolynomialMode, CoefficientsAreInTheUnitsOfX) {
     const double want[] = {4 + 200 + 160, -0.5 - 0.8, 0.001};  // expanded in powers of x
     for (const Entry& e : kEntries) {
         e.run(301, x.data(), y.data(), fitted.data(), c.data(), 2);
-        for (int k = 0; k < 3; ++k) EXPECT_NEAR(c[k], want[k], 1e-9 * std::max(1.0, std::fabs(want[k]))) << e.name << k;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(c[k], want[k], 1e-9 * std::max(1.0, std::fabs(want[k]))) << e.name << k;
     }
 }
 
@@ -128,7 +131,8 @@ TEST(RobustFits, AGrossOutlierGetsNoWeight) {
     Vec weights;
     double relative = 0;
     int inliers = 0;
-    ASSERT_TRUE(BiweightStep(Y, f, scale, relative, inliers, weights, kMinScale, kExactFitRelative, kBiweightTuning));
+    ASSERT_TRUE(
+        BiweightStep(Y, f, scale, relative, inliers, weights, kMinScale, kExactFitRelative, kBiweightTuning));
     EXPECT_EQ(inliers, 19);
     EXPECT_EQ(weights[12], 0.0);
     EXPECT_NEAR(sum(weights), 1.0, 1e-15);

@@ -29,8 +29,9 @@ TEST_P(MedianTest, GivesTheMiddleValueAndLeavesTheArgumentAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MedianTest,
-                         ::testing::Values(MedianCase{{3, 1, 2}, 2}, MedianCase{{4, 1, 3, 2}, 2.5}, MedianCase{{7}, 7},
-                                           MedianCase{{5, 5, 5, 1}, 5}, MedianCase{{-1, -3}, -2},
+                         ::testing::Values(MedianCase{{3, 1, 2}, 2}, MedianCase{{4, 1, 3, 2}, 2.5},
+                                           MedianCase{{7}, 7}, MedianCase{{5, 5, 5, 1}, 5},
+                                           MedianCase{{-1, -3}, -2},
                                            MedianCase{{9, 8, 7, 6, 5, 4, 3, 2, 1, 0, -1}, 4},
                                            MedianCase{{1, 1, 1, 1, 1, 1, 1, 1, 2}, 1}));
 
@@ -40,7 +41,8 @@ TEST(SelectKth, AgreesWithSortingForEveryRankOnRandomAndTiedData) {
         const std::size_t n = 1 + rng() % 40;
         std::vector<double> v(n);
         // Few distinct values on odd trials, to exercise ties in the partition.
-        for (double& x : v) x = (trial % 2) ? static_cast<double>(rng() % 4) : std::uniform_real_distribution<>(-5, 5)(rng);
+        for (double& x : v)
+            x = (trial % 2) ? static_cast<double>(rng() % 4) : std::uniform_real_distribution<>(-5, 5)(rng);
         std::vector<double> sorted = v;
         std::sort(sorted.begin(), sorted.end());
         for (std::size_t k = 1; k <= n; ++k) {
@@ -64,7 +66,8 @@ TEST(SelectKth, StaysInsideItsArrayWithNaNsAndOutOfRangeRanks) {
             auto key = [](double x) { return std::isnan(x) ? 1e300 : x; };
             std::sort(a.begin(), a.end(), [&](double p, double q) { return key(p) < key(q); });
             std::sort(b.begin(), b.end(), [&](double p, double q) { return key(p) < key(q); });
-            for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(key(a[i]), key(b[i])) << "values lost or duplicated";
+            for (std::size_t i = 0; i < n; ++i)
+                ASSERT_EQ(key(a[i]), key(b[i])) << "values lost or duplicated";
         }
     }
     EXPECT_TRUE(std::isnan(SelectKth(nullptr, 0, 1)));

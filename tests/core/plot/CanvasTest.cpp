@@ -147,7 +147,8 @@ bool IsOneEightConnectedSet(const std::set<std::pair<int, int>>& on) {
         todo.pop_back();
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
-                if (on.count({x + dx, y + dy}) && seen.insert({x + dx, y + dy}).second) todo.push_back({x + dx, y + dy});
+                if (on.count({x + dx, y + dy}) && seen.insert({x + dx, y + dy}).second)
+                    todo.push_back({x + dx, y + dy});
     }
     return seen.size() == on.size();
 }
@@ -180,8 +181,10 @@ TEST(CanvasEllipse, CirclesOfSizeFourToNineAreClosedSymmetricRings) {
         int minX = n, maxX = -1, minY = n, maxY = -1;
         for (auto [x, y] : on) {
             ASSERT_TRUE(x >= 0 && x < n && y >= 0 && y < n) << "size " << s;
-            EXPECT_TRUE(on.count({n - 1 - x, y}) && on.count({x, n - 1 - y}) && on.count({y, x})) << "size " << s;
-            minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+            EXPECT_TRUE(on.count({n - 1 - x, y}) && on.count({x, n - 1 - y}) && on.count({y, x}))
+                << "size " << s;
+            minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y),
+            maxY = std::max(maxY, y);
         }
         EXPECT_EQ(minX, 0);
         EXPECT_EQ(maxX, n - 1);
@@ -205,18 +208,22 @@ TEST(CanvasEllipse, EllipsesAreConnectedOutlines) {
                 for (int x = 0; x < w + 2; ++x)
                     if (c.GetPixel(x, y) != RGB(255, 255, 255)) on.insert({x, y});
             ASSERT_TRUE(IsOneEightConnectedSet(on)) << w << "x" << h;
-            ASSERT_EQ(test::CountNonWhite(c, Rect{1, 1, 2, h + 1}) > 0 && test::CountNonWhite(c, Rect{w, 1, w + 1, h + 1}) > 0 &&
-                          test::CountNonWhite(c, Rect{1, 1, w + 1, 2}) > 0 && test::CountNonWhite(c, Rect{1, h, w + 1, h + 1}) > 0,
+            ASSERT_EQ(test::CountNonWhite(c, Rect{1, 1, 2, h + 1}) > 0 &&
+                          test::CountNonWhite(c, Rect{w, 1, w + 1, h + 1}) > 0 &&
+                          test::CountNonWhite(c, Rect{1, 1, w + 1, 2}) > 0 &&
+                          test::CountNonWhite(c, Rect{1, h, w + 1, h + 1}) > 0,
                       true)
                 << w << "x" << h;
-            ASSERT_EQ(test::CountNonWhite(c, Rect{0, 0, w + 2, h + 2}), test::CountNonWhite(c, Rect{1, 1, w + 1, h + 1}));
+            ASSERT_EQ(test::CountNonWhite(c, Rect{0, 0, w + 2, h + 2}),
+                      test::CountNonWhite(c, Rect{1, 1, w + 1, h + 1}));
         }
 }
 
 TEST(CanvasEllipse, FlatAndDegenerateBoxes) {
     Canvas flat(12, 5);
     flat.Ellipse(Rect{1, 1, 11, 4});
-    EXPECT_EQ(Ascii(flat), (Rows{"............", "..########..", ".#........#.", "..########..", "............"}));
+    EXPECT_EQ(Ascii(flat),
+              (Rows{"............", "..########..", ".#........#.", "..########..", "............"}));
     Canvas line(5, 3);
     line.Ellipse(Rect{1, 1, 4, 2});
     EXPECT_EQ(Ascii(line), (Rows{".....", ".###.", "....."}));

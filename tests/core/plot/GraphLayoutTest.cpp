@@ -78,7 +78,12 @@ TEST(GraphLayout, NoGridNoFrame) {
 }
 
 TEST(GraphLayout, TabDecisions) {
-    struct Case { int from; bool shift; bool leave; int target; } cases[] = {
+    struct Case {
+        int from;
+        bool shift;
+        bool leave;
+        int target;
+    } cases[] = {
         {101, false, false, 102}, {102, false, false, 103}, {103, false, false, 104}, {104, false, true, 0},
         {104, true, false, 103},  {103, true, false, 102},  {102, true, false, 101},  {101, true, true, 0},
     };
@@ -101,13 +106,18 @@ struct CursorGraph : GraphCore {
 TEST(GraphLayout, UpdateCursorPos) {
     CursorGraph g;
     g.m_dXMin = 2.0, g.m_dXMax = 12.0, g.m_dYMin = -5.0, g.m_dYMax = 5.0;
-    struct Case { int x, y; float X, Y; bool inside; } cases[] = {
-        {10, 0, 2.0f, 5.0f, false},      // left of and above the plot: clamped
-        {70, 10, 2.0f, 5.0f, true},      // top-left corner inside
-        {290, 245, 12.0f, -5.0f, false}, // right/bottom edge excluded, values exact
+    struct Case {
+        int x, y;
+        float X, Y;
+        bool inside;
+    } cases[] = {
+        {10, 0, 2.0f, 5.0f, false},       // left of and above the plot: clamped
+        {70, 10, 2.0f, 5.0f, true},       // top-left corner inside
+        {290, 245, 12.0f, -5.0f, false},  // right/bottom edge excluded, values exact
         {299, 299, 12.0f, -5.0f, false},
         {180, 127, 7.0f, static_cast<float>(10.0 * 118 / 235 - 5.0), true},
-        {289, 244, static_cast<float>(10.0 * 219 / 220 + 2.0), static_cast<float>(10.0 * 1 / 235 - 5.0), true},
+        {289, 244, static_cast<float>(10.0 * 219 / 220 + 2.0), static_cast<float>(10.0 * 1 / 235 - 5.0),
+         true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(g.UpdateCursorPos(c.x, c.y, 300, 300), c.inside) << c.x << "," << c.y;

@@ -9,22 +9,39 @@ namespace vantrel {
 namespace {
 
 TEST(LimitText, FormatIsPercent15g) {
-    struct Case { double v; const char* text; } cases[] = {
-        {0.0, "0"}, {10.0, "10"}, {0.53, "0.53"}, {9.8, "9.8"}, {-3.5, "-3.5"}, {1e-10, "1e-10"},
-        {1.9999999999, "1.9999999999"}, {2.0000000001, "2.0000000001"}, {99000.0, "99000"},
-        {1.7976931348623157e308, "1.79769313486232e+308"}, {123456789012345678.0, "1.23456789012346e+17"},
-        {0.1 + 0.2, "0.3"}, {1e15, "1e+15"}, {123456789012345.0, "123456789012345"},
+    struct Case {
+        double v;
+        const char* text;
+    } cases[] = {
+        {0.0, "0"},
+        {10.0, "10"},
+        {0.53, "0.53"},
+        {9.8, "9.8"},
+        {-3.5, "-3.5"},
+        {1e-10, "1e-10"},
+        {1.9999999999, "1.9999999999"},
+        {2.0000000001, "2.0000000001"},
+        {99000.0, "99000"},
+        {1.7976931348623157e308, "1.79769313486232e+308"},
+        {123456789012345678.0, "1.23456789012346e+17"},
+        {0.1 + 0.2, "0.3"},
+        {1e15, "1e+15"},
+        {123456789012345.0, "123456789012345"},
     };
     for (const Case& c : cases) EXPECT_EQ(FormatLimit(c.v), c.text) << c.v;
 }
 
 TEST(LimitText, ParseIsStrtodInTheCLocale) {
-    struct Case { const char* text; bool ok; double v; } cases[] = {
-        {"5", true, 5.0},         {" 2.5 ", true, 2.5},   {"-1e3", true, -1000.0}, {"0x10", true, 16.0},
-        {"\t7\r\n", true, 7.0},   {".5", true, 0.5},      {"1e-400", true, 0.0},
-        {"", false, 0},           {"   ", false, 0},      {"abc", false, 0},       {"5x", false, 0},
-        {"1,5", false, 0},        {"nan", false, 0},      {"-inf", false, 0},      {"infinity", false, 0},
-        {"NAN(1)", false, 0},     {"1e999", false, 0},    {"- 5", false, 0},       {"5 6", false, 0},
+    struct Case {
+        const char* text;
+        bool ok;
+        double v;
+    } cases[] = {
+        {"5", true, 5.0},       {" 2.5 ", true, 2.5}, {"-1e3", true, -1000.0}, {"0x10", true, 16.0},
+        {"\t7\r\n", true, 7.0}, {".5", true, 0.5},    {"1e-400", true, 0.0},   {"", false, 0},
+        {"   ", false, 0},      {"abc", false, 0},    {"5x", false, 0},        {"1,5", false, 0},
+        {"nan", false, 0},      {"-inf", false, 0},   {"infinity", false, 0},  {"NAN(1)", false, 0},
+        {"1e999", false, 0},    {"- 5", false, 0},    {"5 6", false, 0},
     };
     for (const Case& c : cases) {
         const auto v = ParseLimitText(c.text);
@@ -74,18 +91,42 @@ struct RefusalCase {
 
 TEST(LimitExchange, StopsAtTheFirstRefusal) {
     const RefusalCase cases[] = {
-        {"X max not a number", Texts("8", "-2", "1", "abc"), {0, 10, 0, 10}, 104, "Please enter a number.",
+        {"X max not a number",
+         Texts("8", "-2", "1", "abc"),
+         {0, 10, 0, 10},
+         104,
+         "Please enter a number.",
          {0, 10, 0, 10}},
-        {"X max equal to X min: refused, yet stored", Texts("8", "-2", "3", "3"), {3, 10, 0, 10}, 104,
-         "Please enter a number between 3.0000000001 and 1.79769313486232e+308.", {3, 3, 0, 10}},
-        {"X min above the new X max", Texts("8", "-2", "7", "5"), {0, 10, 0, 10}, 103,
-         "Please enter a number between -1.79769313486232e+308 and 5.", {7, 5, 0, 10}},
-        {"Y max: X taken, then refused", Texts("nan", "-2", "1", "9"), {0, 10, 0, 10}, 101,
-         "Please enter a number.", {1, 9, 0, 10}},
-        {"Y max below the old Y min", Texts("-1", "-2", "1", "9"), {0, 10, 0, 10}, 101,
-         "Please enter a number between 1e-10 and 1.79769313486232e+308.", {1, 9, 0, -1}},
-        {"Y min above the new Y max", Texts("4", "4.5", "1", "9"), {0, 10, 0, 10}, 102,
-         "Please enter a number between -1.79769313486232e+308 and 4.", {1, 9, 4.5, 4}},
+        {"X max equal to X min: refused, yet stored",
+         Texts("8", "-2", "3", "3"),
+         {3, 10, 0, 10},
+         104,
+         "Please enter a number between 3.0000000001 and 1.79769313486232e+308.",
+         {3, 3, 0, 10}},
+        {"X min above the new X max",
+         Texts("8", "-2", "7", "5"),
+         {0, 10, 0, 10},
+         103,
+         "Please enter a number between -1.79769313486232e+308 and 5.",
+         {7, 5, 0, 10}},
+        {"Y max: X taken, then refused",
+         Texts("nan", "-2", "1", "9"),
+         {0, 10, 0, 10},
+         101,
+         "Please enter a number.",
+         {1, 9, 0, 10}},
+        {"Y max below the old Y min",
+         Texts("-1", "-2", "1", "9"),
+         {0, 10, 0, 10},
+         101,
+         "Please enter a number between 1e-10 and 1.79769313486232e+308.",
+         {1, 9, 0, -1}},
+        {"Y min above the new Y max",
+         Texts("4", "4.5", "1", "9"),
+         {0, 10, 0, 10},
+         102,
+         "Please enter a number between -1.79769313486232e+308 and 4.",
+         {1, 9, 4.5, 4}},
     };
     for (const RefusalCase& c : cases) {
         const auto r = ExchangeLimits(c.texts, c.current, LimitBounds{});

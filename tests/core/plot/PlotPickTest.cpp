@@ -43,18 +43,22 @@ struct Plot300 : ::testing::Test {
 };
 
 TEST(MapPoint, TruncationAndUnmappableCoordinates) {
-    struct Case { double x, y, xMin, yMin, xs, ys; bool ok; int px, py; } cases[] = {
+    struct Case {
+        double x, y, xMin, yMin, xs, ys;
+        bool ok;
+        int px, py;
+    } cases[] = {
         {5, 5, 0, 0, 22, 23.5, true, 180, 128},
         {0, 0, 0, 0, 22, 23.5, true, 70, 245},
         {10, 10, 0, 0, 22, 23.5, true, 290, 10},
-        {-0.04, 0, 0, 0, 22, 23.5, true, 70, 245},   // -0.88 truncates toward zero
+        {-0.04, 0, 0, 0, 22, 23.5, true, 70, 245},  // -0.88 truncates toward zero
         {-0.05, 0, 0, 0, 22, 23.5, true, 69, 245},
         {kNaN, 0, 0, 0, 22, 23.5, false, 0, 0},
         {0, kInf, 0, 0, 22, 23.5, false, 0, 0},
-        {1e308, 0, 0, 0, 22, 23.5, false, 0, 0},     // product is infinite
-        {1e9, 0, 0, 0, 22, 23.5, false, 0, 0},       // finite but beyond an int
+        {1e308, 0, 0, 0, 22, 23.5, false, 0, 0},  // product is infinite
+        {1e9, 0, 0, 0, 22, 23.5, false, 0, 0},    // finite but beyond an int
         {0, -1e8, 0, 0, 22, 23.5, false, 0, 0},
-        {5, 5, 5, 0, kInf, 23.5, false, 0, 0},       // 0 * inf: equal X limits
+        {5, 5, 5, 0, kInf, 23.5, false, 0, 0},  // 0 * inf: equal X limits
         {double(INT_MAX - 70), 0, 0, 0, 1, 1, true, INT_MAX, 245},
         {double(INT_MAX - 69), 0, 0, 0, 1, 1, false, 0, 0},
     };
@@ -85,8 +89,12 @@ TEST_F(Plot300, ScalesAndACircleAtTheMappedPixel) {
 }
 
 TEST_F(Plot300, SymbolTypes) {
-    struct Case { int symbol, line; int bluePixels; } cases[] = {
-        {0, 0, 1}, {0, 1, 0}, {1, 0, 12}, {2, 0, 11}, {3, 0, 11}, {4, 0, 0}, {9, 0, 0},  // strokes share the centre
+    struct Case {
+        int symbol, line;
+        int bluePixels;
+    } cases[] = {
+        {0, 0, 1},  {0, 1, 0}, {1, 0, 12}, {2, 0, 11},
+        {3, 0, 11}, {4, 0, 0}, {9, 0, 0},  // strokes share the centre
     };
     const double x[] = {5}, y[] = {5};
     for (const Case& k : cases) {
@@ -128,11 +136,11 @@ TEST_F(Plot300, PolylineBreaksAtPointsOutside) {
     const double x[] = {1, 5, 5, 5, 9}, y[] = {5, 20, -20, 5, 5};
     g.AddDataSeries(x, y, 5, kRed, 0, 3, 1);
     Paint();
-    EXPECT_EQ(c.GetPixel(92, 128), kWhite);       // nothing on the way up from (92,128)
+    EXPECT_EQ(c.GetPixel(92, 128), kWhite);  // nothing on the way up from (92,128)
     for (int yy = 129; yy <= 245; ++yy) EXPECT_EQ(c.GetPixel(180, yy), kRed) << yy;  // up from below
     EXPECT_EQ(c.GetPixel(180, 127), kWhite);
     for (int xx = 180; xx < 268; ++xx) EXPECT_EQ(c.GetPixel(xx, 128), kRed) << xx;
-    EXPECT_EQ(c.GetPixel(268, 128), kWhite);      // end pixel of the last stroke
+    EXPECT_EQ(c.GetPixel(268, 128), kWhite);  // end pixel of the last stroke
     EXPECT_EQ(CountNonWhite(c, Rect{0, 0, 300, 300}) - CountNonWhite(c, Rect{0, 0, 61, 300}) -
                   CountNonWhite(c, Rect{61, 250, 300, 300}),
               117 + 88);
@@ -165,12 +173,15 @@ TEST_F(Plot300, HostileLimitsAndValues) {
     Paint();
     EXPECT_EQ(Count(kRed), 0);
 
-    struct Limits { double xMin, xMax, yMin, yMax; bool drawn; } cases[] = {
-        {5, 5, 0, 10, false},                      // equal X limits: every X unmappable
+    struct Limits {
+        double xMin, xMax, yMin, yMax;
+        bool drawn;
+    } cases[] = {
+        {5, 5, 0, 10, false},  // equal X limits: every X unmappable
         {0, 10, 3, 3, false},
         {kNaN, 10, 0, 10, false},
         {-DBL_MAX, DBL_MAX, -DBL_MAX, DBL_MAX, true},  // the span overflows: scale 0, all at one pixel
-        {0, 1e-300, 0, 1e-300, true},              // only (0, 0) fits an int
+        {0, 1e-300, 0, 1e-300, true},                  // only (0, 0) fits an int
     };
     const double hx[] = {0, 1, 5, 1e308, -1e308}, hy[] = {0, 1, 5, -1e308, 1e308};
     for (const Limits& k : cases) {

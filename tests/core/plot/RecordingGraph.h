@@ -12,7 +12,8 @@ struct RecordingGraph : SelectableXYGraphCore {
     std::vector<std::string> calls;
     void RefreshLimitBoxes() override {
         const LimitTexts t = LimitBoxTexts();
-        calls.push_back("refresh " + t[3] + " " + t[2] + " " + t[0] + " " + t[1]);  // X max, X min, Y max, Y min
+        calls.push_back("refresh " + t[3] + " " + t[2] + " " + t[0] + " " +
+                        t[1]);  // X max, X min, Y max, Y min
     }
     void InvalidateGraph() override { calls.push_back("invalidate"); }
     void SetLimitBoxesReadOnly(bool xAxis, bool readOnly) override {

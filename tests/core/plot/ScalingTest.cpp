@@ -20,10 +20,20 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 TEST(AxisRounding, TwoSignificantDigits) {
-    struct Case { double a, down, up; } cases[] = {
-        {0.0, 0.0, 0.0},         {0.53, 0.53, 0.53},   {9.71, 9.7, 9.8},       {123.4, 120, 130},
-        {-3.456, -3.5, -3.4},    {0.0567, 0.05, 0.06}, {98765, 98000, 99000},  {5.0, 5.0, 5.0},
-        {0.1, 0.1, 0.1},         {-0.0567, -0.06, -0.05}, {2.0, 2.0, 2.0},
+    struct Case {
+        double a, down, up;
+    } cases[] = {
+        {0.0, 0.0, 0.0},
+        {0.53, 0.53, 0.53},
+        {9.71, 9.7, 9.8},
+        {123.4, 120, 130},
+        {-3.456, -3.5, -3.4},
+        {0.0567, 0.05, 0.06},
+        {98765, 98000, 99000},
+        {5.0, 5.0, 5.0},
+        {0.1, 0.1, 0.1},
+        {-0.0567, -0.06, -0.05},
+        {2.0, 2.0, 2.0},
         // The quotient is taken in doubles: 1e-5 / 1e-6 is a hair above 10, so it rounds up to 11.
         {1e-5, 1e-5, 1.1e-5},
     };

@@ -34,8 +34,13 @@ std::vector<std::string> Draw(unsigned state, int w = 20, int h = 12) {
         std::string row;
         for (int x = 0; x < w; ++x) {
             const COLORREF p = c.GetPixel(x, y);
-            row += p == kFace ? 'F' : p == 0 ? 'K' : p == RGB(4, 4, 4) ? 'H' : p == RGB(3, 3, 3) ? 'L'
-                 : p == RGB(5, 5, 5) ? 'S' : p == RGB(6, 6, 6) ? 'D' : '!';
+            row += p == kFace          ? 'F'
+                   : p == 0            ? 'K'
+                   : p == RGB(4, 4, 4) ? 'H'
+                   : p == RGB(3, 3, 3) ? 'L'
+                   : p == RGB(5, 5, 5) ? 'S'
+                   : p == RGB(6, 6, 6) ? 'D'
+                                       : '!';
         }
         rows.push_back(row);
     }
@@ -52,18 +57,9 @@ TEST(SwatchFrame, StyleForState) {
 
 TEST(SwatchFrame, NormalIsRaisedAroundTheFace) {
     const std::vector<std::string> want = {
-        "HHHHHHHHHHHHHHHHHHHD",
-        "HLLLLLLLLLLLLLLLLLSD",
-        "HLFFFFFFFFFFFFFFFFSD",
-        "HLFFFFFFFFFFFFFFFFSD",
-        "HLFFFFFFFFFFFFFFFFSD",
-        "HLFFFFFFFFFFFFFFFFSD",
-        "HLFFFFFFFFFFFFFFFFSD",
-        "HLFFFFFFFFFFFFFFFFSD",
-        "HLFFFFFFFFFFFFFFFFSD",
-        "HLFFFFFFFFFFFFFFFFSD",
-        "HSSSSSSSSSSSSSSSSSSD",
-        "DDDDDDDDDDDDDDDDDDDD",
+        "HHHHHHHHHHHHHHHHHHHD", "HLLLLLLLLLLLLLLLLLSD", "HLFFFFFFFFFFFFFFFFSD", "HLFFFFFFFFFFFFFFFFSD",
+        "HLFFFFFFFFFFFFFFFFSD", "HLFFFFFFFFFFFFFFFFSD", "HLFFFFFFFFFFFFFFFFSD", "HLFFFFFFFFFFFFFFFFSD",
+        "HLFFFFFFFFFFFFFFFFSD", "HLFFFFFFFFFFFFFFFFSD", "HSSSSSSSSSSSSSSSSSSD", "DDDDDDDDDDDDDDDDDDDD",
     };
     EXPECT_EQ(Draw(0), want);
     EXPECT_EQ(Draw(ODS_DEFAULT)[0], "KKKKKKKKKKKKKKKKKKKK");
@@ -71,18 +67,9 @@ TEST(SwatchFrame, NormalIsRaisedAroundTheFace) {
 
 TEST(SwatchFrame, FocusedHasABlackRingAndADottedRectangle) {
     const std::vector<std::string> want = {
-        "KKKKKKKKKKKKKKKKKKKK",
-        "KHHHHHHHHHHHHHHHHHDK",
-        "KHLLLLLLLLLLLLLLLSDK",
-        "KHLFFFFFFFFFFFFFFSDK",
-        "KHLF!F!F!F!F!F!FFSDK",
-        "KHLFFFFFFFFFFFF!FSDK",
-        "KHLF!FFFFFFFFFFFFSDK",
-        "KHLFF!F!F!F!F!F!FSDK",
-        "KHLFFFFFFFFFFFFFFSDK",
-        "KHSSSSSSSSSSSSSSSSDK",
-        "KDDDDDDDDDDDDDDDDDDK",
-        "KKKKKKKKKKKKKKKKKKKK",
+        "KKKKKKKKKKKKKKKKKKKK", "KHHHHHHHHHHHHHHHHHDK", "KHLLLLLLLLLLLLLLLSDK", "KHLFFFFFFFFFFFFFFSDK",
+        "KHLF!F!F!F!F!F!FFSDK", "KHLFFFFFFFFFFFF!FSDK", "KHLF!FFFFFFFFFFFFSDK", "KHLFF!F!F!F!F!F!FSDK",
+        "KHLFFFFFFFFFFFFFFSDK", "KHSSSSSSSSSSSSSSSSDK", "KDDDDDDDDDDDDDDDDDDK", "KKKKKKKKKKKKKKKKKKKK",
     };
     EXPECT_EQ(Draw(ODS_FOCUS), want);
 }

@@ -20,7 +20,8 @@ struct Unit {
     int count;
 };
 
-constexpr Unit kUnits[] = {{"years", 1990.0, 1.0, 31}, {"nanometres", 400.0, 2.5, 121}, {"seconds", 0.0, 0.001, 120}};
+constexpr Unit kUnits[] = {
+    {"years", 1990.0, 1.0, 31}, {"nanometres", 400.0, 2.5, 121}, {"seconds", 0.0, 0.001, 120}};
 
 struct Data {
     std::vector<double> x;
@@ -73,7 +74,9 @@ TEST_P(ExactPolynomials, ComeBackInBothSmoothers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Degrees, ExactPolynomials, ::testing::Range(0, 7),
-                         [](const ::testing::TestParamInfo<int>& info) { return "degree" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "degree" + std::to_string(info.param);
+                         });
 
 }  // namespace
 }  // namespace vantrel

@@ -5,9 +5,9 @@
 #include <random>
 #include <vector>
 
-#include "core/smoothing/FitRobustLine.h"
 #include "core/numeric/Mat.h"
 #include "core/numeric/Vec.h"
+#include "core/smoothing/FitRobustLine.h"
 
 namespace vantrel {
 namespace {

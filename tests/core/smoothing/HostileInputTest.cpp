@@ -75,14 +75,16 @@ TEST(HostileInput, SmoothersWriteEveryValueAndNothingElse) {
                 EXPECT_EQ(out.front(), kUnwritten);
                 EXPECT_EQ(out.back(), kUnwritten);
                 for (int i = 1; i <= n; ++i)
-                    EXPECT_NE(out[static_cast<std::size_t>(i)], kUnwritten) << c.name << " reweighted " << window;
+                    EXPECT_NE(out[static_cast<std::size_t>(i)], kUnwritten)
+                        << c.name << " reweighted " << window;
 
                 std::vector<double> robust(c.x.size() + 2, kUnwritten);
                 SmoothLocalRobust(n, c.x.data(), c.y.data(), robust.data() + 1, window, degree);
                 EXPECT_EQ(robust.front(), kUnwritten);
                 EXPECT_EQ(robust.back(), kUnwritten);
                 for (int i = 1; i <= n; ++i)
-                    EXPECT_NE(robust[static_cast<std::size_t>(i)], kUnwritten) << c.name << " robust " << window;
+                    EXPECT_NE(robust[static_cast<std::size_t>(i)], kUnwritten)
+                        << c.name << " robust " << window;
             }
         }
     }
@@ -117,8 +119,8 @@ TEST(HostileInput, WindowLongerThanTheDataIsShortened) {
 TEST(HostileInput, RobustLineOnHostileValues) {
     for (const Hostile& c : HostileInputs()) {
         Vec fitted;
-        const Vec coefficients = FitRobustLine(Vec(c.x.data(), c.x.size()), Vec(c.y.data(), c.y.size()), fitted,
-                                               kRobustLineCutoff, kRobustLineToleranceFactor);
+        const Vec coefficients = FitRobustLine(Vec(c.x.data(), c.x.size()), Vec(c.y.data(), c.y.size()),
+                                               fitted, kRobustLineCutoff, kRobustLineToleranceFactor);
         EXPECT_TRUE(coefficients.empty() || coefficients.size() == 2u) << c.name;
     }
 }

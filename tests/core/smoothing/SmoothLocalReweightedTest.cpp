@@ -4,10 +4,10 @@
 #include <ostream>
 #include <vector>
 
-#include "core/numeric/PolyFit.h"
-#include "core/smoothing/SmoothLocalReweighted.h"
 #include "SmoothingTestSupport.h"
+#include "core/numeric/PolyFit.h"
 #include "core/numeric/Vec.h"
+#include "core/smoothing/SmoothLocalReweighted.h"
 
 namespace vantrel {
 namespace {
@@ -70,16 +70,17 @@ TEST_P(MatchesPlainSmoother, BitForBit) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, MatchesPlainSmoother,
-                         ::testing::Values(Case{200, 3, 0, 2, false}, Case{200, 3, 1, 3, false}, Case{200, 7, 1, 10, false},
-                                           Case{200, 7, 1, 10, true}, Case{150, 9, 2, 4, false}, Case{150, 15, 3, 3, true},
-                                           Case{150, 31, 1, 2, false}, Case{150, 33, 4, 2, false}, Case{160, 35, 2, 5, true},
-                                           Case{150, 41, 6, 1, false}, Case{600, 101, 1, 3, false}, Case{600, 201, 1, 10, true},
-                                           Case{601, 601, 1, 3, false}, Case{300, 299, 2, 2, true}, Case{17, 17, 2, 4, false},
-                                           Case{2000, 801, 1, 2, false}, Case{40, 9, 5, 0, false},
-                                           Case{120, 7, 1, 10, false, true}, Case{200, 41, 2, 3, false, true},
-                                           Case{90, 15, 3, 2, true, true}, Case{203, 7, 1, 4, false},
-                                           Case{201, 5, 2, 3, true}, Case{9, 7, 1, 10, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Windows, MatchesPlainSmoother,
+    ::testing::Values(Case{200, 3, 0, 2, false}, Case{200, 3, 1, 3, false}, Case{200, 7, 1, 10, false},
+                      Case{200, 7, 1, 10, true}, Case{150, 9, 2, 4, false}, Case{150, 15, 3, 3, true},
+                      Case{150, 31, 1, 2, false}, Case{150, 33, 4, 2, false}, Case{160, 35, 2, 5, true},
+                      Case{150, 41, 6, 1, false}, Case{600, 101, 1, 3, false}, Case{600, 201, 1, 10, true},
+                      Case{601, 601, 1, 3, false}, Case{300, 299, 2, 2, true}, Case{17, 17, 2, 4, false},
+                      Case{2000, 801, 1, 2, false}, Case{40, 9, 5, 0, false},
+                      Case{120, 7, 1, 10, false, true}, Case{200, 41, 2, 3, false, true},
+                      Case{90, 15, 3, 2, true, true}, Case{203, 7, 1, 4, false}, Case{201, 5, 2, 3, true},
+                      Case{9, 7, 1, 10, false}));
 
 // "Robust iter" has no upper bound. Most windows' fits fall into a short cycle after some
 // dozens of rounds, and the fast smoother then skips whole cycles: the result must still be

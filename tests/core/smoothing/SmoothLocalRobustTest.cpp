@@ -3,10 +3,10 @@
 #include <cmath>
 #include <vector>
 
-#include "core/numeric/RobustPolyFit.h"
-#include "core/smoothing/SmoothLocalRobust.h"
 #include "SmoothingTestSupport.h"
+#include "core/numeric/RobustPolyFit.h"
 #include "core/numeric/Vec.h"
+#include "core/smoothing/SmoothLocalRobust.h"
 
 namespace vantrel {
 namespace {
@@ -30,7 +30,8 @@ Vec EndFit(const std::vector<double>& x, const std::vector<double>& p, std::size
 // The first c and last c values come from robust fits of the first 2c and last 2c + 1 points
 // of the series as it stands after the interior pass (input Y where nothing was smoothed).
 // The left stretch is known only when the interior pass started at c (no lasting widening).
-void ExpectEndFits(const Series& s, const std::vector<double>& out, std::size_t c, int degree, bool left = true) {
+void ExpectEndFits(const Series& s, const std::vector<double>& out, std::size_t c, int degree,
+                   bool left = true) {
     const std::size_t n = s.x.size();
     std::vector<double> p = out;
     for (std::size_t k = 0; k < c; ++k) p[k] = s.y[k];

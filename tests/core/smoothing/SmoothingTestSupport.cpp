@@ -6,9 +6,9 @@
 
 #include "core/numeric/PolyFit.h"
 #include "core/numeric/RobustPolyFit.h"
+#include "core/numeric/Vec.h"
 #include "core/smoothing/SmoothLocalReweighted.h"
 #include "core/smoothing/SmoothLocalRobust.h"
-#include "core/numeric/Vec.h"
 
 namespace vantrel::test {
 

@@ -10,7 +10,10 @@
 
 namespace {
 
-QColor Colour(COLORREF c) { return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF)); }
+QColor Colour(COLORREF c) {
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                  static_cast<int>((c >> 16) & 0xFF));
+}
 
 // Face colour in the middle of a swatch as painted.
 QColor PaintedFace(CClrButton* swatch) {
@@ -19,7 +22,7 @@ QColor PaintedFace(CClrButton* swatch) {
 }
 
 class ChooserTest : public ::testing::Test {
-protected:
+  protected:
     void Open() {
         m_chooser.Create();
         ASSERT_TRUE(ShowActive(&m_chooser));
@@ -130,7 +133,8 @@ void PressOn(CChooseColour& chooser, int id, Qt::Key key) {
 INSTANTIATE_TEST_SUITE_P(
     Ways, ChooserCancelTest,
     ::testing::Values(
-        CancelCase{"CancelButton", [](CChooseColour& c) { QTest::mouseClick(c.GetDlgItem(IDCANCEL), Qt::LeftButton); }},
+        CancelCase{"CancelButton",
+                   [](CChooseColour& c) { QTest::mouseClick(c.GetDlgItem(IDCANCEL), Qt::LeftButton); }},
         CancelCase{"Escape", [](CChooseColour& c) { PressOn(c, 1200, Qt::Key_Escape); }},
         CancelCase{"CloseBox", [](CChooseColour& c) { c.close(); }},
         // No OK button: Enter on a swatch does not choose it.

@@ -17,7 +17,7 @@ const QColor kBlack(0, 0, 0);
 vantrel::COLORREF Ref(const QColor& c) { return vantrel::RGB(c.red(), c.green(), c.blue()); }
 
 class SwatchTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         QPalette palette = m_window.palette();
         palette.setColor(QPalette::ButtonText, kButtonText);

@@ -1,5 +1,6 @@
 // The main window: start state, handlers and state changes, validation, load/drop/paste, save and
 // copy, closing and the resize layout, driven offscreen with a scripted platform.
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDropEvent>
@@ -10,7 +11,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,15 +19,15 @@
 #include <memory>
 #include <sstream>
 
-#include "core/io/DataFileReader.h"
 #include "core/fitting/FitRequest.h"
+#include "core/io/DataFileReader.h"
+#include "core/text/Strings.h"
 #include "support/ScriptedPlatform.h"
 #include "ui/colour/ChooseColour.h"
 #include "ui/colour/ClrButton.h"
 #include "ui/dialog/VantrelDlg.h"
-#include "ui/graph/SelectableXYGraph.h"
 #include "ui/dialog/VantrelDlgTemplate.h"
-#include "core/text/Strings.h"
+#include "ui/graph/SelectableXYGraph.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ std::string ReadFile(const std::string& path) {
 }
 
 class DialogTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dlg = std::make_unique<CVantrelDlg>();
         dlg->Create();
@@ -92,14 +92,14 @@ const char* const kTenPoints = "0 0\n1 1\n2 4\n3 9\n4 16\n5 25\n6 36\n7 49\n8 64
 
 TEST_F(DialogTest, StartState) {
     EXPECT_EQ(dlg->windowTitle(), "Vantrel");
-    const std::vector<std::pair<int, QString>> texts{
-        {IDC_DEGREE, "1"},         {IDC_HALFWINDOW, "3"},     {IDC_ROBUSTITER, "10"},
-        {IDC_ITEMS, "0"},          {IDC_DATASYMBOLTYPE, "1"}, {IDC_DATASYMBOLSIZE, "3"},
-        {IDC_FITSYMBOLTYPE, "0"},  {IDC_FITSYMBOLSIZE, "3"}};
+    const std::vector<std::pair<int, QString>> texts{{IDC_DEGREE, "1"},         {IDC_HALFWINDOW, "3"},
+                                                     {IDC_ROBUSTITER, "10"},    {IDC_ITEMS, "0"},
+                                                     {IDC_DATASYMBOLTYPE, "1"}, {IDC_DATASYMBOLSIZE, "3"},
+                                                     {IDC_FITSYMBOLTYPE, "0"},  {IDC_FITSYMBOLSIZE, "3"}};
     for (const auto& [id, text] : texts) EXPECT_EQ(Edit(id)->text(), text) << id;
-    const std::vector<std::pair<int, bool>> checks{{IDC_SMOOTH, true}, {IDC_POLYNOMIAL, false}, {IDC_GRID, true},
-                                                   {IDC_AUTOX, true},  {IDC_AUTOY, true},       {IDC_DATALINE, false},
-                                                   {IDC_FITLINE, true}};
+    const std::vector<std::pair<int, bool>> checks{
+        {IDC_SMOOTH, true}, {IDC_POLYNOMIAL, false}, {IDC_GRID, true},   {IDC_AUTOX, true},
+        {IDC_AUTOY, true},  {IDC_DATALINE, false},   {IDC_FITLINE, true}};
     for (const auto& [id, checked] : checks) EXPECT_EQ(Button(id)->isChecked(), checked) << id;
     EXPECT_TRUE(Edit(IDC_HALFWINDOW)->isEnabled());
     EXPECT_FALSE(Results()->isEnabled());
@@ -183,10 +183,11 @@ TEST_F(DialogTest, FitRunsEachKindWithTheBoxesValues) {
             ASSERT_EQ(SeriesCount(), 2) << mode << robust;
             const vantrel::FitParameters parameters{mode, 2, 4, std::atoi(robust)};
             std::vector<double> expected(same.x.size());
-            const vantrel::FitOutcome outcome =
-                vantrel::RunFit(parameters, static_cast<int>(same.x.size()), same.x.data(), same.y.data(), expected.data());
+            const vantrel::FitOutcome outcome = vantrel::RunFit(
+                parameters, static_cast<int>(same.x.size()), same.x.data(), same.y.data(), expected.data());
             for (std::size_t i = 0; i < expected.size(); ++i)
-                EXPECT_EQ(Graph().m_series[1]->m_pY[i], expected[i]) << "mode " << mode << " robust " << robust << " point " << i;
+                EXPECT_EQ(Graph().m_series[1]->m_pY[i], expected[i])
+                    << "mode " << mode << " robust " << robust << " point " << i;
             if (mode == 1) {
                 EXPECT_EQ(dlg->m_strResults, outcome.resultsText);
             }
@@ -404,7 +405,9 @@ struct LoadCase {
     int items;
 };
 
-void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.items << " items, " << c.messages.size() << " messages"; }
+void PrintTo(const LoadCase& c, std::ostream* os) {
+    *os << c.items << " items, " << c.messages.size() << " messages";
+}
 
 class DialogLoadTest : public DialogTest, public ::testing::WithParamInterface<LoadCase> {};
 
@@ -423,8 +426,7 @@ TEST_P(DialogLoadTest, LoadShowsThePointsOrTheReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DialogLoadTest,
-    ::testing::Values(LoadCase{"x y\n1 2\n3 4\n", {}, 2},
-                      LoadCase{"1 2", {}, 1},
+    ::testing::Values(LoadCase{"x y\n1 2\n3 4\n", {}, 2}, LoadCase{"1 2", {}, 1},
                       LoadCase{"1 0\n3 0\n2 0\n0 0\n", {strings::kSortHint}, 4},
                       LoadCase{"\n1 2\n", {strings::kNeedTwoDimensions}, 0},
                       LoadCase{"1 2 3\n4 5 6\n", {strings::kNeedTwoDimensions}, 0},
@@ -453,7 +455,8 @@ TEST_F(DialogTest, DropLoadsTheFirstFile) {
     const std::string first = WriteFile("first.txt", kFourPoints);
     const std::string second = WriteFile("second.txt", kTenPoints);
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(first)), QUrl::fromLocalFile(QString::fromStdString(second))});
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(first)),
+                  QUrl::fromLocalFile(QString::fromStdString(second))});
     QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(dlg.get(), &enter);
     EXPECT_TRUE(enter.isAccepted());
@@ -494,15 +497,18 @@ TEST_P(DialogPasteTest, PasteShowsThePointsOrTheReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Clipboard, DialogPasteTest,
-    ::testing::Values(
-        PasteCase{{ClipboardRead::Text, "x\ty\n1\t2\n3\t4\n5\t6\n"}, {}, 3},
-        PasteCase{{ClipboardRead::Text, "3 1\n1 2\n"}, {strings::kSortHint}, 2},
-        PasteCase{{ClipboardRead::Text, "1 2\n3 4\nend\n"}, {strings::kNonNumericBody}, 0},
-        PasteCase{{ClipboardRead::Text, "1 2\n3\n"}, {strings::kLessThanFour}, 0},
-        PasteCase{{ClipboardRead::NoText, ""}, {strings::kNeedTwoDimensions}, 0},
-        PasteCase{{ClipboardRead::CannotAttach, ""}, {strings::kCouldntAttachClipboard}, -1},
-        PasteCase{{ClipboardRead::GetDataFailed, ""}, {strings::kGetDataFailed, strings::kNeedTwoDimensions}, 0},
-        PasteCase{{ClipboardRead::Unrecognised, ""}, {strings::kUnrecognisedFormat, strings::kNeedTwoDimensions}, 0}));
+    ::testing::Values(PasteCase{{ClipboardRead::Text, "x\ty\n1\t2\n3\t4\n5\t6\n"}, {}, 3},
+                      PasteCase{{ClipboardRead::Text, "3 1\n1 2\n"}, {strings::kSortHint}, 2},
+                      PasteCase{{ClipboardRead::Text, "1 2\n3 4\nend\n"}, {strings::kNonNumericBody}, 0},
+                      PasteCase{{ClipboardRead::Text, "1 2\n3\n"}, {strings::kLessThanFour}, 0},
+                      PasteCase{{ClipboardRead::NoText, ""}, {strings::kNeedTwoDimensions}, 0},
+                      PasteCase{{ClipboardRead::CannotAttach, ""}, {strings::kCouldntAttachClipboard}, -1},
+                      PasteCase{{ClipboardRead::GetDataFailed, ""},
+                                {strings::kGetDataFailed, strings::kNeedTwoDimensions},
+                                0},
+                      PasteCase{{ClipboardRead::Unrecognised, ""},
+                                {strings::kUnrecognisedFormat, strings::kNeedTwoDimensions},
+                                0}));
 
 TEST_F(DialogTest, CtrlVPastesPointsOutsideTheEditBoxes) {
     platform.clipboardIn = {ClipboardRead::Text, "1 2\n3 4\n"};
@@ -560,12 +566,14 @@ TEST_F(DialogTest, CopyTextUsesLineFeeds) {
     Click(IDC_POLYNOMIAL);
     Click(IDC_FIT);
     Click(IDC_COPYTEXT);
-    EXPECT_EQ(platform.clipboardTextOut, std::optional<std::string>("1.000000\t2.000000\t2.000000\n3.000000\t4.000000\t4.000000\n"));
+    EXPECT_EQ(platform.clipboardTextOut,
+              std::optional<std::string>("1.000000\t2.000000\t2.000000\n3.000000\t4.000000\t4.000000\n"));
     // A withdrawn fit leaves two columns again.
     Type(IDC_DEGREE, "0");
     Leave();
     Click(IDC_COPYTEXT);
-    EXPECT_EQ(platform.clipboardTextOut, std::optional<std::string>("1.000000\t2.000000\n3.000000\t4.000000\n"));
+    EXPECT_EQ(platform.clipboardTextOut,
+              std::optional<std::string>("1.000000\t2.000000\n3.000000\t4.000000\n"));
 }
 
 TEST_F(DialogTest, CopyGraphPutsTheGraphWindowsPicture) {
@@ -581,7 +589,8 @@ TEST_F(DialogTest, GraphFillsTheWindowRightOfSource) {
         dlg->resize(size);
         QApplication::processEvents();
         const int left = dlg->GetDlgItem(IDC_SOURCE)->geometry().right() + 1 + 10;
-        EXPECT_EQ(Graph().geometry(), QRect(left, 10, size.width() - 10 - left, size.height() - 20)) << size.width();
+        EXPECT_EQ(Graph().geometry(), QRect(left, 10, size.width() - 10 - left, size.height() - 20))
+            << size.width();
     }
 }
 

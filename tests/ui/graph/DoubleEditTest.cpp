@@ -9,7 +9,7 @@
 namespace {
 
 class DoubleEditTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         m_window.resize(200, 100);
         m_box = new CDoubleEdit(&m_window);
@@ -55,14 +55,15 @@ TEST_P(DoubleEditTabTest, PostsOneTabMessageAndKeepsTextAndFocus) {
     EXPECT_EQ(FocusName(), "102");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, DoubleEditTabTest,
-    ::testing::Values(TabCase{"Tab", Qt::Key_Tab, Qt::NoModifier, 0},
-                      TabCase{"ShiftTab", Qt::Key_Tab, Qt::ShiftModifier, 1},
-                      // What a real X server sends for Shift+Tab.
-                      TabCase{"Backtab", Qt::Key_Backtab, Qt::ShiftModifier, 1},
-                      TabCase{"BacktabNoShift", Qt::Key_Backtab, Qt::NoModifier, 1}),
-    [](const ::testing::TestParamInfo<TabCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, DoubleEditTabTest,
+                         ::testing::Values(TabCase{"Tab", Qt::Key_Tab, Qt::NoModifier, 0},
+                                           TabCase{"ShiftTab", Qt::Key_Tab, Qt::ShiftModifier, 1},
+                                           // What a real X server sends for Shift+Tab.
+                                           TabCase{"Backtab", Qt::Key_Backtab, Qt::ShiftModifier, 1},
+                                           TabCase{"BacktabNoShift", Qt::Key_Backtab, Qt::NoModifier, 1}),
+                         [](const ::testing::TestParamInfo<TabCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(DoubleEditTest, LettersAreTypedLikeAnyText) {
     m_box->selectAll();

@@ -38,19 +38,19 @@ TEST_P(GraphFocusTest, FocusLandsWhereTheTabOrderSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, GraphFocusTest,
-    ::testing::Values(
-        FocusCase{"TabIntoGraph", "before", Qt::Key_Tab, Qt::NoModifier, "101"},
-        FocusCase{"ShiftTabFromNextControl", "after", Qt::Key_Tab, Qt::ShiftModifier, "104"},
-        FocusCase{"BacktabFromNextControl", "after", Qt::Key_Backtab, Qt::ShiftModifier, "104"},
-        FocusCase{"Tab101", "101", Qt::Key_Tab, Qt::NoModifier, "102"},
-        FocusCase{"Tab102", "102", Qt::Key_Tab, Qt::NoModifier, "103"},
-        FocusCase{"Tab103", "103", Qt::Key_Tab, Qt::NoModifier, "104"},
-        FocusCase{"Tab104LeavesForward", "104", Qt::Key_Tab, Qt::NoModifier, "after"},
-        FocusCase{"ShiftTab104", "104", Qt::Key_Tab, Qt::ShiftModifier, "103"},
-        FocusCase{"Backtab103", "103", Qt::Key_Backtab, Qt::ShiftModifier, "102"},
-        FocusCase{"ShiftTab102", "102", Qt::Key_Tab, Qt::ShiftModifier, "101"},
-        FocusCase{"ShiftTab101LeavesBackward", "101", Qt::Key_Tab, Qt::ShiftModifier, "before"},
-        FocusCase{"Backtab101LeavesBackward", "101", Qt::Key_Backtab, Qt::ShiftModifier, "before"}),
+    ::testing::Values(FocusCase{"TabIntoGraph", "before", Qt::Key_Tab, Qt::NoModifier, "101"},
+                      FocusCase{"ShiftTabFromNextControl", "after", Qt::Key_Tab, Qt::ShiftModifier, "104"},
+                      FocusCase{"BacktabFromNextControl", "after", Qt::Key_Backtab, Qt::ShiftModifier, "104"},
+                      FocusCase{"Tab101", "101", Qt::Key_Tab, Qt::NoModifier, "102"},
+                      FocusCase{"Tab102", "102", Qt::Key_Tab, Qt::NoModifier, "103"},
+                      FocusCase{"Tab103", "103", Qt::Key_Tab, Qt::NoModifier, "104"},
+                      FocusCase{"Tab104LeavesForward", "104", Qt::Key_Tab, Qt::NoModifier, "after"},
+                      FocusCase{"ShiftTab104", "104", Qt::Key_Tab, Qt::ShiftModifier, "103"},
+                      FocusCase{"Backtab103", "103", Qt::Key_Backtab, Qt::ShiftModifier, "102"},
+                      FocusCase{"ShiftTab102", "102", Qt::Key_Tab, Qt::ShiftModifier, "101"},
+                      FocusCase{"ShiftTab101LeavesBackward", "101", Qt::Key_Tab, Qt::ShiftModifier, "before"},
+                      FocusCase{"Backtab101LeavesBackward", "101", Qt::Key_Backtab, Qt::ShiftModifier,
+                                "before"}),
     [](const ::testing::TestParamInfo<FocusCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GraphTestWindow, FocusGivenToTheGraphWithoutTabGoesToYMax) {
@@ -74,10 +74,10 @@ struct LimitCase {
     const char* name;
     int box;
     const char* text;
-    Qt::KeyboardModifiers modifiers;        // with the Tab that leaves the box
-    std::vector<std::string> messages;      // message boxes shown
-    const char* focus;                      // where the focus ends
-    vantrel::AxisLimits limits;             // the graph's limits afterwards
+    Qt::KeyboardModifiers modifiers;    // with the Tab that leaves the box
+    std::vector<std::string> messages;  // message boxes shown
+    const char* focus;                  // where the focus ends
+    vantrel::AxisLimits limits;         // the graph's limits afterwards
 };
 
 void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
@@ -110,14 +110,29 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"ValidYMinBackward", 102, "-4.5", Qt::ShiftModifier, {}, "101", {0, 10, -4.5, 10}},
         LimitCase{"XMaxNotANumber", 104, "abc", Qt::NoModifier, {kNumber}, "104", {0, 10, 0, 10}},
         // A maximum must lie above its minimum: equality is refused, but the value is stored.
-        LimitCase{"XMaxEqualToXMin", 104, "0", Qt::NoModifier,
-                  {"Please enter a number between 1e-10 and 1.79769313486232e+308."}, "104", {0, 0, 0, 10}},
+        LimitCase{"XMaxEqualToXMin",
+                  104,
+                  "0",
+                  Qt::NoModifier,
+                  {"Please enter a number between 1e-10 and 1.79769313486232e+308."},
+                  "104",
+                  {0, 0, 0, 10}},
         // A minimum may equal its maximum.
         LimitCase{"XMinEqualToXMax", 103, "10", Qt::NoModifier, {}, "104", {10, 10, 0, 10}},
-        LimitCase{"YMaxBelowYMinStoredAnyway", 101, "-5", Qt::NoModifier,
-                  {"Please enter a number between 1e-10 and 1.79769313486232e+308."}, "101", {0, 10, 0, -5}},
-        LimitCase{"YMinAboveYMaxStoredAnyway", 102, "20", Qt::ShiftModifier,
-                  {"Please enter a number between -1.79769313486232e+308 and 10."}, "102", {0, 10, 20, 10}},
+        LimitCase{"YMaxBelowYMinStoredAnyway",
+                  101,
+                  "-5",
+                  Qt::NoModifier,
+                  {"Please enter a number between 1e-10 and 1.79769313486232e+308."},
+                  "101",
+                  {0, 10, 0, -5}},
+        LimitCase{"YMinAboveYMaxStoredAnyway",
+                  102,
+                  "20",
+                  Qt::ShiftModifier,
+                  {"Please enter a number between -1.79769313486232e+308 and 10."},
+                  "102",
+                  {0, 10, 20, 10}},
         // The refusal moves the focus back from 102 to 101: still only one message.
         LimitCase{"YMaxNotANumberInsideGraph", 101, "1,5", Qt::NoModifier, {kNumber}, "101", {0, 10, 0, 10}}),
     [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });

@@ -4,8 +4,8 @@
 
 #include <QSignalSpy>
 
-#include "support/GraphTestWindow.h"
 #include "core/plot/GraphLayout.h"
+#include "support/GraphTestWindow.h"
 
 namespace {
 
@@ -15,16 +15,16 @@ QPoint WidgetPixel(int clientX, int clientY) { return QPoint(clientX + 1, client
 
 const double kDataX[] = {1, 5, 9};
 const double kDataY[] = {1, 5, 9};
-const double kFitY[] = {2, 5, 8};        // the fit's middle point lies on the data's
-const double kFarX[] = {20, 30};         // outside the limits
+const double kFitY[] = {2, 5, 8};  // the fit's middle point lies on the data's
+const double kFarX[] = {20, 30};   // outside the limits
 const double kFarY[] = {20, 30};
 
 struct PickCase {
     const char* name;
-    bool data, fit, far;                 // which series the graph holds
-    QPoint click;                        // client pixel
+    bool data, fit, far;  // which series the graph holds
+    QPoint click;         // client pixel
     std::vector<int> messages;
-    int point, series;                   // WM_GRAPH_POINTPICKED parameters, when sent
+    int point, series;  // WM_GRAPH_POINTPICKED parameters, when sent
     float cursorX, cursorY;
 };
 
@@ -80,7 +80,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // (5, 5) maps to (180, 128).
         PickCase{"OnDataPoint", true, false, false, {180, 128}, kAll, 1, 0, 5.0f, kY128},
-        PickCase{"NearDataPoint", true, false, false, {183, 126}, kAll, 1, 0, static_cast<float>(10.0 * 113 / 220),
+        PickCase{"NearDataPoint",
+                 true,
+                 false,
+                 false,
+                 {183, 126},
+                 kAll,
+                 1,
+                 0,
+                 static_cast<float>(10.0 * 113 / 220),
                  static_cast<float>(10.0 * 119 / 235)},
         // Data and fit share the pixel: the later series wins.
         PickCase{"OnSharedPoint", true, true, false, {180, 128}, kAll, 1, 1, 5.0f, kY128},
@@ -96,7 +104,8 @@ TEST_F(GraphTestWindow, OnlyLeftClicksInsideTheBorderAreReported) {
     m_graph->grab();
     QTest::mouseClick(m_graph, Qt::RightButton, Qt::NoModifier, WidgetPixel(180, 128));
     // The border (QTest takes a null point for the centre, so the far corner it is).
-    QTest::mouseClick(m_graph, Qt::LeftButton, Qt::NoModifier, QPoint(m_graph->width() - 1, m_graph->height() - 1));
+    QTest::mouseClick(m_graph, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(m_graph->width() - 1, m_graph->height() - 1));
     Settle();
     EXPECT_TRUE(m_window.messages.empty());
 }
@@ -108,7 +117,8 @@ TEST_F(GraphTestWindow, DoubleClickReportsOnlyItsFirstPress) {
     QTest::mouseClick(m_graph, Qt::LeftButton, Qt::NoModifier, WidgetPixel(180, 128));
     QTest::mouseDClick(m_graph, Qt::LeftButton, Qt::NoModifier, WidgetPixel(180, 128));
     Settle();
-    EXPECT_EQ(m_window.Numbers(), (std::vector<int>{WM_GRAPH_POINTPICKED, WM_GRAPH_CURSORPOS, WM_GRAPH_LBUTTONDOWN}));
+    EXPECT_EQ(m_window.Numbers(),
+              (std::vector<int>{WM_GRAPH_POINTPICKED, WM_GRAPH_CURSORPOS, WM_GRAPH_LBUTTONDOWN}));
 }
 
 TEST_F(GraphTestWindow, MovesAreReportedOnlyWhileTrackingTheCursor) {
@@ -127,11 +137,12 @@ TEST_F(GraphTestWindow, MovesAreReportedOnlyWhileTrackingTheCursor) {
 
 TEST_F(GraphTestWindow, CrosshairOverTheGraphButNotOverTheBoxes) {
     EXPECT_EQ(m_graph->cursor().shape(), Qt::CrossCursor);
-    for (int id = 101; id <= 104; ++id) EXPECT_NE(m_graph->LimitBox(id)->cursor().shape(), Qt::CrossCursor) << id;
+    for (int id = 101; id <= 104; ++id)
+        EXPECT_NE(m_graph->LimitBox(id)->cursor().shape(), Qt::CrossCursor) << id;
 }
 
 class GraphCopyTest : public GraphTestWindow {
-protected:
+  protected:
     void SetUp() override {
         GraphTestWindow::SetUp();
         m_graph->resize(400, 300);
@@ -150,8 +161,10 @@ TEST_F(GraphCopyTest, PictureHasTheWindowSizeAndItsBorder) {
     const QImage picture = Copy();
     ASSERT_EQ(picture.size(), QSize(400, 300));
     int notBlack = 0;
-    for (int x = 0; x < 400; ++x) notBlack += (picture.pixel(x, 0) != 0xFF000000u) + (picture.pixel(x, 299) != 0xFF000000u);
-    for (int y = 0; y < 300; ++y) notBlack += (picture.pixel(0, y) != 0xFF000000u) + (picture.pixel(399, y) != 0xFF000000u);
+    for (int x = 0; x < 400; ++x)
+        notBlack += (picture.pixel(x, 0) != 0xFF000000u) + (picture.pixel(x, 299) != 0xFF000000u);
+    for (int y = 0; y < 300; ++y)
+        notBlack += (picture.pixel(0, y) != 0xFF000000u) + (picture.pixel(399, y) != 0xFF000000u);
     EXPECT_EQ(notBlack, 0);
     EXPECT_EQ(picture.pixel(1, 1), 0xFFFFFFFFu);
 }

@@ -1,49 +1,53 @@
 // The platform layer: data exchange and validation, message boxes, private messages, templates.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QImage>
 #include <QDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
 #include <QUrl>
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 
+#include "core/text/Strings.h"
 #include "support/ScriptedPlatform.h"
+#include "ui/colour/ChooseColourTemplate.h"
+#include "ui/dialog/VantrelDlgTemplate.h"
 #include "ui/platform/DataExchange.h"
 #include "ui/platform/Dialog.h"
 #include "ui/platform/DialogTemplate.h"
 #include "ui/platform/Messages.h"
 #include "ui/platform/PlatformServices.h"
-#include "ui/dialog/VantrelDlgTemplate.h"
-#include "ui/colour/ChooseColourTemplate.h"
-#include "core/text/Strings.h"
 
 namespace {
 
 // Three boxes in a fixed order: an integer 0..6, a number -1..1, free text; a check box and two radios.
-const DialogTemplate kSmall{
-    900, "Small", 200, 100, 8, 0,
-    {
-        {10, ControlKind::Edit, "", kTabStop, 5, 5, 40, 12},
-        {11, ControlKind::Edit, "", kTabStop, 5, 20, 40, 12},
-        {12, ControlKind::MultiLineEdit, "", kTabStop, 5, 35, 40, 24},
-        {13, ControlKind::CheckBox, "check", kTabStop, 60, 5, 40, 10},
-        {14, ControlKind::RadioButton, "a", kTabStop | kGroup, 60, 20, 40, 10},
-        {15, ControlKind::RadioButton, "b", 0, 60, 32, 40, 10},
-        {IDC_STATIC, ControlKind::Label, "label", 0, 60, 45, 40, 8},
-        {IDOK, ControlKind::DefPushButton, "OK", kTabStop, 60, 80, 40, 14},
-    }};
+const DialogTemplate kSmall{900,
+                            "Small",
+                            200,
+                            100,
+                            8,
+                            0,
+                            {
+                                {10, ControlKind::Edit, "", kTabStop, 5, 5, 40, 12},
+                                {11, ControlKind::Edit, "", kTabStop, 5, 20, 40, 12},
+                                {12, ControlKind::MultiLineEdit, "", kTabStop, 5, 35, 40, 24},
+                                {13, ControlKind::CheckBox, "check", kTabStop, 60, 5, 40, 10},
+                                {14, ControlKind::RadioButton, "a", kTabStop | kGroup, 60, 20, 40, 10},
+                                {15, ControlKind::RadioButton, "b", 0, 60, 32, 40, 10},
+                                {IDC_STATIC, ControlKind::Label, "label", 0, 60, 45, 40, 8},
+                                {IDOK, ControlKind::DefPushButton, "OK", kTabStop, 60, 80, 40, 14},
+                            }};
 
 class CSmallDlg : public CDialog {
-public:
+  public:
     CSmallDlg() : CDialog(kSmall) {}
     int m_nInt = 3;
     double m_dNum = 0.5;
@@ -52,7 +56,7 @@ public:
     int m_nRadio = 1;
     std::vector<int> killFocus;
 
-protected:
+  protected:
     void DoDataExchange(CDataExchange* pDX) override {
         DDX_Text(pDX, 10, m_nInt);
         DDV_MinMaxInt(pDX, m_nInt, 0, 6);
@@ -73,7 +77,7 @@ protected:
 };
 
 class PlatformTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dlg.Create();
         dlg.show();
@@ -118,7 +122,9 @@ struct BadBox {
     const char* message;
 };
 
-void PrintTo(const BadBox& c, std::ostream* os) { *os << "int '" << c.intText << "' number '" << c.numText << "'"; }
+void PrintTo(const BadBox& c, std::ostream* os) {
+    *os << "int '" << c.intText << "' number '" << c.numText << "'";
+}
 
 class PlatformValidationTest : public PlatformTest, public ::testing::WithParamInterface<BadBox> {};
 
@@ -144,17 +150,17 @@ TEST_P(PlatformValidationTest, StopsAtFirstInvalidBox) {
     EXPECT_TRUE(dlg.killFocus.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boxes, PlatformValidationTest,
-    ::testing::Values(BadBox{"x", "5", 10, "Please enter an integer."},
-                      BadBox{"", "0", 10, "Please enter an integer."},
-                      BadBox{"1.5", "0", 10, "Please enter an integer."},
-                      BadBox{"99999999999", "0", 10, "Please enter an integer."},
-                      BadBox{"7", "x", 10, "Please enter an integer between 0 and 6."},
-                      BadBox{"-1", "0", 10, "Please enter an integer between 0 and 6."},
-                      BadBox{"2", "1,5", 11, "Please enter a number."},
-                      BadBox{"2", "2", 11, "Please enter a number between -1 and 1."},
-                      BadBox{"2", "nan", 11, "Please enter a number between -1 and 1."}));
+INSTANTIATE_TEST_SUITE_P(Boxes, PlatformValidationTest,
+                         ::testing::Values(BadBox{"x", "5", 10, "Please enter an integer."},
+                                           BadBox{"", "0", 10, "Please enter an integer."},
+                                           BadBox{"1.5", "0", 10, "Please enter an integer."},
+                                           BadBox{"99999999999", "0", 10, "Please enter an integer."},
+                                           BadBox{"7", "x", 10, "Please enter an integer between 0 and 6."},
+                                           BadBox{"-1", "0", 10, "Please enter an integer between 0 and 6."},
+                                           BadBox{"2", "1,5", 11, "Please enter a number."},
+                                           BadBox{"2", "2", 11, "Please enter a number between -1 and 1."},
+                                           BadBox{"2", "nan", 11,
+                                                  "Please enter a number between -1 and 1."}));
 
 TEST_F(PlatformTest, ValueThatFailsOnlyItsRangeIsAlreadyStored) {
     Edit(10)->setText("5");
@@ -270,8 +276,9 @@ TEST(MessageBoxes, GoThroughThePlatformAndToStandardErrorWhenAsked) {
     testing::internal::CaptureStderr();
     AfxMessageBox("quiet");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(platform.messages, (std::vector<CScriptedPlatform::Message>{{"Couldn't open file", MessageIcon::Warning},
-                                                                          {"quiet", MessageIcon::None}}));
+    EXPECT_EQ(platform.messages,
+              (std::vector<CScriptedPlatform::Message>{{"Couldn't open file", MessageIcon::Warning},
+                                                       {"quiet", MessageIcon::None}}));
 }
 
 TEST(FileDialogs, FiltersBecomeQtNameFilters) {

@@ -1,4 +1,5 @@
 // The About box, the help window and how the main window reaches them, on Qt's offscreen platform.
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
@@ -7,11 +8,10 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
-#include <gtest/gtest.h>
 
-#include "ui/platform/Dialog.h"
-#include "ui/dialog/VantrelDlgTemplate.h"
 #include "core/text/Strings.h"
+#include "ui/dialog/VantrelDlgTemplate.h"
+#include "ui/platform/Dialog.h"
 #include "ui/shell/AboutDlg.h"
 #include "ui/shell/Artwork.h"
 #include "ui/shell/HelpWindow.h"
@@ -109,7 +109,7 @@ TEST(Artwork, IconHasEverySizeDrawn) {
 }
 
 class MainWindowCommands : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { AttachShellCommands(dialog); }
     void TearDown() override {
         for (QWidget* w : QApplication::topLevelWidgets())
