@@ -1,13 +1,23 @@
 #include "core/io/SafeSave.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/acl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <cstdio>
+#include <charconv>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
+#include <optional>
+#include <random>
 #include <vector>
 
 #include "core/text/Strings.h"
@@ -17,12 +27,57 @@ namespace vantrel {
 namespace {
 
 constexpr int kMaxLinkHops = 40;       // as the kernel's own limit on nested links
-constexpr mode_t kNewFileMode = 0666;  // before the umask
+constexpr mode_t kNewFileMode = 0666;  // before the umask or the folder's default ACL
+constexpr mode_t kPrivateMode = 0600;  // a named temporary file until it has the old file's rights
 constexpr mode_t kPermissionBits = 07777;
+constexpr std::size_t kWriteChunk = std::size_t{1} << 16;
+constexpr int kNameAttempts = 100;
+// Our temporary files are named ".vantrel-save-PID-RANDOM-HOST", so that a later save can tell
+// one left by a process that no longer runs on this machine.
+constexpr std::string_view kTemporaryPrefix = ".vantrel-save-";
+constexpr std::string_view kAclAttributePrefix = "system.posix_acl_";
+
+SaveFaultHook& FaultHook() {
+    static SaveFaultHook hook;
+    return hook;
+}
+
+// True (with errno set) when a test wants this step to fail.
+bool Faulted(SaveStep step) {
+    const SaveFaultHook& hook = FaultHook();
+    if (!hook) return false;
+    const int error = hook(step);
+    if (error == 0) return false;
+    errno = error;
+    return true;
+}
 
 SaveOutcome Succeeded() { return {true, {}}; }
 SaveOutcome CouldntOpen() { return {false, strings::kCouldntOpenFile}; }
 SaveOutcome CouldntWrite() { return {false, strings::kCouldntWriteFile}; }
+SaveOutcome NothingReads() { return {false, strings::kNothingReadsPipe}; }
+
+bool IsPermissionError(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (m_fd >= 0) close(m_fd);
+    }
+    int Get() const { return m_fd; }
+    // Closes now: a close error is a write error on some file systems.
+    bool Close() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return close(fd) == 0;
+    }
+
+  private:
+    int m_fd;
+};
 
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -62,33 +117,21 @@ mode_t NewFileMode() {
     return kNewFileMode & ~mask;
 }
 
-bool WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = write(fd, text.data(), text.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
+// Writes everything, in chunks, from the file's start (positional) or its current offset.
+bool WriteAll(int fd, std::string_view bytes, SaveStep step, bool positional) {
+    off_t offset = 0;
+    while (!bytes.empty()) {
+        const std::size_t chunk = std::min(bytes.size(), kWriteChunk);
+        ssize_t written = -1;
+        if (!Faulted(step)) {
+            written = positional ? pwrite(fd, bytes.data(), chunk, offset) : write(fd, bytes.data(), chunk);
         }
-        text.remove_prefix(static_cast<std::size_t>(written));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        offset += written;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
-}
-
-// Where no temporary file can stand beside the target (a folder we may not write to) or the
-// target is not a regular file, the only way left is to write over it directly.
-SaveOutcome WriteInPlace(const std::string& target, std::string_view text) {
-    // Non-blocking open, so that a pipe with no reader is refused instead of waiting.
-    const int fd =
-        open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, kNewFileMode);
-    if (fd < 0) return CouldntOpen();
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    struct stat info;
-    const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    bool ok = WriteAll(fd, text);
-    if (ok && regular) ok = fsync(fd) == 0;
-    if (close(fd) != 0) ok = false;
-    return ok ? Succeeded() : CouldntWrite();
 }
 
 void SyncFolder(const std::string& folder) {
@@ -98,44 +141,328 @@ void SyncFolder(const std::string& folder) {
     close(fd);
 }
 
-}  // namespace
+// ---- Named temporary files and the signals that would strand them ---------------------------
 
-SaveOutcome SaveTextFile(const std::string& path, std::string_view text) {
-    if (path.empty()) return CouldntOpen();
-    const std::string target = ResolveLinks(path);
-    struct stat old;
-    const bool exists = stat(target.c_str(), &old) == 0;
-    if (exists && S_ISDIR(old.st_mode)) return CouldntOpen();
-    if (exists && !S_ISREG(old.st_mode)) return WriteInPlace(target, text);
-    // Renaming would replace a file we may not write to; opening it for writing would not.
-    if (exists && access(target.c_str(), W_OK) != 0) return CouldntOpen();
+// The names our saves hold right now. A signal that ends the process removes them first; a
+// SIGKILL cannot be caught, and what it leaves the next save into the folder removes.
+struct NameSlot {
+    std::atomic<bool> claimed{false};    // taken by a save
+    std::atomic<bool> published{false};  // its path is complete and may be removed
+    char path[PATH_MAX]{};
+};
+constexpr int kNameSlots = 8;
+NameSlot g_nameSlots[kNameSlots];
+constexpr int kGuardedSignals[] = {SIGHUP, SIGINT, SIGTERM};
+constexpr int kGuardedSignalCount = sizeof kGuardedSignals / sizeof kGuardedSignals[0];
+struct sigaction g_previousActions[kGuardedSignalCount];
+bool g_handlerInstalled[kGuardedSignalCount];
+int g_guardUsers = 0;
+std::mutex g_guardMutex;
 
-    const std::string folder = FolderOf(target);
-    std::string temporary = folder + "/.vantrel-save-XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        if (errno == EACCES || errno == EPERM || errno == EROFS) return WriteInPlace(target, text);
-        return CouldntOpen();
+void RemoveNamesAndEnd(int signal) {
+    for (NameSlot& slot : g_nameSlots) {
+        if (slot.published.load(std::memory_order_acquire)) unlink(slot.path);
     }
-    if (exists) {
-        // Keep the owner where we may (only the owner or root can), and the old permissions.
-        if (fchown(fd, old.st_uid, old.st_gid) != 0) {
-            // Not ours to give away: the file stays ours, with the old permission bits.
+    // SA_RESETHAND has put the default action back and SA_NODEFER lets it act at once.
+    raise(signal);
+}
+
+// Only signals that would end the process are taken over; a program that handles or ignores
+// one goes on running, and its save then removes its own name.
+void InstallSignalGuard() {
+    const std::lock_guard<std::mutex> lock(g_guardMutex);
+    if (g_guardUsers++ > 0) return;
+    for (int i = 0; i < kGuardedSignalCount; ++i) {
+        g_handlerInstalled[i] = false;
+        struct sigaction current {};
+        if (sigaction(kGuardedSignals[i], nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
+        struct sigaction action {};
+        action.sa_handler = RemoveNamesAndEnd;
+        action.sa_flags = SA_RESETHAND | SA_NODEFER;
+        sigemptyset(&action.sa_mask);
+        g_handlerInstalled[i] = sigaction(kGuardedSignals[i], &action, &g_previousActions[i]) == 0;
+    }
+}
+
+void RemoveSignalGuard() {
+    const std::lock_guard<std::mutex> lock(g_guardMutex);
+    if (--g_guardUsers > 0) return;
+    for (int i = 0; i < kGuardedSignalCount; ++i) {
+        if (g_handlerInstalled[i]) sigaction(kGuardedSignals[i], &g_previousActions[i], nullptr);
+        g_handlerInstalled[i] = false;
+    }
+}
+
+std::string HostName() {
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0) return "localhost";
+    std::string host(name);
+    std::replace(host.begin(), host.end(), '/', '_');
+    return host;
+}
+
+std::string NewTemporaryPath(const std::string& folder) {
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    char hex[17];
+    const auto [end, error] = std::to_chars(hex, hex + 16, random(), 16);
+    return folder + "/" + std::string(kTemporaryPrefix) + std::to_string(getpid()) + "-" +
+           std::string(hex, end) + "-" + HostName();
+}
+
+// A temporary file's name, removed again unless Keep() is called (after the rename, when the
+// name no longer exists), and by the signal guard meanwhile.
+class TemporaryName {
+  public:
+    explicit TemporaryName(const std::string& folder) : m_path(NewTemporaryPath(folder)) {
+        for (int i = 0; i < kNameSlots && m_path.size() < PATH_MAX; ++i) {
+            NameSlot& slot = g_nameSlots[i];
+            bool expected = false;
+            if (!slot.claimed.compare_exchange_strong(expected, true)) continue;
+            m_path.copy(slot.path, m_path.size());
+            slot.path[m_path.size()] = '\0';
+            slot.published.store(true, std::memory_order_release);
+            m_claimed = i;
+            break;
         }
-        fchmod(fd, old.st_mode & kPermissionBits);
-    } else {
-        fchmod(fd, NewFileMode());
+        InstallSignalGuard();
     }
+    TemporaryName(const TemporaryName&) = delete;
+    TemporaryName& operator=(const TemporaryName&) = delete;
+    ~TemporaryName() {
+        if (!m_kept) unlink(m_path.c_str());
+        if (m_claimed) {
+            g_nameSlots[*m_claimed].published.store(false, std::memory_order_release);
+            g_nameSlots[*m_claimed].claimed.store(false, std::memory_order_release);
+        }
+        RemoveSignalGuard();
+    }
+    const std::string& Path() const { return m_path; }
+    void Keep() { m_kept = true; }
 
-    bool ok = WriteAll(fd, text) && fsync(fd) == 0;
-    if (close(fd) != 0) ok = false;
-    if (ok) ok = rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        unlink(temporary.c_str());
+  private:
+    std::string m_path;
+    std::optional<int> m_claimed;
+    bool m_kept = false;
+};
+
+// Removes temporary files that saves of ours on this machine left when they were killed: those
+// of processes that no longer exist, owned by us, with no other link.
+void RemoveStaleTemporaries(const std::string& folder) {
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return;
+    const std::string host = HostName();
+    while (const dirent* entry = readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (!name.starts_with(kTemporaryPrefix)) continue;
+        std::string_view rest = name.substr(kTemporaryPrefix.size());
+        pid_t pid = 0;
+        const auto [afterPid, pidError] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+        if (pidError != std::errc() || pid <= 0 || pid == getpid()) continue;
+        rest.remove_prefix(static_cast<std::size_t>(afterPid - rest.data()));
+        const std::size_t dash = rest.find('-', 1);
+        if (!rest.starts_with('-') || dash == std::string_view::npos || rest.substr(dash + 1) != host)
+            continue;
+        if (kill(pid, 0) == 0 || errno != ESRCH) continue;
+        struct stat info;
+        if (fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(info.st_mode) || info.st_uid != geteuid() || info.st_nlink != 1) continue;
+        unlinkat(dirfd(dir), entry->d_name, 0);
+    }
+    closedir(dir);
+}
+
+// ---- What the old file carried ------------------------------------------------------------
+
+// Calls read(buffer, size) until the buffer was large enough; false on any other error.
+template <typename Read>
+bool ReadSized(std::vector<char>& buffer, Read read) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const ssize_t needed = read(nullptr, 0);
+        if (needed < 0) return false;
+        buffer.resize(static_cast<std::size_t>(needed));
+        if (needed == 0) return true;
+        const ssize_t got = read(buffer.data(), buffer.size());
+        if (got >= 0) {
+            buffer.resize(static_cast<std::size_t>(got));
+            return true;
+        }
+        if (errno != ERANGE) return false;  // ERANGE: it grew meanwhile
+    }
+    return false;
+}
+
+bool KeepAcl(int fd, const std::string& target) {
+    if (Faulted(SaveStep::KeepAcl)) return false;
+    acl_t acl = acl_get_file(target.c_str(), ACL_TYPE_ACCESS);
+    // No ACLs on this file system: the permission bits are all there is.
+    if (acl == nullptr) return errno == ENOTSUP || errno == ENOSYS;
+    // Set even when it only mirrors the permission bits: a default ACL of the folder may have
+    // given the new file entries the old one did not have.
+    const bool ok = acl_set_fd(fd, acl) == 0;
+    acl_free(acl);
+    return ok;
+}
+
+bool KeepAttributes(int fd, const std::string& target) {
+    if (Faulted(SaveStep::KeepAttributes)) return false;
+    const char* path = target.c_str();
+    std::vector<char> names;
+    if (!ReadSized(names, [&](char* data, std::size_t size) { return listxattr(path, data, size); }))
+        return errno == ENOTSUP;
+    std::vector<char> value;
+    for (std::size_t at = 0; at < names.size();) {
+        const std::string name(names.data() + at);
+        at += name.size() + 1;
+        if (name.empty() || name.starts_with(kAclAttributePrefix)) continue;  // the ACL has its own call
+        const bool read = ReadSized(
+            value, [&](char* data, std::size_t size) { return getxattr(path, name.c_str(), data, size); });
+        if (!read) {
+            if (errno == ENODATA) continue;  // removed meanwhile
+            return false;
+        }
+        if (fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0) return false;
+    }
+    return true;
+}
+
+// Gives the new file the old one's owner, group, permission bits, ACL and extended attributes;
+// false when any of them cannot be given.
+bool KeepMetadata(int fd, const std::string& target, const struct stat& old) {
+    if (Faulted(SaveStep::KeepOwner) || fchown(fd, old.st_uid, old.st_gid) != 0) return false;
+    // After the owner: a change of owner clears the set-user-ID bit.
+    if (Faulted(SaveStep::KeepMode) || fchmod(fd, old.st_mode & kPermissionBits) != 0) return false;
+    return KeepAcl(fd, target) && KeepAttributes(fd, target);
+}
+
+// ---- The two ways of saving -------------------------------------------------------------------
+
+// Over the old file itself (or into a pipe or device). Space is reserved before anything is
+// overwritten, so a full disk refuses the save with the old contents intact.
+SaveOutcome WriteInPlace(const std::string& target, std::string_view bytes) {
+    if (Faulted(SaveStep::OpenInPlace)) return CouldntOpen();
+    // Non-blocking open, so that a pipe with no reader is refused instead of waiting.
+    FileDescriptor fd(
+        open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, kNewFileMode));
+    if (fd.Get() < 0) return errno == ENXIO ? NothingReads() : CouldntOpen();
+    const int flags = fcntl(fd.Get(), F_GETFL);
+    if (flags >= 0) fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
+    struct stat info;
+    const bool regular = fstat(fd.Get(), &info) == 0 && S_ISREG(info.st_mode);
+    if (!regular) {
+        const bool written = WriteAll(fd.Get(), bytes, SaveStep::WriteInPlace, false);
+        return fd.Close() && written ? Succeeded() : CouldntWrite();
+    }
+    const off_t size = static_cast<off_t>(bytes.size());
+    if (size > 0 && (Faulted(SaveStep::Reserve) || fallocate(fd.Get(), FALLOC_FL_KEEP_SIZE, 0, size) != 0) &&
+        errno != EOPNOTSUPP && errno != ENOSYS) {
         return CouldntWrite();
     }
+    bool ok = WriteAll(fd.Get(), bytes, SaveStep::WriteInPlace, true);
+    ok = ok && !Faulted(SaveStep::Truncate) && ftruncate(fd.Get(), size) == 0;
+    ok = ok && !Faulted(SaveStep::SyncInPlace) && fsync(fd.Get()) == 0;
+    ok = fd.Close() && ok;
+    return ok ? Succeeded() : CouldntWrite();
+}
+
+enum class Replaced { Saved, WriteInPlace, CouldntOpen, CouldntWrite };
+
+// Gives an unnamed temporary file (written and flushed) a name of its own in the folder.
+bool NameUnnamed(int fd, const std::string& folder, std::optional<TemporaryName>& name) {
+    const std::string procPath = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        name.emplace(folder);
+        if (Faulted(SaveStep::Link)) break;
+        if (linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name->Path().c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        // Without /proc: the same through the descriptor (needs privileges on older kernels).
+        if (errno == ENOENT && linkat(fd, "", AT_FDCWD, name->Path().c_str(), AT_EMPTY_PATH) == 0)
+            return true;
+        if (errno != EEXIST) break;
+        name->Keep();  // that name is not ours
+    }
+    name->Keep();  // nothing was made
+    name.reset();
+    return false;
+}
+
+// The old file (if any) is replaced by a new one written beside it.
+Replaced ReplaceThroughTemporary(const std::string& target, const struct stat* old, std::string_view bytes) {
+    const std::string folder = FolderOf(target);
+    RemoveStaleTemporaries(folder);
+
+    // Unnamed while it is written: a killed save leaves nothing behind.
+    std::optional<TemporaryName> name;
+    int descriptor = Faulted(SaveStep::CreateTemporary)
+                         ? -1
+                         : open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode);
+    const bool named = descriptor < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL);
+    if (named) {
+        for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+            name.emplace(folder);
+            descriptor = Faulted(SaveStep::CreateNamed)
+                             ? -1
+                             : open(name->Path().c_str(),
+                                    O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kPrivateMode);
+            if (descriptor >= 0) break;
+            const int error = errno;
+            name->Keep();  // not ours: it was there before
+            name.reset();
+            errno = error;
+            if (error != EEXIST) break;
+        }
+    }
+    if (descriptor < 0) return IsPermissionError(errno) ? Replaced::WriteInPlace : Replaced::CouldntOpen;
+    FileDescriptor fd(descriptor);
+
+    if (old != nullptr) {
+        if (!KeepMetadata(fd.Get(), target, *old)) return Replaced::WriteInPlace;
+    } else if (named) {
+        fchmod(fd.Get(), NewFileMode());
+    }
+    if (!WriteAll(fd.Get(), bytes, SaveStep::Write, false)) return Replaced::CouldntWrite;
+    if (Faulted(SaveStep::Sync) || fsync(fd.Get()) != 0) return Replaced::CouldntWrite;
+    if (!named && !NameUnnamed(fd.Get(), folder, name)) return Replaced::CouldntWrite;
+    if (!fd.Close()) return Replaced::CouldntWrite;
+    if (Faulted(SaveStep::Rename) || rename(name->Path().c_str(), target.c_str()) != 0) {
+        // A sticky folder refuses to replace another user's file that we may still write to.
+        if (old != nullptr && IsPermissionError(errno)) return Replaced::WriteInPlace;
+        return Replaced::CouldntWrite;
+    }
+    name->Keep();
     SyncFolder(folder);
-    return Succeeded();
+    return Replaced::Saved;
+}
+
+}  // namespace
+
+void SetSaveFaultHook(SaveFaultHook hook) { FaultHook() = std::move(hook); }
+
+SaveOutcome SaveBytes(const std::string& path, std::string_view bytes) {
+    if (path.empty()) return CouldntOpen();
+    struct stat info;
+    // Pipes and devices are written where they are (also when named through /proc's links,
+    // which only the kernel can follow).
+    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        return S_ISDIR(info.st_mode) ? CouldntOpen() : WriteInPlace(path, bytes);
+    const std::string target = ResolveLinks(path);
+    const bool exists = stat(target.c_str(), &info) == 0;
+    if (exists && !S_ISREG(info.st_mode))
+        return S_ISDIR(info.st_mode) ? CouldntOpen() : WriteInPlace(target, bytes);
+    // Renaming would replace a file we may not write to; opening it for writing would not.
+    if (exists && access(target.c_str(), W_OK) != 0) return CouldntOpen();
+    // A new file would leave the other names with the old contents.
+    if (exists && info.st_nlink > 1) return WriteInPlace(target, bytes);
+    switch (ReplaceThroughTemporary(target, exists ? &info : nullptr, bytes)) {
+        case Replaced::Saved:
+            return Succeeded();
+        case Replaced::WriteInPlace:
+            return WriteInPlace(target, bytes);
+        case Replaced::CouldntOpen:
+            return CouldntOpen();
+        case Replaced::CouldntWrite:
+            break;
+    }
+    return CouldntWrite();
 }
 
 }  // namespace vantrel

@@ -1,6 +1,8 @@
-// Saving a text file without ever leaving a half-written one in place of a good one.
+// Saving a file without ever leaving a half-written one in place of a good one, and without
+// losing what the old file carried (owner, permissions, ACL, extended attributes, other links).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -11,14 +13,57 @@ struct SaveOutcome {
     std::string message;  // empty on success, else the text to show ("Couldn't write file" ...)
 };
 
-// Writes text to path: into a new temporary file in the target's folder (the old file's
-// permissions, or those a new file would get), flushed to disk, then renamed over the target
-// only when everything is written. A symbolic link is replaced where it points. Where the
-// folder is not writable, or the target is not a regular file (a device, a pipe), it writes in
-// place. A file we may not write to is not replaced.
-// Failures: "Couldn't open file" when the target cannot be created or opened for writing,
-// "Couldn't write file" when writing fails; an existing regular file is then left as it was
-// (except after an in-place write that failed part way).
-SaveOutcome SaveTextFile(const std::string& path, std::string_view text);
+// Writes bytes to path, the one way every file of ours is saved (results text, pictures).
+//
+// A regular file is written into an unnamed temporary file in the target's folder (a named one
+// where the file system has no unnamed files), given the old file's owner, group, permission
+// bits, ACL and extended attributes, flushed to disk, and only then named and renamed over the
+// target; a killed save leaves the old file and nothing else (a named temporary file of a
+// killed save is removed by the next save into that folder). A symbolic link is replaced where
+// it points.
+//
+// The old file itself is written over instead (space reserved first, then written, cut to
+// length and flushed; every error still reported) where replacing it would lose something:
+// the target has other hard links, its owner, group, ACL or attributes cannot be given to a new
+// file, the folder is not writable, or the rename is refused (a sticky folder).
+//
+// A pipe or device is opened without waiting for a reader and written directly.
+//
+// Failures: "Couldn't open file" when the target cannot be created or opened for writing (or
+// is a folder, or a file we may not write to), the pipe message when nothing reads from a
+// pipe, "Couldn't write file" when writing fails; a regular file is then left as it was, except
+// after an in-place write that failed part way.
+SaveOutcome SaveBytes(const std::string& path, std::string_view bytes);
+
+// The results text goes through the same save.
+inline SaveOutcome SaveTextFile(const std::string& path, std::string_view text) {
+    return SaveBytes(path, text);
+}
+
+// ---- Test seam -------------------------------------------------------------------------------
+
+// The system calls of a save that a test can make fail.
+enum class SaveStep {
+    CreateTemporary,  // the unnamed temporary file (EOPNOTSUPP there: the named fallback)
+    CreateNamed,      // the named temporary file of the fallback
+    KeepOwner,        // owner and group of the old file
+    KeepMode,         // permission bits
+    KeepAcl,          // reading and setting the ACL
+    KeepAttributes,   // reading and setting the extended attributes
+    Write,            // each chunk written to the temporary file
+    Sync,             // flushing the temporary file
+    Link,             // naming the unnamed temporary file
+    Rename,           // the rename over the target
+    OpenInPlace,      // opening the old file (or a pipe or device) for writing
+    Reserve,          // reserving the space of an in-place write
+    WriteInPlace,     // each chunk written over the old file
+    Truncate,         // cutting the old file to its new length
+    SyncInPlace,      // flushing the old file
+};
+
+// Called before each of those calls; a non-zero errno makes the call fail as if the system had
+// returned it. The programs never set it. Not for use while saves run on other threads.
+using SaveFaultHook = std::function<int(SaveStep)>;
+void SetSaveFaultHook(SaveFaultHook hook);
 
 }  // namespace vantrel

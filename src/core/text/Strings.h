@@ -29,6 +29,7 @@ inline constexpr const char* kSmoothingSingular =
 // ---- Data file and paste -----------------------------------------------------------------
 inline constexpr const char* kCouldntOpenFile = "Couldn't open file";
 inline constexpr const char* kCouldntWriteFile = "Couldn't write file";
+inline constexpr const char* kNothingReadsPipe = "Couldn't open file: nothing is reading from this pipe";
 inline constexpr const char* kNeedTwoDimensions = "ERROR: need 2 dimensions of data (X and Y values).";
 inline constexpr const char* kTooManyPoints =
     "At the moment this program cannot handle more that 9999 data points";

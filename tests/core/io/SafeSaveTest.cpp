@@ -1,15 +1,24 @@
 #include "core/io/SafeSave.h"
 
+#include <acl/libacl.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/acl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
+#include <random>
 #include <sstream>
+#include <thread>
 
 #include "core/text/Strings.h"
 
@@ -68,8 +77,100 @@ class SafeSave : public testing::Test {
         return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
     }
 
+    // The temporary files of ours in the folder.
+    std::vector<std::string> Temporaries() const {
+        std::vector<std::string> found;
+        for (const std::string& name : Names()) {
+            if (name.starts_with(".vantrel-save-")) found.push_back(name);
+        }
+        return found;
+    }
+    // Opens the folder to everyone, as a shared folder is (sticky as asked).
+    void ShareFolder(bool sticky) const { chmod(m_folder.c_str(), sticky ? 01777 : 0777); }
+
     std::string m_folder;
     mode_t m_oldMask = 0;
+};
+
+constexpr uid_t kNobody = 65534;
+
+// Everything a save must keep of a file besides its contents.
+struct Metadata {
+    uid_t uid = 0;
+    gid_t gid = 0;
+    mode_t mode = 0;
+    std::string acl;
+    std::map<std::string, std::string> attributes;
+    bool operator==(const Metadata&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Metadata& m) {
+    out << "uid " << m.uid << " gid " << m.gid << " mode " << std::oct << m.mode << std::dec << " acl ["
+        << m.acl << "]";
+    for (const auto& [name, value] : m.attributes) out << " " << name << "=" << value;
+    return out;
+}
+
+Metadata MetadataOf(const std::string& path) {
+    Metadata m;
+    struct stat info;
+    EXPECT_EQ(0, stat(path.c_str(), &info)) << path;
+    m.uid = info.st_uid;
+    m.gid = info.st_gid;
+    m.mode = info.st_mode & 07777;
+    if (acl_t acl = acl_get_file(path.c_str(), ACL_TYPE_ACCESS)) {
+        char* text = acl_to_any_text(acl, nullptr, ',', 0);
+        m.acl = text;
+        acl_free(text);
+        acl_free(acl);
+    }
+    char names[4096];
+    const ssize_t size = listxattr(path.c_str(), names, sizeof names);
+    for (ssize_t at = 0; at < size;) {
+        const std::string name(names + at);
+        at += static_cast<ssize_t>(name.size()) + 1;
+        if (name.starts_with("system.posix_acl_")) continue;
+        char value[4096];
+        const ssize_t length = getxattr(path.c_str(), name.c_str(), value, sizeof value);
+        m.attributes[name] = std::string(value, static_cast<std::size_t>(std::max<ssize_t>(length, 0)));
+    }
+    return m;
+}
+
+void SetAcl(const std::string& path, const char* text, acl_type_t type = ACL_TYPE_ACCESS) {
+    acl_t acl = acl_from_text(text);
+    ASSERT_NE(nullptr, acl) << text;
+    ASSERT_EQ(0, acl_set_file(path.c_str(), type, acl)) << text << ": " << std::strerror(errno);
+    acl_free(acl);
+}
+
+bool HasExtendedAcl(const std::string& path) {
+    acl_t acl = acl_get_file(path.c_str(), ACL_TYPE_ACCESS);
+    if (acl == nullptr) return false;
+    const int equivalent = acl_equiv_mode(acl, nullptr);
+    acl_free(acl);
+    return equivalent == 1;
+}
+
+bool IsRoot() { return geteuid() == 0; }
+
+// A fault hook for one step (every call of it), or none.
+struct Fault {
+    SaveStep step;
+    int error;
+};
+
+class FaultScope {
+  public:
+    explicit FaultScope(std::vector<Fault> faults) {
+        SetSaveFaultHook([faults](SaveStep step) {
+            for (const Fault& fault : faults) {
+                if (fault.step == step) return fault.error;
+            }
+            return 0;
+        });
+    }
+    ~FaultScope() { SetSaveFaultHook({}); }
 };
 
 TEST_F(SafeSave, NewFileGetsUmaskPermissions) {
@@ -177,6 +278,332 @@ TEST_F(SafeSave, ReadOnlyFileIsNotReplaced) {
     EXPECT_EQ(0, status);
     EXPECT_EQ("keep", Read(path));
     EXPECT_EQ(std::vector<std::string>{"read-only.txt"}, Names());
+}
+
+// ---- What the old file carried --------------------------------------------------------------
+
+struct KeepCase {
+    const char* name;
+    bool needsRoot;
+    std::function<void(const std::string& folder, const std::string& file)> prepare;
+};
+
+TEST_F(SafeSave, ReplacementKeepsOwnerPermissionsAclAndAttributes) {
+    const KeepCase cases[] = {
+        {"plain 0640", false, [](const std::string&, const std::string& file) { chmod(file.c_str(), 0640); }},
+        {"named user in the ACL", false,
+         [](const std::string&, const std::string& file) {
+             chmod(file.c_str(), 0640);
+             SetAcl(file, "u::rw-,u:nobody:rw-,g::r--,m::rw-,o::---");
+         }},
+        {"extended attributes", false,
+         [](const std::string&, const std::string& file) {
+             ASSERT_EQ(0, setxattr(file.c_str(), "user.origin", "lab 4", 5, 0));
+             ASSERT_EQ(0, setxattr(file.c_str(), "user.empty", "", 0, 0));
+         }},
+        {"another owner and group", true,
+         [](const std::string&, const std::string& file) {
+             ASSERT_EQ(0, chown(file.c_str(), kNobody, kNobody));
+             chmod(file.c_str(), 0604);
+         }},
+        {"set-group-ID bit", false,
+         [](const std::string&, const std::string& file) { chmod(file.c_str(), 02640); }},
+        {"folder's default ACL not gained", false,
+         [](const std::string& folder, const std::string& file) {
+             SetAcl(folder, "u::rwx,u:nobody:rwx,g::r-x,m::rwx,o::r-x", ACL_TYPE_DEFAULT);
+             chmod(file.c_str(), 0600);
+             SetAcl(file, "u::rw-,g::---,o::---");
+         }},
+    };
+    for (const KeepCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && !IsRoot()) continue;
+        const std::string folder = Path(c.name);
+        fs::create_directory(folder);
+        const std::string file = folder + "/data.txt";
+        Write(file, "old");
+        c.prepare(folder, file);
+        const Metadata before = MetadataOf(file);
+        const ino_t inode = Inode(file);
+        ASSERT_TRUE(SaveBytes(file, "new contents").ok);
+        EXPECT_EQ("new contents", Read(file));
+        EXPECT_EQ(before, MetadataOf(file));
+        EXPECT_NE(inode, Inode(file));  // replaced, not written over
+        EXPECT_EQ(std::vector<std::string>{"data.txt"}, [&] {
+            std::vector<std::string> names;
+            for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+            return names;
+        }());
+    }
+    EXPECT_FALSE(HasExtendedAcl(Path("folder's default ACL not gained") + "/data.txt"));
+}
+
+TEST_F(SafeSave, NewFileInFolderWithDefaultAclInheritsIt) {
+    SetAcl(m_folder, "u::rwx,u:nobody:rw-,g::r-x,m::rwx,o::---", ACL_TYPE_DEFAULT);
+    const std::string path = Path("new.txt");
+    ASSERT_TRUE(SaveBytes(path, "x").ok);
+    EXPECT_TRUE(HasExtendedAcl(path)) << MetadataOf(path);
+}
+
+// Where replacing the file would lose something, the old file is written over: same inode,
+// same owner, every other name sees the new contents.
+struct InPlaceCase {
+    const char* name;
+    bool sharedFolder;  // the folder open to everyone
+    bool sticky;
+    uid_t fileOwner;  // of the old file (0: root)
+    uid_t saver;      // who saves (0: root)
+    std::optional<Fault> fault;
+    bool hardLink;
+};
+
+TEST_F(SafeSave, WritesInPlaceWhereReplacingWouldLoseSomething) {
+    const InPlaceCase cases[] = {
+        {"second hard link", false, false, 0, 0, std::nullopt, true},
+        {"sticky folder, another user's writable file", true, true, 1, kNobody, std::nullopt, false},
+        {"owner cannot be given to a new file", true, false, 0, kNobody, std::nullopt, false},
+        {"ACL cannot be set", false, false, 0, 0, Fault{SaveStep::KeepAcl, EPERM}, false},
+        {"attributes cannot be set", false, false, 0, 0, Fault{SaveStep::KeepAttributes, EPERM}, false},
+        {"rename refused", false, false, 0, 0, Fault{SaveStep::Rename, EPERM}, false},
+    };
+    for (const InPlaceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if ((c.fileOwner != 0 || c.saver != 0) && !IsRoot()) continue;
+        const std::string file = Path("data.txt");
+        const std::string other = Path("other-name.txt");
+        fs::remove(file);
+        fs::remove(other);
+        Write(file, "old contents, longer than the new");
+        chmod(file.c_str(), 0666);
+        ASSERT_EQ(0, chown(file.c_str(), c.fileOwner, c.fileOwner));
+        if (c.hardLink) fs::create_hard_link(file, other);
+        chmod(m_folder.c_str(), c.sharedFolder ? (c.sticky ? 01777 : 0777) : 0700);
+        const Metadata before = MetadataOf(file);
+        const ino_t inode = Inode(file);
+        const int status = InChild([&] {
+            if (c.saver != 0 && setuid(c.saver) != 0) return 2;
+            std::optional<FaultScope> fault;
+            if (c.fault) fault.emplace(std::vector<Fault>{*c.fault});
+            const SaveOutcome outcome = SaveBytes(file, "new");
+            return outcome.ok ? 0 : 1;
+        });
+        chmod(m_folder.c_str(), 0700);
+        EXPECT_EQ(0, status);
+        EXPECT_EQ("new", Read(file));
+        EXPECT_EQ(inode, Inode(file));
+        EXPECT_EQ(before, MetadataOf(file));
+        if (c.hardLink) {
+            EXPECT_EQ("new", Read(other));
+        }
+        EXPECT_EQ(std::vector<std::string>{}, Temporaries());
+    }
+}
+
+// Every failure of an in-place write is reported; one at the reservation (a full disk) leaves
+// the old contents whole.
+TEST_F(SafeSave, InPlaceWriteReportsEveryError) {
+    const struct {
+        SaveStep step;
+        int error;
+        const char* message;
+        bool oldContentsKept;
+    } cases[] = {
+        {SaveStep::OpenInPlace, EACCES, strings::kCouldntOpenFile, true},
+        {SaveStep::Reserve, ENOSPC, strings::kCouldntWriteFile, true},
+        {SaveStep::Reserve, EDQUOT, strings::kCouldntWriteFile, true},
+        {SaveStep::WriteInPlace, EIO, strings::kCouldntWriteFile, false},
+        {SaveStep::Truncate, EIO, strings::kCouldntWriteFile, false},
+        {SaveStep::SyncInPlace, EIO, strings::kCouldntWriteFile, false},
+    };
+    const std::string file = Path("data.txt");
+    const std::string other = Path("other-name.txt");
+    Write(file, "old");
+    fs::create_hard_link(file, other);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.step));
+        Write(file, "old");
+        const FaultScope fault({{c.step, c.error}});
+        const SaveOutcome outcome = SaveBytes(file, std::string(200000, 'n'));
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_EQ(c.message, outcome.message);
+        if (c.oldContentsKept) {
+            EXPECT_EQ("old", Read(other));
+        }
+        EXPECT_EQ(2u, fs::hard_link_count(file));
+    }
+    // Without faults the same save goes through and a disk with room writes it all.
+    EXPECT_TRUE(SaveBytes(file, std::string(200000, 'n')).ok);
+    EXPECT_EQ(std::string(200000, 'n'), Read(other));
+}
+
+// A failure anywhere on the way to the rename leaves the old file and nothing else, with the
+// unnamed temporary file and with the named one of file systems that have no unnamed files.
+TEST_F(SafeSave, FailureBeforeRenameLeavesOldFileOnly) {
+    const struct {
+        SaveStep step;
+        int error;
+        const char* message;
+    } cases[] = {
+        {SaveStep::CreateTemporary, EIO, strings::kCouldntOpenFile},
+        {SaveStep::CreateNamed, EIO, strings::kCouldntOpenFile},
+        {SaveStep::Write, ENOSPC, strings::kCouldntWriteFile},
+        {SaveStep::Write, EIO, strings::kCouldntWriteFile},
+        {SaveStep::Sync, EIO, strings::kCouldntWriteFile},
+        {SaveStep::Link, EIO, strings::kCouldntWriteFile},
+        {SaveStep::Rename, EIO, strings::kCouldntWriteFile},
+    };
+    const std::string file = Path("keep.txt");
+    for (const bool named : {false, true}) {
+        for (const auto& c : cases) {
+            if (named && (c.step == SaveStep::CreateTemporary || c.step == SaveStep::Link)) continue;
+            if (!named && c.step == SaveStep::CreateNamed) continue;
+            SCOPED_TRACE(std::string(named ? "named " : "unnamed ") +
+                         std::to_string(static_cast<int>(c.step)));
+            Write(file, "precious");
+            std::vector<Fault> faults{{c.step, c.error}};
+            if (named) faults.push_back({SaveStep::CreateTemporary, EOPNOTSUPP});
+            const FaultScope fault(faults);
+            const SaveOutcome outcome = SaveBytes(file, std::string(300000, 'x'));
+            EXPECT_FALSE(outcome.ok);
+            EXPECT_EQ(c.message, outcome.message);
+            EXPECT_EQ("precious", Read(file));
+            EXPECT_EQ(std::vector<std::string>{"keep.txt"}, Names());
+        }
+    }
+}
+
+TEST_F(SafeSave, NamedFallbackSavesLikeTheUnnamedFile) {
+    const FaultScope fault({{SaveStep::CreateTemporary, EOPNOTSUPP}});
+    const std::string made = Path("made.txt");
+    const std::string replaced = Path("replaced.txt");
+    Write(replaced, "old");
+    chmod(replaced.c_str(), 0604);
+    ASSERT_TRUE(SaveBytes(made, "one").ok);
+    ASSERT_TRUE(SaveBytes(replaced, "two").ok);
+    EXPECT_EQ("one", Read(made));
+    EXPECT_EQ("two", Read(replaced));
+    EXPECT_EQ(0644u, Mode(made));
+    EXPECT_EQ(0604u, Mode(replaced));
+    EXPECT_EQ((std::vector<std::string>{"made.txt", "replaced.txt"}), Names());
+}
+
+// ---- Killed saves -----------------------------------------------------------------------------
+
+// The child stops at `step` of its save and is killed there with `signal`; the folder then holds
+// the old file and, only where SIGKILL struck while a temporary file had a name, that name,
+// which the next save removes.
+TEST_F(SafeSave, KilledSaveLeavesOldFileAndNothingTheNextSaveKeeps) {
+    const SaveStep steps[] = {SaveStep::KeepOwner, SaveStep::Write, SaveStep::Sync, SaveStep::Link,
+                              SaveStep::Rename};
+    const std::string file = Path("data.txt");
+    for (const bool named : {false, true}) {
+        for (const SaveStep step : steps) {
+            if (named && step == SaveStep::Link) continue;
+            for (const int signal : {SIGKILL, SIGTERM, SIGINT}) {
+                SCOPED_TRACE(std::string(named ? "named " : "unnamed ") +
+                             std::to_string(static_cast<int>(step)) + " signal " + std::to_string(signal));
+                Write(file, "old");
+                int ready[2];
+                ASSERT_EQ(0, pipe(ready));
+                const pid_t child = fork();
+                if (child == 0) {
+                    close(ready[0]);
+                    SetSaveFaultHook([&](SaveStep reached) {
+                        if (named && reached == SaveStep::CreateTemporary) return EOPNOTSUPP;
+                        if (reached == step) {
+                            [[maybe_unused]] const ssize_t sent = write(ready[1], "!", 1);
+                            for (;;) pause();
+                        }
+                        return 0;
+                    });
+                    SaveBytes(file, std::string(100000, 'n'));
+                    _exit(3);
+                }
+                close(ready[1]);
+                char byte = 0;
+                ASSERT_EQ(1, read(ready[0], &byte, 1));
+                close(ready[0]);
+                kill(child, signal);
+                int status = 0;
+                waitpid(child, &status, 0);
+                ASSERT_TRUE(WIFSIGNALED(status));
+                EXPECT_EQ(signal, WTERMSIG(status));
+                EXPECT_EQ("old", Read(file));
+                const bool hadName = named || step == SaveStep::Rename;
+                EXPECT_EQ(signal == SIGKILL && hadName ? 1u : 0u, Temporaries().size());
+                ASSERT_TRUE(SaveBytes(file, "next").ok);
+                EXPECT_EQ(std::vector<std::string>{"data.txt"}, Names());
+            }
+        }
+    }
+}
+
+// Kills at arbitrary moments of a large save: the file is always the whole old or the whole
+// new contents, and after the next save nothing else is left.
+TEST_F(SafeSave, KillsAtAnyMomentNeverLeaveAPartialFile) {
+    const std::string file = Path("big.txt");
+    const std::string oldContents(3 << 20, 'o');
+    const std::string newContents(3 << 20, 'n');
+    std::mt19937 random(7);
+    for (int round = 0; round < 25; ++round) {
+        Write(file, oldContents);
+        const pid_t child = fork();
+        if (child == 0) {
+            for (;;) SaveBytes(file, newContents);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 40000));
+        kill(child, round % 2 == 0 ? SIGKILL : SIGTERM);
+        waitpid(child, nullptr, 0);
+        const std::string now = Read(file);
+        EXPECT_TRUE(now == oldContents || now == newContents)
+            << "round " << round << ": " << now.size() << " bytes";
+        EXPECT_LE(Temporaries().size(), 1u);
+    }
+    ASSERT_TRUE(SaveBytes(file, "done").ok);
+    EXPECT_EQ(std::vector<std::string>{"big.txt"}, Names());
+}
+
+TEST_F(SafeSave, OnlyStaleTemporariesOfOursAreRemoved) {
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    const pid_t gone = [] {
+        const pid_t child = fork();
+        if (child == 0) _exit(0);
+        waitpid(child, nullptr, 0);
+        return child;
+    }();
+    const std::string ours = ".vantrel-save-" + std::to_string(gone) + "-1a2b-" + host;
+    const std::string running = ".vantrel-save-" + std::to_string(getppid()) + "-1a2b-" + host;
+    const std::string otherHost = ".vantrel-save-" + std::to_string(gone) + "-1a2b-" + host + "x";
+    const std::string otherName = ".vantrel-save-notes";
+    for (const std::string& name : {ours, running, otherHost, otherName}) Write(Path(name), "left");
+    ASSERT_TRUE(SaveBytes(Path("data.txt"), "x").ok);
+    std::vector<std::string> kept{running, otherHost, otherName, "data.txt"};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, Names());
+}
+
+// ---- Pipes and devices ------------------------------------------------------------------------
+
+TEST_F(SafeSave, PipeWithoutReaderIsRefusedAtOnce) {
+    const std::string fifo = Path("fifo");
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    const SaveOutcome outcome = SaveBytes(fifo, "x");
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(strings::kNothingReadsPipe, outcome.message);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+TEST_F(SafeSave, PipeWithReaderGetsTheBytes) {
+    const std::string fifo = Path("fifo");
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_TRUE(SaveBytes(fifo, "through the pipe").ok);
+    char buffer[64] = {};
+    EXPECT_EQ(16, read(reader, buffer, sizeof buffer));
+    EXPECT_STREQ("through the pipe", buffer);
+    close(reader);
 }
 
 }  // namespace
