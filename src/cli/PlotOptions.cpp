@@ -1,5 +1,6 @@
 #include "cli/PlotOptions.h"
 
+#include "core/io/SafeSave.h"
 #include "core/text/MessageFormat.h"
 #include "core/text/Strings.h"
 
@@ -167,8 +168,11 @@ std::optional<std::string> WritePlot(const PlotSettings& settings, const std::ve
     if (!settings.file) return std::nullopt;
     if (!PlotWriter()) return std::string(strings::kPlotUnavailable);
     const std::unique_ptr<SelectableXYGraphCore> graph = BuildPlotGraph(settings, x, y, fitted);
-    if (!PlotWriter()(*graph, settings.width, settings.height, *settings.file))
-        return FormatMessage(strings::kPlotCouldntWrite, settings.file->c_str());
+    const std::optional<std::string> bytes =
+        PlotWriter()(*graph, settings.width, settings.height, *settings.file);
+    if (!bytes) return FormatMessage(strings::kPlotCouldntWrite, settings.file->c_str());
+    const SaveOutcome saved = SaveBytes(*settings.file, *bytes);
+    if (!saved.ok) return saved.message;
     return std::nullopt;
 }
 

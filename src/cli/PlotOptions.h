@@ -30,14 +30,15 @@ std::unique_ptr<SelectableXYGraphCore> BuildPlotGraph(const PlotSettings& settin
                                                       const std::vector<double>& y,
                                                       const std::vector<double>* fitted);
 
-// Draws the picture of `graph` for a window of width x height and writes it as PNG to `path`;
-// false when the file cannot be written. Installed by the program when pictures are built.
-using PictureWriter =
-    std::function<bool(SelectableXYGraphCore& graph, int width, int height, const std::string& path)>;
+// Draws the picture of `graph` for a window of width x height and encodes it for the file
+// `path` (PNG), in memory; nothing when it cannot be encoded. Installed by the program when
+// pictures are built.
+using PictureWriter = std::function<std::optional<std::string>(SelectableXYGraphCore& graph, int width,
+                                                               int height, const std::string& path)>;
 PictureWriter& PlotWriter();
 
-// Writes the picture for the settings (after a fit, or of the data alone); the message of a
-// failure, or nothing.
+// Writes the picture for the settings (after a fit, or of the data alone) through the safe save
+// that writes the text; the message of a failure (the save's own messages), or nothing.
 std::optional<std::string> WritePlot(const PlotSettings& settings, const std::vector<double>& x,
                                      const std::vector<double>& y, const std::vector<double>* fitted);
 

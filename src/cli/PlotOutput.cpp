@@ -6,9 +6,9 @@
 namespace vantrel::cli {
 
 void InstallPlotOutput() {
-    PlotWriter() = [](SelectableXYGraphCore& graph, int width, int height, const std::string& path) {
+    PlotWriter() = [](SelectableXYGraphCore& graph, int width, int height, const std::string& /*path*/) {
         EnsurePictureApplication();
-        return WriteGraphPng(RenderGraphPicture(graph, width, height), path.c_str());
+        return EncodeGraphPng(RenderGraphPicture(graph, width, height));
     };
     AfterFitHooks().push_back([](const FitRun& run) -> std::optional<std::string> {
         return WritePlot(run.options.plot, run.x, run.y, &run.fitted);

@@ -1,7 +1,9 @@
 #include "picture/GraphPicture.h"
 
 #include "core/plot/GraphCore.h"
+#include "core/text/Strings.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
@@ -95,8 +97,19 @@ void EnsurePictureApplication() {
     std::setlocale(LC_ALL, locale.c_str());
 }
 
-bool WriteGraphPng(const QImage& picture, const char* path) {
-    return picture.convertToFormat(QImage::Format_RGB888).save(QString::fromLocal8Bit(path), "PNG");
+std::optional<std::string> EncodeGraphPng(const QImage& picture) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) ||
+        !picture.convertToFormat(QImage::Format_RGB888).save(&buffer, "PNG"))
+        return std::nullopt;
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+SaveOutcome WriteGraphPng(const QImage& picture, const std::string& path) {
+    const std::optional<std::string> bytes = EncodeGraphPng(picture);
+    if (!bytes) return {false, strings::kCouldntWriteFile};
+    return SaveBytes(path, *bytes);
 }
 
 }  // namespace vantrel

@@ -8,9 +8,13 @@
 // Needs a QGuiApplication (any platform; the offscreen one will do) for the text.
 #pragma once
 
+#include "core/io/SafeSave.h"
 #include "core/plot/LimitExchange.h"
 
 #include <QImage>
+
+#include <optional>
+#include <string>
 
 namespace vantrel {
 
@@ -29,7 +33,11 @@ QImage RenderGraphPicture(GraphCore& graph, int w, int h, const LimitTexts* boxT
 // as it was. Does nothing when an application object exists already.
 void EnsurePictureApplication();
 
-// Writes the picture as an 8-bit RGB PNG; false when the file cannot be written.
-bool WriteGraphPng(const QImage& picture, const char* path);
+// The picture as the bytes of an 8-bit RGB PNG, encoded in memory; nothing when it cannot be.
+std::optional<std::string> EncodeGraphPng(const QImage& picture);
+
+// Encodes the picture as PNG and saves it through the safe save (as the results text is saved),
+// with its messages.
+SaveOutcome WriteGraphPng(const QImage& picture, const std::string& path);
 
 }  // namespace vantrel

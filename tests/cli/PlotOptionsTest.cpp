@@ -4,19 +4,26 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace vantrel::cli {
 namespace {
 
-// A writer that records instead of drawing, so that the options parse as in a picture build.
+// A writer that records instead of drawing, so that the options parse as in a picture build;
+// its "picture" is the file name, and a name ending in "unencodable.png" cannot be encoded.
 struct WithWriter : ::testing::Test {
     std::vector<std::string> written;
     void SetUp() override {
-        PlotWriter() = [this](SelectableXYGraphCore&, int w, int h, const std::string& path) {
-            written.push_back(path + " " + std::to_string(w) + "x" + std::to_string(h));
-            return path != "fail.png";
+        PlotWriter() = [this](SelectableXYGraphCore&, int w, int h,
+                              const std::string& path) -> std::optional<std::string> {
+            written.push_back(std::filesystem::path(path).filename().string() + " " + std::to_string(w) +
+                              "x" + std::to_string(h));
+            if (path.ends_with("unencodable.png")) return std::nullopt;
+            return "picture of " + path;
         };
     }
     void TearDown() override { PlotWriter() = nullptr; }
@@ -136,13 +143,30 @@ TEST_F(WithWriter, WritePlotReportsAFailedFile) {
     const std::vector<double> x{1, 2}, y{1, 2};
     EXPECT_FALSE(WritePlot(s, x, y, nullptr));  // no --plot: nothing to do
     EXPECT_TRUE(written.empty());
-    s.file = "ok.png";
+    const std::string folder = ::testing::TempDir();
+    s.file = folder + "ok.png";
     EXPECT_FALSE(WritePlot(s, x, y, nullptr));
-    s.file = "fail.png";
-    const auto message = WritePlot(s, x, y, nullptr);
-    ASSERT_TRUE(message);
-    EXPECT_EQ(*message, "vantrel-fit: couldn't write the picture 'fail.png'");
-    EXPECT_EQ(written, (std::vector<std::string>{"ok.png 600x400", "fail.png 600x400"}));
+    std::stringstream saved;
+    saved << std::ifstream(*s.file).rdbuf();
+    EXPECT_EQ(saved.str(), "picture of " + *s.file);  // the encoded bytes, through the safe save
+    std::filesystem::remove(*s.file);
+    // An encoder failure names the picture; a save failure gives the save's own message.
+    const struct {
+        std::string file;
+        std::string message;
+    } failures[] = {
+        {"unencodable.png", "vantrel-fit: couldn't write the picture 'unencodable.png'"},
+        {folder + "missing/x.png", strings::kCouldntOpenFile},
+        {"/dev/full", strings::kCouldntWriteFile},
+    };
+    for (const auto& failure : failures) {
+        s.file = failure.file;
+        const auto message = WritePlot(s, x, y, nullptr);
+        ASSERT_TRUE(message) << failure.file;
+        EXPECT_EQ(*message, failure.message);
+    }
+    EXPECT_EQ(written, (std::vector<std::string>{"ok.png 600x400", "unencodable.png 600x400", "x.png 600x400",
+                                                 "full 600x400"}));
 }
 
 }  // namespace

@@ -3,14 +3,17 @@
 
 #include <QImage>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -30,10 +33,12 @@ struct PlotRun : ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    FitRun Fit(const std::string& args) const {
+    // shellSetUp runs first in the same shell (limits, traps).
+    FitRun Fit(const std::string& args, const std::string& shellSetUp = "") const {
         const fs::path out = dir / "stdout";
-        const std::string command = std::string(VANTREL_FIT_PROGRAM) + " " + args + " " + VANTREL_EXAMPLE +
-                                    " > " + out.string() + " 2> " + (dir / "stderr").string();
+        const std::string command = shellSetUp + std::string(VANTREL_FIT_PROGRAM) + " " + args + " " +
+                                    VANTREL_EXAMPLE + " > " + out.string() + " 2> " +
+                                    (dir / "stderr").string();
         const int raw = std::system(command.c_str());
         std::ifstream in(out);
         std::stringstream text;
@@ -41,6 +46,12 @@ struct PlotRun : ::testing::Test {
         return FitRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text.str()};
     }
     std::string Png(const char* name) const { return (dir / name).string(); }
+    std::string Errors() const {
+        std::ifstream in(dir / "stderr");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
 };
 
 int Count(const QImage& img, QRgb colour) {
@@ -97,6 +108,41 @@ TEST_F(PlotRun, UnwritableFileIsRefused) {
     const FitRun r = Fit("--plot " + (dir / "missing" / "x.png").string());
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");  // status 1 means nothing on standard output
+}
+
+// Every failure to write the picture is a message and status 1, never a silent 0; an existing
+// picture is left whole by a write that fails part way; a pipe nobody reads is refused at once.
+TEST_F(PlotRun, PictureFailuresAreReportedAndLeaveTheOldPicture) {
+    const std::string old = Png("old.png");
+    const std::string fifo = Png("fifo.png");
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    const struct {
+        std::string args;
+        std::string shellSetUp;
+        std::string message;
+    } cases[] = {
+        {"--plot /dev/full", "", "Couldn't write file\n"},
+        {"--plot-only --plot /dev/full", "", "Couldn't write file\n"},
+        {"--plot " + fifo, "", "Couldn't open file: nothing is reading from this pipe\n"},
+        // A file-size limit of one block stops the PNG part way (the signal ignored, as a write
+        // error is reported instead).
+        {"--plot " + old, "trap '' XFSZ; ulimit -f 1; ", "Couldn't write file\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        std::ofstream(old) << "old picture";
+        const FitRun r = Fit(c.args, c.shellSetUp);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(Errors(), c.message);
+        std::stringstream kept;
+        kept << std::ifstream(old).rdbuf();
+        EXPECT_EQ(kept.str(), "old picture");
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"fifo.png", "old.png", "stderr", "stdout"}));
 }
 
 }  // namespace

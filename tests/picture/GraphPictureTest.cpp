@@ -1,4 +1,5 @@
 #include "core/plot/SelectableXYGraphCore.h"
+#include "core/text/Strings.h"
 #include "picture/GraphPicture.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +77,7 @@ TEST_F(Picture, LimitBoxTexts) {
 TEST_F(Picture, PngIsEightBitRgb) {
     const QImage img = RenderGraphPicture(g, 200, 150);
     const std::string path = ::testing::TempDir() + "vantrel_picture_test.png";
-    ASSERT_TRUE(WriteGraphPng(img, path.c_str()));
+    ASSERT_TRUE(WriteGraphPng(img, path).ok);
     QImage back(QString::fromStdString(path));
     ASSERT_FALSE(back.isNull());
     EXPECT_EQ(back.size(), QSize(200, 150));
@@ -92,7 +93,9 @@ TEST_F(Picture, PngIsEightBitRgb) {
     EXPECT_EQ(head[24], 8);  // bit depth
     EXPECT_EQ(head[25], 2);  // colour type: RGB
     std::remove(path.c_str());
-    EXPECT_FALSE(WriteGraphPng(img, "/nonexistent-dir/x.png"));
+    const SaveOutcome missing = WriteGraphPng(img, "/nonexistent-dir/x.png");
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.message, strings::kCouldntOpenFile);
 }
 
 }  // namespace
