@@ -170,8 +170,8 @@ const Case kCases[] = {
      {"--mode", "polynomial", "--degree", "0", "--robust", "0"},
      "1 2\n2 -nan\n",
      "1.000000\t2.000000\tnan\n2.000000\tnan\tnan\n",
-     "2 of 2 fitted values could not be computed. The least-squares system is singular: too few distinct X "
-     "values for this degree.\n",
+     "2 of 2 fitted values could not be computed. Some points hold values that are not finite (nan or "
+     "inf).\n",
      3},
     // Usage errors.
     {"UnknownOption",

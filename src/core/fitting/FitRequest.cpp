@@ -1,5 +1,6 @@
 #include "core/fitting/FitRequest.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -72,9 +73,54 @@ std::string CoefficientText(const std::vector<double>& coefficients) {
     return ValueLines(static_cast<int>(coefficients.size()), coefficients.data(), LineEnd::CrLf);
 }
 
-std::string NotComputedMessage(int nonFinite, int n, bool polynomial) {
-    return FormatMessage(strings::kValuesNotComputed, nonFinite, n) + " " +
-           (polynomial ? strings::kPolynomialSingular : strings::kSmoothingSingular);
+namespace {
+
+bool AllFinite(int n, const double* values) {
+    return std::all_of(values, values + n, [](double v) { return std::isfinite(v); });
+}
+
+int DistinctValues(int n, const double* values) {
+    std::vector<double> sorted(values, values + n);
+    std::sort(sorted.begin(), sorted.end());
+    return static_cast<int>(std::unique(sorted.begin(), sorted.end()) - sorted.begin());
+}
+
+// The fits work in X scaled to [-1, 1] and in sums of Y and of squared residuals: finite data
+// overflow when the X range, the sum of |Y| or the largest square of Y does not fit a double.
+bool FitOverflows(int n, const double* x, const double* y) {
+    const auto [xMin, xMax] = std::minmax_element(x, x + n);
+    double sumAbsY = 0.0;
+    double maxAbsY = 0.0;
+    for (int i = 0; i < n; ++i) {
+        sumAbsY += std::fabs(y[i]);
+        maxAbsY = std::max(maxAbsY, std::fabs(y[i]));
+    }
+    return !std::isfinite(*xMax - *xMin) || !std::isfinite(sumAbsY) || !std::isfinite(maxAbsY * maxAbsY);
+}
+
+// The highest degree below `degree` whose plain least-squares fit (as the Polynomial mode makes
+// it) computes every value; 0 at worst, the mean of finite Y that do not overflow.
+int HighestSolvableDegree(int n, const double* x, const double* y, int degree) {
+    double coefficients[kMaxCoefficients];
+    std::vector<double> fitted(static_cast<std::size_t>(n));
+    for (int lower = degree - 1; lower > 0; --lower) {
+        FitPolynomialReweighted(n, x, y, fitted.data(), coefficients, lower, 0);
+        if (AllFinite(n, fitted.data())) return lower;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::string PolynomialTroubleReason(int n, const double* x, const double* y, int degree) {
+    if (!AllFinite(n, x) || !AllFinite(n, y)) return strings::kPointsNotFinite;
+    if (DistinctValues(n, x) < degree + 1) return strings::kPolynomialSingular;
+    if (FitOverflows(n, x, y)) return strings::kPolynomialOverflow;
+    return FormatMessage(strings::kPolynomialIllConditioned, degree, HighestSolvableDegree(n, x, y, degree));
+}
+
+std::string NotComputedMessage(int nonFinite, int n, std::string_view reason) {
+    return FormatMessage(strings::kValuesNotComputed, nonFinite, n) + " " + std::string(reason);
 }
 
 FitOutcome RunFit(const FitParameters& parameters, int n, const double* x, const double* y,
@@ -112,8 +158,11 @@ FitOutcome RunFit(const FitParameters& parameters, int n, const double* x, const
     for (int i = 0; i < n; ++i) {
         if (!std::isfinite(fittedOut[i])) ++outcome.nonFinite;
     }
-    if (outcome.nonFinite > 0)
-        outcome.messages.push_back({NotComputedMessage(outcome.nonFinite, n, outcome.Polynomial()), false});
+    if (outcome.nonFinite > 0) {
+        const std::string reason = outcome.Polynomial() ? PolynomialTroubleReason(n, x, y, degree)
+                                                        : std::string(strings::kSmoothingSingular);
+        outcome.messages.push_back({NotComputedMessage(outcome.nonFinite, n, reason), false});
+    }
     return outcome;
 }
 

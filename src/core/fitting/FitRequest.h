@@ -88,7 +88,13 @@ FitOutcome RunFit(const FitParameters& parameters, int n, const double* x, const
 // The results box: one "%lf\r\n" line per coefficient, constant term first.
 std::string CoefficientText(const std::vector<double>& coefficients);
 
-// "k of n fitted values could not be computed." followed by the mode's reason sentence.
-std::string NotComputedMessage(int nonFinite, int n, bool polynomial);
+// Why a polynomial fit of this degree to finite-looking data gave values that are not finite,
+// in the order the causes are checked: values that are not finite; fewer distinct X values than
+// coefficients; values so large that the fit overflows; else a system too badly conditioned for
+// the degree, with the highest lower degree whose plain least squares can be solved.
+std::string PolynomialTroubleReason(int n, const double* x, const double* y, int degree);
+
+// "k of n fitted values could not be computed." followed by the reason sentence.
+std::string NotComputedMessage(int nonFinite, int n, std::string_view reason);
 
 }  // namespace vantrel

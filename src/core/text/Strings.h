@@ -23,6 +23,12 @@ inline constexpr const char* kSmoothingNeedsPoints =
 inline constexpr const char* kValuesNotComputed = "%d of %d fitted values could not be computed.";
 inline constexpr const char* kPolynomialSingular =
     "The least-squares system is singular: too few distinct X values for this degree.";
+inline constexpr const char* kPolynomialOverflow =
+    "The values are too large: the fit overflows the range of double precision numbers (about 1.8e308). "
+    "Scale the data down first.";
+inline constexpr const char* kPolynomialIllConditioned =
+    "The least-squares system is too badly conditioned for degree %d: try degree %d or lower.";
+inline constexpr const char* kPointsNotFinite = "Some points hold values that are not finite (nan or inf).";
 inline constexpr const char* kSmoothingSingular =
     "The local fits there are singular: raise the half-window or lower the degree.";
 

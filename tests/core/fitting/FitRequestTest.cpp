@@ -227,12 +227,74 @@ TEST(RunFit, ValuesThatCannotBeComputedAreCountedWithTheReason) {
     std::vector<double> smoothed(12);
     const FitOutcome smooth = RunFit({0, 6, 2, 0}, 12, xs.data(), ys.data(), smoothed.data());
     EXPECT_GT(smooth.nonFinite, 0);
-    EXPECT_EQ(std::vector<std::string>{NotComputedMessage(smooth.nonFinite, 12, false)},
+    EXPECT_EQ(std::vector<std::string>{NotComputedMessage(smooth.nonFinite, 12, strings::kSmoothingSingular)},
               Texts(smooth.messages));
     EXPECT_EQ(
         "12 of 12 fitted values could not be computed. The local fits there are singular: raise the "
         "half-window or lower the degree.",
-        NotComputedMessage(12, 12, false));
+        NotComputedMessage(12, 12, strings::kSmoothingSingular));
+}
+
+// The reason given is the true one: distinct X are counted before they are blamed, overflow and
+// bad conditioning are named as such, each for every polynomial routine.
+TEST(RunFit, PolynomialFailureGivesTheTrueReason) {
+    struct Case {
+        const char* name;
+        std::vector<double> x, y;
+        int degree;
+        std::string reason;
+    };
+    std::vector<Case> cases;
+    {
+        Case huge{"Y about 1e307", {}, {}, 1, strings::kPolynomialOverflow};
+        for (int i = 0; i < 50; ++i) {
+            huge.x.push_back(i);
+            huge.y.push_back(1e307 * (1 + 0.01 * (i % 7)));
+        }
+        cases.push_back(huge);
+    }
+    {
+        Case gap{"a gap in X",
+                 {},
+                 {},
+                 6,
+                 "The least-squares system is too badly conditioned for degree 6: try degree 3 or lower."};
+        for (int i = 0; i < 10; ++i) {
+            gap.x.push_back(i);
+            gap.x.push_back(1e4 + i);
+        }
+        std::sort(gap.x.begin(), gap.x.end());
+        for (const double v : gap.x) gap.y.push_back(std::fmod(v, 5) * 0.3);
+        cases.push_back(gap);
+    }
+    {
+        Case far{"one distant X",
+                 {},
+                 {},
+                 6,
+                 "The least-squares system is too badly conditioned for degree 6: try degree 2 or lower."};
+        for (int i = 0; i < 20; ++i) far.x.push_back(i);
+        far.x.push_back(1e5);
+        for (const double v : far.x) far.y.push_back(std::fmod(v, 3) * 0.5);
+        cases.push_back(far);
+    }
+    cases.push_back({"all X equal", {2, 2, 2, 2}, {1, 2, 3, 4}, 1, strings::kPolynomialSingular});
+    cases.push_back(
+        {"two distinct X for degree 2", {1, 1, 2, 2}, {1, 2, 3, 4}, 2, strings::kPolynomialSingular});
+    cases.push_back({"nan in Y", {1, 2, 3, 4}, {1, NAN, 3, 4}, 1, strings::kPointsNotFinite});
+    cases.push_back({"inf in X", {1, 2, INFINITY, 4}, {1, 2, 3, 4}, 1, strings::kPointsNotFinite});
+    for (const Case& c : cases) {
+        for (const int robust : {0, 3, -1}) {
+            SCOPED_TRACE(std::string(c.name) + ", robust " + std::to_string(robust));
+            const int n = static_cast<int>(c.x.size());
+            std::vector<double> fitted(c.x.size());
+            const FitOutcome outcome =
+                RunFit({1, c.degree, 3, robust}, n, c.x.data(), c.y.data(), fitted.data());
+            ASSERT_GT(outcome.nonFinite, 0);
+            EXPECT_EQ(std::vector<std::string>{NotComputedMessage(outcome.nonFinite, n, c.reason)},
+                      Texts(outcome.messages));
+        }
+    }
 }
 
 TEST(RunFit, RefusedFitWritesNothing) {
