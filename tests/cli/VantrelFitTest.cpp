@@ -166,6 +166,17 @@ const Case kCases[] = {
      "3 of 3 fitted values could not be computed. The least-squares system is singular: too few distinct X "
      "values for this degree.\n",
      3},
+    // No local fit can be made: the ends are not computed, not the input Y shown as a fit.
+    {"RobustSmoothingWithoutFits",
+     {"--robust", "-1", "--half-window", "2"},
+     "1 1\n1 5\n1 2\n1 8\n1 3\n1 9\n1 4\n1 7\n1 6\n1 0\n",
+     "1.000000\t1.000000\tnan\n1.000000\t5.000000\tnan\n1.000000\t2.000000\tnan\n1.000000\t8.000000\tnan\n1."
+     "000000\t3.000000\t5.000000\n1.000000\t9.000000\t5.000000\n1.000000\t4.000000\tnan\n1.000000\t7."
+     "000000\tnan\n1.000000\t6.000000\tnan\n1.000000\t0.000000\tnan\n",
+     "8 of 10 fitted values could not be computed. The local fits are singular: too few distinct X values "
+     "for "
+     "this degree.\n",
+     3},
     {"NanInInputPrintsNan",
      {"--mode", "polynomial", "--degree", "0", "--robust", "0"},
      "1 2\n2 -nan\n",

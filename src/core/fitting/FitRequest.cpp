@@ -119,6 +119,12 @@ std::string PolynomialTroubleReason(int n, const double* x, const double* y, int
     return FormatMessage(strings::kPolynomialIllConditioned, degree, HighestSolvableDegree(n, x, y, degree));
 }
 
+std::string SmoothingTroubleReason(int n, const double* x, const double* y, int degree) {
+    if (!AllFinite(n, x) || !AllFinite(n, y)) return strings::kPointsNotFinite;
+    if (DistinctValues(n, x) < degree + 1) return strings::kSmoothingTooFewDistinctX;
+    return strings::kSmoothingSingular;
+}
+
 std::string NotComputedMessage(int nonFinite, int n, std::string_view reason) {
     return FormatMessage(strings::kValuesNotComputed, nonFinite, n) + " " + std::string(reason);
 }
@@ -160,7 +166,7 @@ FitOutcome RunFit(const FitParameters& parameters, int n, const double* x, const
     }
     if (outcome.nonFinite > 0) {
         const std::string reason = outcome.Polynomial() ? PolynomialTroubleReason(n, x, y, degree)
-                                                        : std::string(strings::kSmoothingSingular);
+                                                        : SmoothingTroubleReason(n, x, y, degree);
         outcome.messages.push_back({NotComputedMessage(outcome.nonFinite, n, reason), false});
     }
     return outcome;

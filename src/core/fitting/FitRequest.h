@@ -94,6 +94,10 @@ std::string CoefficientText(const std::vector<double>& coefficients);
 // the degree, with the highest lower degree whose plain least squares can be solved.
 std::string PolynomialTroubleReason(int n, const double* x, const double* y, int degree);
 
+// The same for the smoothers: values that are not finite; fewer distinct X values in all the
+// data than coefficients; else local fits that are singular where the values are missing.
+std::string SmoothingTroubleReason(int n, const double* x, const double* y, int degree);
+
 // "k of n fitted values could not be computed." followed by the reason sentence.
 std::string NotComputedMessage(int nonFinite, int n, std::string_view reason);
 

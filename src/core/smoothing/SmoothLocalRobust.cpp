@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 #include "core/numeric/PolyFit.h"
@@ -19,6 +20,7 @@ namespace {
 constexpr double kFlatWindow = 1e-20;  // Y spread below which a window is taken as flat
 constexpr int kSmoothingMaxFits = 3;   // weighted fits of each robust local or end fit
 constexpr double kWeightCutoff = 6.0;  // x scale, for the robustness weights
+constexpr double kNotComputed = std::numeric_limits<double>::quiet_NaN();
 
 bool AllFiniteValues(const double* v, std::size_t count) {
     for (std::size_t k = 0; k < count; ++k)
@@ -194,29 +196,38 @@ void SmoothLocalRobust(int n, const double* x, const double* y, double* out, int
         }
     }
 
-    // Left end: the first 2C points of the partly smoothed series, one more per failure.
+    // Left end: the first 2C points of the partly smoothed series, one more per failure. Where
+    // no stretch can be fitted at all, the end points were never smoothed: they cannot be
+    // computed (NaN), rather than passing their Y off as a fit.
     Vec stretchX, stretchY, stretchFit;
+    bool leftFitted = false;
     for (std::size_t m = 2 * c; m <= count; ++m) {
         stretchX.assign(X.data(), m);
         stretchY.assign(P.data(), m);
         if (RobustStretchFit(stretchX, stretchY, degree, stretchFit)) {
             for (std::size_t k = 0; k < c; ++k) P[k] = stretchFit[k];
+            leftFitted = true;
             break;
         }
         // Every longer stretch holds the same non-finite value.
         if (!AllFiniteValues(stretchX, stretchY)) break;
     }
     // Right end: the last 2C + 1 points, reaching one further back per failure.
+    bool rightFitted = false;
     for (std::size_t b = count - (2 * c + 1);; --b) {
         const std::size_t length = count - b;
         stretchX.assign(X.data() + b, length);
         stretchY.assign(P.data() + b, length);
         if (RobustStretchFit(stretchX, stretchY, degree, stretchFit)) {
             for (std::size_t k = 0; k < c; ++k) P[count - c + k] = stretchFit[length - c + k];
+            rightFitted = true;
             break;
         }
         if (b == 0 || !AllFiniteValues(stretchX, stretchY)) break;
     }
+    // Only now: the right stretch reads the left end's points when the two overlap.
+    if (!leftFitted) std::fill(P.begin(), P.begin() + static_cast<std::ptrdiff_t>(c), kNotComputed);
+    if (!rightFitted) std::fill(P.end() - static_cast<std::ptrdiff_t>(c), P.end(), kNotComputed);
     std::copy(P.begin(), P.end(), out);
 }
 

@@ -29,6 +29,8 @@ inline constexpr const char* kPolynomialOverflow =
 inline constexpr const char* kPolynomialIllConditioned =
     "The least-squares system is too badly conditioned for degree %d: try degree %d or lower.";
 inline constexpr const char* kPointsNotFinite = "Some points hold values that are not finite (nan or inf).";
+inline constexpr const char* kSmoothingTooFewDistinctX =
+    "The local fits are singular: too few distinct X values for this degree.";
 inline constexpr const char* kSmoothingSingular =
     "The local fits there are singular: raise the half-window or lower the degree.";
 

@@ -297,6 +297,29 @@ TEST(RunFit, PolynomialFailureGivesTheTrueReason) {
     }
 }
 
+// Robust smoothing where no local fit can be made: the values that could not be computed are
+// counted with their reason, never the input Y shown as a fit.
+TEST(RunFit, RobustSmoothingWithoutLocalFitsCountsItsValues) {
+    const double nan = std::nan("");
+    const struct {
+        const char* name;
+        std::vector<double> x;
+        const char* reason;
+    } cases[] = {
+        {"all X equal", std::vector<double>(10, 1.0), strings::kSmoothingTooFewDistinctX},
+        {"NaN in X", {1, 2, 3, nan, 5, 6, 7, 8, 9, 10}, strings::kPointsNotFinite},
+    };
+    const std::vector<double> y{1, 5, 2, 8, 3, 9, 4, 7, 6, 0};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> fitted(10);
+        const FitOutcome outcome = RunFit({0, 1, 2, -1}, 10, c.x.data(), y.data(), fitted.data());
+        ASSERT_GT(outcome.nonFinite, 0);
+        EXPECT_EQ(std::vector<std::string>{NotComputedMessage(outcome.nonFinite, 10, c.reason)},
+                  Texts(outcome.messages));
+    }
+}
+
 TEST(RunFit, RefusedFitWritesNothing) {
     const std::vector<double> x{1, 2, 3}, y{1, 2, 3};
     std::vector<double> fitted{-7, -7, -7};

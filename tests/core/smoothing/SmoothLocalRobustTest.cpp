@@ -101,6 +101,32 @@ TEST(SmoothLocalRobust, FailedFitAtTheFirstPointTakesTheMedian) {
     for (double v : out) EXPECT_TRUE(std::isfinite(v));
 }
 
+// Where no end stretch can be fitted at all, the end points were never smoothed: they are
+// values that could not be computed, never the input Y passed off as a fit.
+TEST(SmoothLocalRobust, EndsWithoutAnyFitAreNotComputed) {
+    const double nan = std::nan("");
+    const struct {
+        const char* name;
+        std::vector<double> x;
+        std::size_t ends;  // the half-width after the interior pass: every window failed and grew
+    } cases[] = {
+        {"all X equal", std::vector<double>(10, 1.0), 4},
+        {"NaN in X", {1, 2, 3, nan, 5, 6, 7, 8, 9, nan}, 4},
+    };
+    const std::vector<double> y{1, 5, 2, 8, 3, 9, 4, 7, 6, 0};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int degree : {1, 2}) {
+            std::vector<double> out(10, -1.0);
+            SmoothLocalRobust(10, c.x.data(), y.data(), out.data(), 5, degree);
+            for (std::size_t k = 0; k < 10; ++k) {
+                const bool end = k < c.ends || k >= 10 - c.ends;
+                EXPECT_EQ(end, std::isnan(out[k])) << k << " degree " << degree;
+            }
+        }
+    }
+}
+
 TEST(SmoothLocalRobust, FailedFitsWidenTheWindow) {
     // A run of nine equal X (indices 4..12): the windows of points 7 and 8 lie inside it, so
     // their robust lines fail and the windows grow, once for point 7 and twice for point 8.
