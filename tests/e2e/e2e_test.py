@@ -6,7 +6,6 @@ clipboard with xclip, and compares what the window copies with what `vantrel-fit
 parameters. Every process it starts it also stops. Set VANTREL_SCREENSHOT=path.png to save a picture
 of the window with a robust fit shown."""
 import argparse
-import json
 import os
 import shlex
 import shutil
@@ -102,20 +101,38 @@ class Clipboard:
                 owner.wait(timeout=5)
 
 
-class Vantrel:
-    """One run of the program, its main window and the positions of its controls."""
+def layouts(log):
+    """The windows' control rectangles from the program's layout log (VANTREL_LOG_LAYOUT=1), one dict
+    per window as it was logged, in order: {id: (x, y, w, h)} in screen coordinates."""
+    blocks, current = [], None
+    for line in log.splitlines():
+        words = line.split()
+        if len(words) != 7 or words[0] != "layout":
+            current = None
+            continue
+        if current is None or words[1] in current:
+            current = {}
+            blocks.append(current)
+        current[words[1]] = tuple(int(v) for v in words[3:])
+    return blocks
 
-    def __init__(self, server, program, layout, args, **env):
+
+class Vantrel:
+    """One run of the program, its main window and the positions of its controls as it logs them."""
+
+    def __init__(self, server, program, args, **env):
         self.server = server
-        self.layout = layout
         self.stderr = tempfile.TemporaryFile()
-        self.process = subprocess.Popen([program] + args, env=server.env(**env), stdout=subprocess.DEVNULL,
-                                        stderr=self.stderr)
+        self.process = subprocess.Popen([program] + args, env=server.env(VANTREL_LOG_LAYOUT="1", **env),
+                                        stdout=subprocess.DEVNULL, stderr=self.stderr)
         self.window = int(wait_for("the main window", lambda: self.windows()[:1])[0])
-        geometry = self.geometry(self.window)
-        if (geometry[2], geometry[3]) != tuple(layout["window"]):
-            raise Failure(f"window is {geometry[2:]} but the layout probe saw {layout['window']}")
+        self.layout = wait_for("the layout of the main window", self.main_layout)
         self.focus(self.window)
+
+    def main_layout(self):
+        """The main window's controls as last logged (its blocks are those with the graph)."""
+        blocks = [b for b in layouts(self.logged()) if "GraphWnd" in b]
+        return blocks[-1] if blocks else None
 
     def xdotool(self, *args):
         p = subprocess.run(["xdotool"] + [str(a) for a in args], env=self.server.env(), capture_output=True,
@@ -124,8 +141,22 @@ class Vantrel:
 
     def windows(self):
         """Visible windows of this process titled "Vantrel", the main window first."""
-        found = self.xdotool("search", "--onlyvisible", "--pid", self.process.pid, "--name", "^Vantrel$").split()
+        # --all: both conditions (xdotool otherwise takes a window that meets either).
+        found = self.xdotool("search", "--all", "--onlyvisible", "--pid", self.process.pid, "--name",
+                             "^Vantrel$").split()
         return sorted(found, key=lambda w: (int(w) != getattr(self, "window", None), int(w)))
+
+    def window_titled(self, title):
+        """The visible window of this process with that title (not the main window), or None."""
+        found = self.xdotool("search", "--all", "--onlyvisible", "--pid", self.process.pid, "--name",
+                             f"^{title}$").split()
+        found = [int(w) for w in found if int(w) != self.window]
+        return found[0] if found else None
+
+    def last_layout(self):
+        """The controls of the window that logged its layout last (a dialog just opened, say)."""
+        blocks = layouts(self.logged())
+        return blocks[-1] if blocks else {}
 
     def geometry(self, window):
         values = dict(line.split("=") for line in self.xdotool("getwindowgeometry", "--shell", window).split())
@@ -135,12 +166,16 @@ class Vantrel:
         self.xdotool("windowfocus", "--sync", window)
 
     def rect(self, name):
-        return self.layout["controls"][str(name)]
+        """A main-window control's rectangle within the window."""
+        x, y, w, h = self.layout[str(name)]
+        wx, wy, _, _ = self.geometry(self.window)
+        return x - wx, y - wy, w, h
 
-    def click(self, name, at_left=False):
-        x, y, w, h = self.rect(name)
+    def click(self, name, at_left=False, layout=None):
+        """A real mouse click at the control's centre (or near its left edge: a check box's mark)."""
+        x, y, w, h = (layout or self.layout)[str(name)]
         px = x + min(8, w // 2) if at_left else x + w // 2
-        self.xdotool("mousemove", "--window", self.window, px, y + h // 2, "click", "1")
+        self.xdotool("mousemove", px, y + h // 2, "click", "1")
 
     def type_into(self, name, text):
         self.click(name)
@@ -247,6 +282,80 @@ def case_copy_graph(ctx):
         raise Failure(f"{differing} of {w * h} pixels differ between the copied picture and the screen")
 
 
+def changed(what, grab, before):
+    """Waits until grab() differs from before; returns the new picture."""
+    return wait_for(what, lambda: (lambda now: now if now.pixels != before.pixels else None)(grab()))
+
+
+CHECK_BOXES = [
+    # id, what it is, whether the graph changes when it is clicked (unticking AutoScl keeps the limits)
+    (1263, "grid", True),
+    (1264, "data line", True),
+    (1267, "fit line", True),
+    (1374, "AutoScl X", False),
+    (1375, "AutoScl Y", False),
+]
+
+SYMBOL_BOXES = [  # id, what it is, a new value, the start value
+    (1261, "data symbol type", "3", "1"), (1262, "data symbol size", "6", "3"),
+    (1265, "fit symbol type", "2", "0"), (1266, "fit symbol size", "7", "3")]
+
+
+def case_mouse_reaches_controls(ctx):
+    """Every check box and symbol box answers a real click at its centre, as a person uses them."""
+    app = ctx["app"]
+    for control, what, redraws in CHECK_BOXES:
+        for round_trip in ("untick", "tick again"):
+            box_before, graph_before = app.grab(control), app.grab("GraphWnd")
+            app.click(control)
+            changed(f"the {what} check box to {round_trip} on a click", lambda: app.grab(control), box_before)
+            if redraws:
+                changed(f"the graph to change with {what} ({round_trip})", lambda: app.grab("GraphWnd"),
+                        graph_before)
+    # Each new value changes the picture (the fit's size shows once its type has a symbol); put back in
+    # reverse order, the old values give the old picture.
+    start = app.grab("GraphWnd")
+    for control, what, value, _ in SYMBOL_BOXES:
+        before = app.grab("GraphWnd")
+        app.type_into(control, value)
+        app.xdotool("key", "Tab")
+        changed(f"the graph to follow the {what} typed after a click", lambda: app.grab("GraphWnd"), before)
+    for control, what, _, old in reversed(SYMBOL_BOXES):
+        app.type_into(control, old)
+        app.xdotool("key", "Tab")
+    wait_for("the graph back as it was with the old symbols", lambda: app.grab("GraphWnd").pixels == start.pixels)
+
+
+def case_colour_chooser(ctx):
+    """The chooser's "New" and its custom swatch take real clicks: New opens the system colour dialog,
+    whose colour (black, as it opens) the custom swatch then hands to the data series."""
+    app = ctx["app"]
+    swatch_before = app.grab(1008)
+    app.click(1008)
+    chooser = wait_for("the colour chooser", lambda: app.window_titled("Choose colour"))
+    layout = wait_for("the chooser's layout", lambda: (lambda l: l if "1668" in l else None)(app.last_layout()))
+    app.click(1668, layout=layout)
+    system = wait_for("the system colour dialog", lambda: app.window_titled("Select Colou?r"))
+    wait_for("the system colour dialog to take the keyboard",
+             lambda: app.focus(system) or app.xdotool("getwindowfocus").strip() == str(system))
+    time.sleep(0.5)  # the dialog reads its first keys only once it has taken the focus itself
+    app.xdotool("key", "Return")
+    wait_for("the system colour dialog to close", lambda: app.window_titled("Select Colou?r") is None)
+    app.focus(chooser)
+    app.click(1222, layout=layout)
+    wait_for("the chooser to close on the custom swatch", lambda: app.window_titled("Choose colour") is None)
+    swatch = changed("the data swatch to take the custom colour", lambda: app.grab(1008), swatch_before)
+    if swatch.pixel(swatch.width // 2, swatch.height // 2) != (0, 0, 0):
+        raise Failure(f"the data swatch shows {swatch.pixel(swatch.width // 2, swatch.height // 2)}, not black")
+    # Blue again, from the fixed swatch 1200.
+    app.click(1008)
+    wait_for("the colour chooser", lambda: app.window_titled("Choose colour"))
+    layout = wait_for("the chooser's layout", lambda: (lambda l: l if "1200" in l else None)(app.last_layout()))
+    app.click(1200, layout=layout)
+    wait_for("the data swatch blue again", lambda: app.grab(1008).pixels == swatch_before.pixels)
+    wait_for("the data drawn in blue again", lambda: app.grab("GraphWnd").colours().get(DATA_BLUE, 0) >= 20)
+
+
 def case_validation(ctx):
     app, clipboard = ctx["app"], ctx["clipboard"]
     before_text = copy_text(app, clipboard)
@@ -291,7 +400,7 @@ def case_paste(ctx):
     with tempfile.NamedTemporaryFile("w", suffix=".txt") as same_points:
         same_points.write(want)
         same_points.flush()
-        reference = Vantrel(ctx["server"], ctx["vantrel"], ctx["layout"], [same_points.name])
+        reference = Vantrel(ctx["server"], ctx["vantrel"], [same_points.name])
         try:
             wait_for('"Items: " to read as in a window with a file of the same 7 points',
                      lambda: reference.grab(1005).pixels == items_after)
@@ -314,7 +423,7 @@ def case_close_box(ctx):
 
 def case_decimal_comma(ctx):
     server, sample = ctx["server"], ctx["sample"]
-    app = Vantrel(server, ctx["vantrel"], ctx["layout"], [sample], LANG="de_DE.UTF-8", LC_ALL="de_DE.UTF-8")
+    app = Vantrel(server, ctx["vantrel"], [sample], LANG="de_DE.UTF-8", LC_ALL="de_DE.UTF-8")
     try:
         clipboard = Clipboard(server)
         app.click(1004)
@@ -341,7 +450,7 @@ def case_desktop_entry(ctx):
     if argv[0] != "vantrel":
         raise Failure(f"the entry starts {argv[0]!r}, not the installed program")
     path = os.path.dirname(os.path.abspath(ctx["vantrel"])) + os.pathsep + os.environ.get("PATH", "")
-    app = Vantrel(ctx["server"], shutil.which("vantrel", path=path), ctx["layout"], argv[1:])
+    app = Vantrel(ctx["server"], shutil.which("vantrel", path=path), argv[1:])
     try:
         clipboard = Clipboard(ctx["server"])
         points = "".join("\t".join(line.split("\t")[:2]) + "\n"
@@ -356,7 +465,7 @@ def case_desktop_entry(ctx):
 
 
 def case_escape_without_file(ctx):
-    app = Vantrel(ctx["server"], ctx["vantrel"], ctx["layout"], [])
+    app = Vantrel(ctx["server"], ctx["vantrel"], [])
     try:
         app.xdotool("key", "Escape")
         status = app.exit_status()
@@ -390,7 +499,6 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--vantrel", required=True)
     parser.add_argument("--vantrel-fit", required=True)
-    parser.add_argument("--probe", required=True)
     parser.add_argument("--examples", required=True)
     parser.add_argument("--desktop-entry", required=True)
     args = parser.parse_args()
@@ -399,16 +507,16 @@ def main():
     server = XServer()
     failures = 0
     try:
-        probe = subprocess.run([args.probe], env=server.env(), capture_output=True, text=True, timeout=60)
-        layout = json.loads(probe.stdout)
-        ctx = {"server": server, "vantrel": args.vantrel, "fit": args.vantrel_fit, "layout": layout,
-               "sample": sample, "desktop_entry": args.desktop_entry}
-        app = Vantrel(server, args.vantrel, layout, [sample], VANTREL_LOG_MESSAGES="1")
+        ctx = {"server": server, "vantrel": args.vantrel, "fit": args.vantrel_fit, "sample": sample,
+               "desktop_entry": args.desktop_entry}
+        app = Vantrel(server, args.vantrel, [sample], VANTREL_LOG_MESSAGES="1")
         clipboard = Clipboard(server)
         ctx.update(app=app, clipboard=clipboard)
         # One session, in order: each case leaves the window as the next expects it.
         session = [("four kinds of fit, Copy text against vantrel-fit", case_four_kinds),
                    ("Copy graph", case_copy_graph),
+                   ("check boxes and symbol boxes by mouse", case_mouse_reaches_controls),
+                   ("colour chooser: New and the custom swatch by mouse", case_colour_chooser),
                    ("Degree 7 refused, graph unchanged", case_validation),
                    ("Paste from the X clipboard", case_paste),
                    ("close box ends with status 0", case_close_box)]

@@ -17,6 +17,7 @@
 #include "ui/colour/ClrButton.h"
 #include "ui/dialog/VantrelDlgTemplate.h"
 #include "ui/graph/SelectableXYGraph.h"
+#include "ui/platform/LayoutLog.h"
 #include "ui/platform/PlatformServices.h"
 
 namespace {
@@ -387,6 +388,7 @@ bool CVantrelDlg::eventFilter(QObject* watched, QEvent* event) {
 void CVantrelDlg::resizeEvent(QResizeEvent* event) {
     CDialogEx::resizeEvent(event);
     if (m_bInitialised) LayoutGraph();
+    if (isVisible()) LogLayout(this);
 }
 
 void CVantrelDlg::dragEnterEvent(QDragEnterEvent* event) {

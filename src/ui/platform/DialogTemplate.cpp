@@ -125,6 +125,10 @@ std::vector<QWidget*> CreateDialogControls(QWidget* dialog, const DialogTemplate
         control->show();
         controls.push_back(control);
     }
+    // A frame is made after some of the controls it frames, and a later sibling lies above an earlier
+    // one: put every frame underneath, so a click inside it reaches the control there.
+    for (QWidget* control : controls)
+        if (qobject_cast<QGroupBox*>(control) != nullptr) control->lower();
     // Creation order is the tab order already; make it explicit so later reparenting cannot change it.
     QWidget* previous = nullptr;
     for (QWidget* control : controls) {
