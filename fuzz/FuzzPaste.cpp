@@ -1,4 +1,5 @@
 // The paste parser on any text, with each clipboard outcome.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -14,7 +15,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (outcome.x.size() != outcome.y.size()) std::abort();
     switch (outcome.status) {
         case LoadStatus::Loaded:
-            if (outcome.x.size() < 2 || outcome.x.size() > static_cast<std::size_t>(kMaxPoints)) std::abort();
+            if (outcome.x.size() < 2 || outcome.x.size() > static_cast<std::size_t>(kMaxWindowPoints))
+                std::abort();
+            for (std::size_t i = 0; i < outcome.x.size(); ++i) {
+                // Single precision: every value is a float widened.
+                if (!std::isfinite(outcome.x[i]) ||
+                    static_cast<double>(static_cast<float>(outcome.x[i])) != outcome.x[i])
+                    std::abort();
+            }
             break;
         case LoadStatus::Failed:
             if (!outcome.x.empty() || outcome.messages.empty()) std::abort();
@@ -23,10 +31,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (status != ClipboardStatus::CouldntAttach) std::abort();
             break;
     }
-    // The token counter and the reader must agree on what they walk over.
-    std::string_view rest = text;
-    double value;
-    int taken = 0;
-    while (taken < 64 && TakeNumber(rest, value)) ++taken;
     return 0;
 }

@@ -22,14 +22,6 @@ void SayAll(std::FILE* err, const std::vector<UserMessage>& messages) {
     for (const UserMessage& message : messages) Say(err, message.text);
 }
 
-std::string ReadAll(std::FILE* in) {
-    std::string content;
-    char buffer[1 << 16];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) content.append(buffer, got);
-    return content;
-}
-
 // Checks the three parameter texts in the dialog's order; the message of the first bad one.
 std::optional<std::string> ReadParameters(const FitOptions& options, FitParameters& parameters) {
     parameters.nMode = options.mode == "polynomial" ? kModePolynomial : kModeSmooth;
@@ -49,19 +41,18 @@ std::optional<std::string> ReadParameters(const FitOptions& options, FitParamete
     return std::nullopt;
 }
 
+// Every source is read as a stream, as it arrives, with the batch program's bound.
 LoadOutcome ReadInput(const FitOptions& options, std::FILE* in) {
-    const bool standardInput = options.input == "-";
-    if (!options.paste) return standardInput ? ReadDataText(ReadAll(in)) : LoadDataFile(options.input);
-    std::string text;
-    if (standardInput) {
-        text = ReadAll(in);
-    } else if (!ReadRegularFile(options.input, text)) {
-        LoadOutcome unchanged;
-        unchanged.status = LoadStatus::Unchanged;
-        unchanged.messages.push_back({strings::kCouldntOpenFile, true});
-        return unchanged;
-    }
-    return ParsePaste(ClipboardStatus::TextOk, text);
+    ReadRules rules;
+    rules.maxPoints = kMaxBatchPoints;
+    if (options.input == "-") return options.paste ? ParsePasteStream(in, rules) : ReadDataStream(in, rules);
+    if (!options.paste) return LoadDataFile(options.input, rules);
+    std::string message;
+    std::FILE* stream = OpenRegularFile(options.input, message);
+    if (stream == nullptr) return CouldntOpen(std::move(message));
+    LoadOutcome outcome = ParsePasteStream(stream, rules);
+    std::fclose(stream);
+    return outcome;
 }
 
 }  // namespace

@@ -71,6 +71,7 @@ class VantrelFit : public testing::Test {
 };
 
 const std::string kData = VANTREL_TEST_DATA;
+constexpr std::size_t kMaxLine = 1 << 20;
 const std::string kLineFit =
     "1.000000\t3.000000\t3.000000\n2.000000\t5.000000\t5.000000\n3.000000\t7.000000\t7.000000\n";
 const std::string kLine = "x y\n1 3\n2 5\n3 7\n";
@@ -142,9 +143,25 @@ const Case kCases[] = {
      "Please enter an integer between 0 and 6.\n",
      1},
     // Input and fit refused.
-    {"MissingFile", {"/nonexistent/file.txt"}, "", "", "Couldn't open file\n", 1},
-    {"Directory", {kData}, "", "", "Couldn't open file\n", 1},
-    {"BlankLineAtEnd", {kData + "/blank-end.txt"}, "", "", std::string(strings::kReadError) + "\n", 1},
+    {"MissingFile",
+     {"/nonexistent/file.txt"},
+     "",
+     "",
+     "Couldn't open file\n/nonexistent/file.txt: No such file or directory\n",
+     1},
+    {"Directory", {kData}, "", "", "Couldn't open file\n" + kData + ": Is a directory\n", 1},
+    {"BlankLineAtEndIgnored", With(kPolynomialLine, {kData + "/blank-end.txt"}), "",
+     "1.000000\t2.000000\t2.000000\n3.000000\t4.000000\t4.000000\n", "", 0},
+    {"CommaSeparatedWithHeader", kPolynomialLine, "x,y\n1,3\n2,5\n3,7\n", kLineFit, "", 0},
+    {"RaggedLine", {}, "0 1\n1 2 3\n4 5\n", "", "Line 2 holds 3 numbers; every line needs 2.\n", 1},
+    {"NotFinite", {}, "1 2\n2 1e309\n", "", "Line 2 holds a value that is not a finite number.\n", 1},
+    {"EndlessLineRefused",
+     {},
+     "1 2\n" + std::string(kMaxLine + 1, '3'),
+     "",
+     "Line 2 is longer than 1048576 characters.\n",
+     1},
+    {"PasteRaggedLine", {"--paste"}, "1 2\n3 4\n5\n", "", "Line 3 holds 1 number; every line needs 2.\n", 1},
     {"EmptyInput", {}, "", "", std::string(strings::kNeedTwoDimensions) + "\n", 1},
     {"TooFewForTheWindow",
      {},
@@ -156,7 +173,7 @@ const Case kCases[] = {
      {},
      "3 1\n1 2\nword\n",
      "",
-     std::string(strings::kSortHint) + "\n" + strings::kReadError + "\n",
+     std::string(strings::kSortHint) + "\nLine 3: column 1 is not a number.\n",
      1},
     // Values that cannot be computed.
     {"SingularPolynomial",
@@ -177,13 +194,12 @@ const Case kCases[] = {
      "for "
      "this degree.\n",
      3},
-    {"NanInInputPrintsNan",
+    {"NanInInputRefused",
      {"--mode", "polynomial", "--degree", "0", "--robust", "0"},
      "1 2\n2 -nan\n",
-     "1.000000\t2.000000\tnan\n2.000000\tnan\tnan\n",
-     "2 of 2 fitted values could not be computed. Some points hold values that are not finite (nan or "
-     "inf).\n",
-     3},
+     "",
+     "Line 2 holds a value that is not a finite number.\n",
+     1},
     // Usage errors.
     {"UnknownOption",
      {"--bogus"},

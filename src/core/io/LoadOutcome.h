@@ -27,6 +27,11 @@ struct LoadOutcome {
     std::vector<double> x;
     std::vector<double> y;
     std::vector<UserMessage> messages;  // sort hint first, then the error if one follows
+    // The last header line split into column names (empty without a header), and the two
+    // columns read as X and Y (0-based).
+    std::vector<std::string> columnNames;
+    int xColumn = 0;
+    int yColumn = 1;
 };
 
 // Ends a load or paste in failure: no points, the message after those already given.
@@ -38,7 +43,8 @@ inline LoadOutcome FailedLoad(LoadOutcome& outcome, std::string message) {
     return std::move(outcome);
 }
 
-// Most points a load or paste accepts.
-inline constexpr int kMaxPoints = 9999;
+// Most points a load or paste accepts: in the window, and in the batch program.
+inline constexpr int kMaxWindowPoints = 1000000;
+inline constexpr int kMaxBatchPoints = 100000000;
 
 }  // namespace vantrel

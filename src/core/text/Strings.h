@@ -40,9 +40,21 @@ inline constexpr const char* kCouldntWriteFile = "Couldn't write file";
 inline constexpr const char* kNothingReadsPipe = "Couldn't open file: nothing is reading from this pipe";
 inline constexpr const char* kNeedTwoDimensions = "ERROR: need 2 dimensions of data (X and Y values).";
 inline constexpr const char* kTooManyPoints =
-    "At the moment this program cannot handle more that 9999 data points";
+    "At the moment this program cannot handle more that %d data points";
 inline constexpr const char* kReadError =
     "Error reading feature file, too few numbers, or non-number in file";
+// Followed by the file name and the system's reason: "Couldn't open file\n/home/me/data.txt: Permission
+// denied".
+inline constexpr const char* kFileAndReason = "%s\n%s: %s";
+inline constexpr const char* kNotARegularFile = "Not a regular file";
+inline constexpr const char* kLineHoldsNumbers = "Line %d holds %d numbers; every line needs %d.";
+inline constexpr const char* kLineHoldsOneNumber = "Line %d holds 1 number; every line needs %d.";
+inline constexpr const char* kLineColumnNotNumber = "Line %d: column %d is not a number.";
+inline constexpr const char* kLineNotFinite = "Line %d holds a value that is not a finite number.";
+inline constexpr const char* kLineTooLong = "Line %d is longer than %d characters.";
+inline constexpr const char* kNoMemoryForPoints = "There is not enough memory to read these points.";
+// The column chooser's entries where the header names no column.
+inline constexpr const char* kColumnNumber = "column %d";
 inline constexpr const char* kSortHint =
     "You should probably sort data in ascending order of X before loading.";
 inline constexpr const char* kCouldntAttachClipboard = "Couldn't attach clipboard";
@@ -75,8 +87,9 @@ inline constexpr const char* kFitUsage =
     "Usage: vantrel-fit [options] [FILE]\n"
     "Fit a polynomial or a robust local smoothing to X/Y points, without a window.\n"
     "\n"
-    "FILE is a text file of X Y points (header lines first, then one pair per line, at most 9999\n"
-    "points). With no FILE, or when FILE is -, the points are read from standard input.\n"
+    "FILE is a text file of points (header lines first, then one point per line, the numbers\n"
+    "separated by white space, commas, semicolons or tabs; at most 100000000 points). With no FILE,\n"
+    "or when FILE is -, the points are read from standard input.\n"
     "\n"
     "Options (--opt value and --opt=value are the same):\n";
 inline constexpr const char* kFitHelpTail =
@@ -98,7 +111,7 @@ inline constexpr const char* kFitHelpHalfWindow =
 inline constexpr const char* kFitHelpRobust =
     "0 plain least squares, R > 0 bisquare rounds, R < 0 iterated robust fit (default 10)";
 inline constexpr const char* kFitHelpPaste =
-    "read the input as clipboard text (pairs of numbers, single precision)";
+    "read the input as clipboard text (blank lines skipped, single precision)";
 inline constexpr const char* kFitHelpPrecise = "print values with \"%.17g\" instead of \"%lf\"";
 inline constexpr const char* kFitHelpCoefficients =
     "print the degree+1 coefficients, constant term first (polynomial mode only)";
@@ -168,12 +181,13 @@ inline constexpr const char* kHelpText =
     "<b>Fit</b>.</p>"
     "<h4>Points</h4>"
     "<p><b>Load</b> (or drop a file on the window) reads a plain text file: optional header lines "
-    "first, then one X Y pair per line, separated by spaces or tabs. The first data line must hold "
-    "exactly two numbers, every line after it counts as a point (a blank line at the end is an "
-    "error), at most 9999 points. X should rise from point to point.</p>"
-    "<p><b>Paste</b> reads two columns of text from the clipboard: lines before the first pair "
-    "are skipped, after it only numbers may follow (at least two points, an even count). "
-    "Pasted values keep about seven significant digits.</p>"
+    "first, then one point per line, the numbers separated by spaces, tabs, commas or semicolons "
+    "(with semicolons or tabs, \"3,25\" reads as 3.25). Every line holds as many numbers as the "
+    "first; with more than two, you choose the X and Y columns. Blank lines at the end are "
+    "ignored; at most 1000000 points. X should rise from point to point.</p>"
+    "<p><b>Paste</b> reads the same formats from the clipboard, a range copied from a spreadsheet "
+    "included; blank lines are skipped and at least two points are needed. Pasted values keep "
+    "about seven significant digits.</p>"
     "<h4>The four kinds of fit</h4>"
     "<ul>"
     "<li><b>Polynomial</b>, <b>Robust iter</b> 0 or more: least squares of the given "

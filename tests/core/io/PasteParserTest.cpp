@@ -13,49 +13,6 @@ namespace {
 
 using test::Texts;
 
-TEST(CountNumbers, CountsTokensOrRefuses) {
-    const struct {
-        std::string text;
-        int count;
-    } cases[] = {
-        {"", 0},          {"  \t\r\n", 0},   {"1", 1},        {"1 2", 2},  {" 1  2 ", 2},
-        {"1\v2\f3", 3},   {"+-.eE", 1},      {"1-2 3", 2},    {"1 a", -1}, {"1,2", -1},
-        {"\xC3\xA9", -1}, {"1 2\n3 4\n", 4}, {"end 1 2", -1},
-    };
-    for (const auto& c : cases) EXPECT_EQ(c.count, CountNumbers(c.text)) << '"' << c.text << '"';
-}
-
-TEST(TakeNumber, ConvertsFrontTokenAndDropsIt) {
-    const struct {
-        std::string text;
-        bool ok;
-        double value;
-        std::string rest;
-    } cases[] = {
-        {"  1.5 rest", true, 1.5, " rest"},
-        {"1-2 3", true, 1.0, " 3"},   // only the start converts, the whole token goes
-        {"1\v2 3", true, 1.0, " 3"},  // a vertical tab does not end the token
-        {"7", true, 7.0, ""},
-        {"0x1p3\n", true, 8.0, "\n"},
-        {"0.1 x", true, static_cast<double>(0.1f), " x"},
-        {"16777217 x", true, 16777216.0, " x"},  // single precision
-        {"e5 1", false, 0.0, "e5 1"},
-        {"- 1", false, 0.0, "- 1"},
-        {".", false, 0.0, "."},
-        {"", false, 0.0, ""},
-        {"   ", false, 0.0, ""},
-    };
-    for (const auto& c : cases) {
-        std::string_view text = c.text;
-        double value = 0.0;
-        EXPECT_EQ(c.ok, TakeNumber(text, value)) << '"' << c.text << '"';
-        if (c.ok) {
-            EXPECT_EQ(c.value, value) << '"' << c.text << '"';
-        }
-        EXPECT_EQ(c.rest, text) << '"' << c.text << '"';
-    }
-}
-
 struct PasteCase {
     const char* name;
     ClipboardStatus clipboard;
@@ -71,9 +28,6 @@ std::string Pairs(int n) {
     for (int i = 0; i < n; ++i) text += std::to_string(i) + "\t1\n";
     return text;
 }
-
-const std::string kMissingFive =
-    "Missing items. There are 2 items in first data line, but 5 total items; abandoning";
 
 const PasteCase kPasteCases[] = {
     {"ThreePairs", ClipboardStatus::TextOk, "1 2\n3 4\n5 6", LoadStatus::Loaded, {1, 3, 5}, {2, 4, 6}, {}},
@@ -91,13 +45,21 @@ const PasteCase kPasteCases[] = {
      {1, 3},
      {2, 4},
      {}},
-    {"BodyIsATokenStream",
+    {"BlankLinesInsideSkipped",
      ClipboardStatus::TextOk,
-     "1 2\n3\n\n4 5\n6",
+     "1 2\n\n3 4\n \n5 6\n",
      LoadStatus::Loaded,
      {1, 3, 5},
      {2, 4, 6},
      {}},
+    // Each line is read on its own: the body is no longer one stream of numbers.
+    {"OneNumberOnALine",
+     ClipboardStatus::TextOk,
+     "1 2\n3\n\n4 5\n6",
+     LoadStatus::Failed,
+     {},
+     {},
+     {"Line 2 holds 1 number; every line needs 2."}},
     {"ByteOrderMark",
      ClipboardStatus::TextOk,
      "\xEF\xBB\xBF"
@@ -143,43 +105,43 @@ const PasteCase kPasteCases[] = {
      {},
      {},
      {strings::kNeedTwoDimensions}},
-    {"ThreeNumbersFirst",
-     ClipboardStatus::TextOk,
-     "1 2 3\n4 5 6",
-     LoadStatus::Failed,
-     {},
-     {},
-     {strings::kNeedTwoDimensions}},
+    {"ThreeColumns", ClipboardStatus::TextOk, "1 2 3\n4 5 6", LoadStatus::Loaded, {1, 4}, {2, 5}, {}},
     {"WordInBody",
      ClipboardStatus::TextOk,
      "1 2\n3 4\nend",
      LoadStatus::Failed,
      {},
      {},
-     {strings::kNonNumericBody}},
+     {"Line 3: column 1 is not a number."}},
     {"OnePoint", ClipboardStatus::TextOk, "1 2\n", LoadStatus::Failed, {}, {}, {strings::kLessThanFour}},
-    {"FiveNumbers", ClipboardStatus::TextOk, "1 2\n3 4 5", LoadStatus::Failed, {}, {}, {kMissingFive}},
-    {"VerticalTabShiftsPairing",
+    {"ThreeNumbersLater",
      ClipboardStatus::TextOk,
-     "1 2\n3\v4\n5 6",
+     "1 2\n3 4 5",
      LoadStatus::Failed,
      {},
      {},
-     {strings::kShouldNotHappen}},
+     {"Line 2 holds 3 numbers; every line needs 2."}},
+    {"VerticalTabSeparates",
+     ClipboardStatus::TextOk,
+     "1 2\n3\v4\n5 6",
+     LoadStatus::Loaded,
+     {1, 3, 5},
+     {2, 4, 6},
+     {}},
     {"LoneSign",
      ClipboardStatus::TextOk,
      "1 2\n- 4",
      LoadStatus::Failed,
      {},
      {},
-     {strings::kShouldNotHappen}},
+     {"Line 2: column 1 is not a number."}},
     {"HintThenFailure",
      ClipboardStatus::TextOk,
      "3 1\n1 2\n. 5",
      LoadStatus::Failed,
      {},
      {},
-     {strings::kSortHint, strings::kShouldNotHappen}},
+     {strings::kSortHint, "Line 3: column 1 is not a number."}},
     {"NineThousandNineHundredNinetyNine",
      ClipboardStatus::TextOk,
      Pairs(9999),
@@ -187,13 +149,37 @@ const PasteCase kPasteCases[] = {
      {},
      {},
      {}},
-    {"TenThousand",
+    {"TenThousand", ClipboardStatus::TextOk, Pairs(10000), LoadStatus::Loaded, {}, {}, {}},
+    {"NotFinite",
      ClipboardStatus::TextOk,
-     Pairs(10000),
+     "1 2\n3 1e39\n",
      LoadStatus::Failed,
      {},
      {},
-     {strings::kTooManyPoints}},
+     {"Line 2 holds a value that is not a finite number."}},
+    {"NanFirstAfterHeader",
+     ClipboardStatus::TextOk,
+     "x y\n\nnan 2\n3 4\n",
+     LoadStatus::Failed,
+     {},
+     {},
+     {"Line 3 holds a value that is not a finite number."}},
+    // A range copied from a spreadsheet: tab-separated, CR LF, decimal commas.
+    {"SpreadsheetRange",
+     ClipboardStatus::TextOk,
+     "Zeit\tSpannung\r\n0,5\t1,25\r\n1\t-2,5\r\n",
+     LoadStatus::Loaded,
+     {0.5, 1},
+     {1.25, -2.5},
+     {}},
+    {"SemicolonsAndQuotes",
+     ClipboardStatus::TextOk,
+     "\"a\";\"b\"\n1;\"2,5\"\n3;4\n",
+     LoadStatus::Loaded,
+     {1, 3},
+     {2.5, 4},
+     {}},
+    {"CommaSeparated", ClipboardStatus::TextOk, "1,2\n3,4\n", LoadStatus::Loaded, {1, 3}, {2, 4}, {}},
     {"NotAttached",
      ClipboardStatus::CouldntAttach,
      "1 2\n3 4",

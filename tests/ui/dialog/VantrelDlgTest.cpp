@@ -428,17 +428,19 @@ INSTANTIATE_TEST_SUITE_P(
     Files, DialogLoadTest,
     ::testing::Values(LoadCase{"x y\n1 2\n3 4\n", {}, 2}, LoadCase{"1 2", {}, 1},
                       LoadCase{"1 0\n3 0\n2 0\n0 0\n", {strings::kSortHint}, 4},
-                      LoadCase{"\n1 2\n", {strings::kNeedTwoDimensions}, 0},
-                      LoadCase{"1 2 3\n4 5 6\n", {strings::kNeedTwoDimensions}, 0},
-                      LoadCase{"1 2\n3 4\n\n", {strings::kReadError}, 0},
-                      LoadCase{"3 0\n1 0\n\n", {strings::kSortHint, strings::kReadError}, 0}));
+                      LoadCase{"\n1 2\n", {strings::kNeedTwoDimensions}, 0}, LoadCase{"1 2\n3 4\n\n", {}, 2},
+                      LoadCase{"1,2\n3,4\n", {}, 2},
+                      LoadCase{"1 2\n3 nan\n", {"Line 2 holds a value that is not a finite number."}, 0},
+                      LoadCase{
+                          "3 0\n1 0\nend\n", {strings::kSortHint, "Line 3: column 1 is not a number."}, 0}));
 
 TEST_F(DialogTest, LoadThatCannotOpenTheFileKeepsThePoints) {
     LoadPoints(kFourPoints);
     platform.openAnswers.push_back(dir.filePath("missing.txt").toStdString());
     Click(IDC_LOAD);
-    EXPECT_EQ(platform.messages,
-              (std::vector<CScriptedPlatform::Message>{{"Couldn't open file", MessageIcon::Warning}}));
+    const std::string reason =
+        "Couldn't open file\n" + dir.filePath("missing.txt").toStdString() + ": No such file or directory";
+    EXPECT_EQ(platform.messages, (std::vector<CScriptedPlatform::Message>{{reason, MessageIcon::Warning}}));
     EXPECT_EQ(dlg->m_nItems, 4);
     EXPECT_EQ(SeriesCount(), 1);
 }
@@ -497,18 +499,19 @@ TEST_P(DialogPasteTest, PasteShowsThePointsOrTheReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Clipboard, DialogPasteTest,
-    ::testing::Values(PasteCase{{ClipboardRead::Text, "x\ty\n1\t2\n3\t4\n5\t6\n"}, {}, 3},
-                      PasteCase{{ClipboardRead::Text, "3 1\n1 2\n"}, {strings::kSortHint}, 2},
-                      PasteCase{{ClipboardRead::Text, "1 2\n3 4\nend\n"}, {strings::kNonNumericBody}, 0},
-                      PasteCase{{ClipboardRead::Text, "1 2\n3\n"}, {strings::kLessThanFour}, 0},
-                      PasteCase{{ClipboardRead::NoText, ""}, {strings::kNeedTwoDimensions}, 0},
-                      PasteCase{{ClipboardRead::CannotAttach, ""}, {strings::kCouldntAttachClipboard}, -1},
-                      PasteCase{{ClipboardRead::GetDataFailed, ""},
-                                {strings::kGetDataFailed, strings::kNeedTwoDimensions},
-                                0},
-                      PasteCase{{ClipboardRead::Unrecognised, ""},
-                                {strings::kUnrecognisedFormat, strings::kNeedTwoDimensions},
-                                0}));
+    ::testing::Values(
+        PasteCase{{ClipboardRead::Text, "x\ty\n1\t2\n3\t4\n5\t6\n"}, {}, 3},
+        PasteCase{{ClipboardRead::Text, "3 1\n1 2\n"}, {strings::kSortHint}, 2},
+        PasteCase{{ClipboardRead::Text, "1 2\n3 4\nend\n"}, {"Line 3: column 1 is not a number."}, 0},
+        PasteCase{{ClipboardRead::Text, "1 2\n\n"}, {strings::kLessThanFour}, 0},
+        PasteCase{{ClipboardRead::Text, "1;2,5\r\n3;4\r\n"}, {}, 2},
+        PasteCase{{ClipboardRead::NoText, ""}, {strings::kNeedTwoDimensions}, 0},
+        PasteCase{{ClipboardRead::CannotAttach, ""}, {strings::kCouldntAttachClipboard}, -1},
+        PasteCase{
+            {ClipboardRead::GetDataFailed, ""}, {strings::kGetDataFailed, strings::kNeedTwoDimensions}, 0},
+        PasteCase{{ClipboardRead::Unrecognised, ""},
+                  {strings::kUnrecognisedFormat, strings::kNeedTwoDimensions},
+                  0}));
 
 TEST_F(DialogTest, CtrlVPastesPointsOutsideTheEditBoxes) {
     platform.clipboardIn = {ClipboardRead::Text, "1 2\n3 4\n"};

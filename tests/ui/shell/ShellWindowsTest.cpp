@@ -134,7 +134,7 @@ TEST_F(MainWindowCommands, HelpButtonOpensOneHelpWindow) {
     EXPECT_TRUE(windows[0]->isVisible());
     EXPECT_FALSE(windows[0]->isModal()) << "help stays open beside the window";
     const QString text = windows[0]->findChild<QTextBrowser*>()->toPlainText();
-    for (const char* part : {"Robust iter", "Polynomial", "Smooth", "Half-window", "9999", "Enter"})
+    for (const char* part : {"Robust iter", "Polynomial", "Smooth", "Half-window", "1000000", "Enter"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part;
 
     // The About box is one click further.

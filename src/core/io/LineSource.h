@@ -1,0 +1,51 @@
+// Lines of text one at a time, from memory or from a stream, never holding more than one line
+// (and one read-ahead block): what the point reader reads through.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace vantrel {
+
+// The longest line any table we read can need; a longer line ends the read at once, so an
+// endless line (a stream of zero bytes, say) costs no more memory than this.
+inline constexpr int kMaxLineLength = 1 << 20;
+
+class LineSource {
+  public:
+    enum class Result { Line, End, TooLong, Error };
+    virtual ~LineSource() = default;
+    // The next line without its line feed (a carriage return before it stays: it is white
+    // space to the reader). The view lasts until the next call.
+    virtual Result Next(std::string_view& line) = 0;
+};
+
+// Lines of a text in memory.
+class TextLines : public LineSource {
+  public:
+    explicit TextLines(std::string_view text) : m_text(text) {}
+    Result Next(std::string_view& line) override;
+
+  private:
+    std::string_view m_text;
+};
+
+// Lines of an open stream, read in blocks; the stream stays open.
+class StreamLines : public LineSource {
+  public:
+    explicit StreamLines(std::FILE* stream) : m_stream(stream) {}
+    Result Next(std::string_view& line) override;
+
+  private:
+    bool ReadMore();
+
+    std::FILE* m_stream;
+    std::string m_buffer;
+    std::size_t m_begin = 0;    // start of the unread text in m_buffer
+    std::size_t m_end = 0;      // end of the text read so far
+    std::size_t m_scanned = 0;  // m_buffer[m_begin, m_scanned) holds no line feed
+    bool m_atEnd = false;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,30 @@
+// Converting one field of a data line to a number.
+//
+// Files keep the C library's "%lf" conversion in the C locale: a field is a number when that
+// conversion uses all of it ("1e" reads 1 and "0x1p3" reads 8, as "%lf" takes them whole;
+// "1-2" is not one number). Pasted text keeps "%f": single precision, and the value of the
+// longest start of the field that converts ("1-2" reads 1).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vantrel {
+
+// Reused between calls so that the rare fields the fast path leaves aside need no allocation
+// per field.
+struct NumberScratch {
+    std::string text;
+};
+
+// The whole field as "%lf" reads it; false when the conversion stops short of its end or
+// finds no number.
+bool ConvertWholeField(std::string_view field, double& value, NumberScratch& scratch);
+
+// The start of the field as "%f" reads it, widened to double; false when no number converts.
+bool ConvertFieldStart(std::string_view field, double& value, NumberScratch& scratch);
+
+// Made only of the characters numbers are written with: digits, + - . e E.
+bool HasOnlyNumberChars(std::string_view field);
+
+}  // namespace vantrel

@@ -1,0 +1,54 @@
+// The one line-by-line reader under the data-file reader and the paste parser.
+//
+// Header lines first (any line that is not all numbers), then the first data line: its
+// separator (white space, comma, semicolon or tab) and its number of columns hold for every
+// line after it, each line read on its own. X and Y are two of the columns, chosen once the
+// shape of the table is known. The read stops as soon as the input is certain to be refused
+// (too many points, a line too long), so memory stays proportional to what can be accepted.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/io/LineSource.h"
+#include "core/io/LoadOutcome.h"
+
+namespace vantrel {
+
+struct ColumnChoice {
+    int x = 0;  // 0-based column numbers
+    int y = 1;
+    friend bool operator==(const ColumnChoice&, const ColumnChoice&) = default;
+};
+
+// What is known when the first data line has been read.
+struct TableShape {
+    int columns = 0;
+    std::vector<std::string> names;  // from the last header line; may be fewer or more than columns
+};
+
+// The name a column goes by: its header name, or "column N" (N from 1).
+std::string ColumnLabel(const TableShape& shape, int column);
+
+// A choice; or a refusal to show; or neither: the user cancelled and nothing changes.
+struct ColumnAnswer {
+    std::optional<ColumnChoice> choice;
+    std::string refusal;
+};
+using ColumnChooser = std::function<ColumnAnswer(const TableShape&)>;
+
+struct ReadRules {
+    int maxPoints = kMaxWindowPoints;
+    ColumnChooser chooseColumns;  // none: columns 1 and 2
+};
+
+enum class TextKind {
+    File,   // "%lf", whole fields; a blank line before the data is an error
+    Paste,  // "%f" on the start of each field; blank lines anywhere are skipped; two points at least
+};
+
+LoadOutcome ReadPoints(LineSource& lines, TextKind kind, const ReadRules& rules);
+
+}  // namespace vantrel
