@@ -1,5 +1,7 @@
 // Smooth mode on the 9999 points of BenchData.h: SmoothLocalReweighted for half-windows 3 to
-// 4999, degrees 1 and 2, 0 to 10 rounds; SmoothLocalRobust for half-windows 3 to 500.
+// 4999, degrees 1 and 2, 0 to 10 rounds; beside it its plain reference SmoothLocalReweightedPlain
+// on one thread (half-windows 3 to 500), and the fast one on one thread for the same cases;
+// SmoothLocalRobust for half-windows 3 to 500.
 // `bench_smoothing --write-data=FILE` writes the points for bench/compare_r.sh and exits.
 #include <benchmark/benchmark.h>
 
@@ -9,6 +11,7 @@
 
 #include "BenchData.h"
 #include "core/smoothing/SmoothLocalReweighted.h"
+#include "core/smoothing/SmoothLocalReweightedPlain.h"
 #include "core/smoothing/SmoothLocalRobust.h"
 
 namespace {
@@ -16,17 +19,30 @@ namespace {
 using vantrel::bench::kBenchPoints;
 using vantrel::bench::MakeBenchData;
 
-void BM_SmoothLocalReweighted(benchmark::State& state) {
+using Smoother = void (*)(int n, const double* x, const double* y, double* out, int window, int degree,
+                          int rounds);
+
+void RunSmoother(benchmark::State& state, Smoother smooth) {
     const int h = static_cast<int>(state.range(0));
     const int degree = static_cast<int>(state.range(1));
     const int rounds = static_cast<int>(state.range(2));
     const auto data = MakeBenchData();
     std::vector<double> out(kBenchPoints);
     for (auto _ : state) {
-        vantrel::SmoothLocalReweighted(kBenchPoints, data.x.data(), data.y.data(), out.data(), 2 * h + 1,
-                                       degree, rounds);
+        smooth(kBenchPoints, data.x.data(), data.y.data(), out.data(), 2 * h + 1, degree, rounds);
         benchmark::DoNotOptimize(out.data());
     }
+}
+
+void OneThread(int n, const double* x, const double* y, double* out, int window, int degree, int rounds) {
+    vantrel::SmoothLocalReweighted(n, x, y, out, window, degree, rounds, 1);
+}
+
+void BM_SmoothLocalReweighted(benchmark::State& state) { RunSmoother(state, vantrel::SmoothLocalReweighted); }
+// The fast smoother on one thread, against its plain reference on the same points.
+void BM_SmoothLocalReweightedOneThread(benchmark::State& state) { RunSmoother(state, OneThread); }
+void BM_SmoothLocalReweightedPlain(benchmark::State& state) {
+    RunSmoother(state, vantrel::SmoothLocalReweightedPlain);
 }
 
 void BM_SmoothLocalRobust(benchmark::State& state) {
@@ -48,6 +64,14 @@ BENCHMARK(BM_SmoothLocalReweighted)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
+BENCHMARK(BM_SmoothLocalReweightedOneThread)
+    ->ArgNames({"h", "degree", "rounds"})
+    ->ArgsProduct({{3, 50, 500}, {1, 2}, {3}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmoothLocalReweightedPlain)
+    ->ArgNames({"h", "degree", "rounds"})
+    ->ArgsProduct({{3, 50, 500}, {1, 2}, {3}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SmoothLocalRobust)
     ->ArgNames({"h", "degree"})
     ->ArgsProduct({{3, 50, 500}, {1, 2}})

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/numeric/Mat.h"
+#include "core/numeric/PolyKernels.h"
 
 namespace vantrel {
 
@@ -17,97 +18,44 @@ constexpr int kStackUnknowns = kStackDegree + 1;
 constexpr int kStackPowers = 2 * kStackDegree + 1;
 constexpr int kMaxScaleExponent = 1023;
 
-// A is a Hankel matrix: element (j, l) is the power sum of order j + l.
-void LoadHankel(const double* power, int u, double* normal) {
-    for (int j = 0; j < u; ++j)
-        for (int l = 0; l < u; ++l) normal[j * u + l] = power[j + l];
-}
-
-// Power sums S_k = sum w_i x_i^k (k = 0..2m) and right-hand sides B_k = sum w_i y_i x_i^k
-// (k = 0..m) in one pass over the points; each sum still runs in index order. With the
-// degree fixed at compile time the accumulators stay in registers.
+// Power sums and right-hand sides in one pass over the points; each sum still runs in index
+// order. With the degree fixed at compile time the accumulators stay in registers.
 template <int D, bool kUnitWeights>
 void PowerSumsFixed(const double* x, const double* y, std::size_t n, const double* weights, double* power,
                     double* rhs) {
-    double S[2 * D + 1] = {};
-    double B[D + 1] = {};
-    for (std::size_t i = 0; i < n; ++i) {
-        const double w = kUnitWeights ? 1.0 : weights[i];
-        const double wy = w * y[i];
-        const double xi = x[i];
-        S[0] += w;
-        B[0] += wy;
-        double p = 1.0;
-        for (int k = 1; k <= 2 * D; ++k) {
-            p = p * xi;
-            if (k <= D) B[k] += wy * p;
-            S[k] += w * p;
-        }
-    }
-    for (int k = 0; k <= 2 * D; ++k) power[k] = S[k];
-    for (int k = 0; k <= D; ++k) rhs[k] = B[k];
-}
-
-template <int D>
-void PowerSumsFixed(const double* x, const double* y, std::size_t n, const double* weights, double* power,
-                    double* rhs) {
-    if (weights == nullptr)
-        PowerSumsFixed<D, true>(x, y, n, weights, power, rhs);
-    else
-        PowerSumsFixed<D, false>(x, y, n, weights, power, rhs);
+    PowerSums<D, double> sums;
+    for (std::size_t i = 0; i < n; ++i) sums.Add(kUnitWeights ? 1.0 : weights[i], y[i], x[i]);
+    for (int k = 0; k <= 2 * D; ++k) power[k] = sums.power[k];
+    for (int k = 0; k <= D; ++k) rhs[k] = sums.rhs[k];
 }
 
 void PowerSumsAnyDegree(const double* x, const double* y, std::size_t n, int degree, const double* weights,
                         double* power, double* rhs) {
-    const int powers = 2 * degree + 1;
-    for (int k = 0; k < powers; ++k) power[k] = 0.0;
+    for (int k = 0; k < 2 * degree + 1; ++k) power[k] = 0.0;
     for (int k = 0; k <= degree; ++k) rhs[k] = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double w = weights != nullptr ? weights[i] : 1.0;
-        const double wy = w * y[i];
-        const double xi = x[i];
-        power[0] += w;
-        rhs[0] += wy;
-        double p = 1.0;
-        for (int k = 1; k < powers; ++k) {
-            p = p * xi;
-            if (k <= degree) rhs[k] += wy * p;
-            power[k] += w * p;
-        }
-    }
-}
-
-template <int D>
-bool PowerSumsAndInvert(const double* x, const double* y, std::size_t n, const double* weights, double* power,
-                        double* rhs, double* normal) {
-    PowerSumsFixed<D>(x, y, n, weights, power, rhs);
-    LoadHankel(power, D + 1, normal);
-    return InvertFixed<D + 1>(normal);
+    for (std::size_t i = 0; i < n; ++i)
+        AddPowerTerms(power, rhs, degree, weights != nullptr ? weights[i] : 1.0, y[i], x[i]);
 }
 
 // Builds and inverts the normal matrix; false when the pivot test fails.
 bool PowerSumsAndInvert(const double* x, const double* y, std::size_t n, int degree, const double* weights,
                         double* power, double* rhs, double* normal) {
-    switch (degree) {
-        case 0:
-            return PowerSumsAndInvert<0>(x, y, n, weights, power, rhs, normal);
-        case 1:
-            return PowerSumsAndInvert<1>(x, y, n, weights, power, rhs, normal);
-        case 2:
-            return PowerSumsAndInvert<2>(x, y, n, weights, power, rhs, normal);
-        case 3:
-            return PowerSumsAndInvert<3>(x, y, n, weights, power, rhs, normal);
-        case 4:
-            return PowerSumsAndInvert<4>(x, y, n, weights, power, rhs, normal);
-        case 5:
-            return PowerSumsAndInvert<5>(x, y, n, weights, power, rhs, normal);
-        case 6:
-            return PowerSumsAndInvert<6>(x, y, n, weights, power, rhs, normal);
-        default:
+    return ForFixedDegree(
+        degree,
+        [&](auto fixed) {
+            constexpr int D = decltype(fixed)::value;
+            if (weights == nullptr)
+                PowerSumsFixed<D, true>(x, y, n, weights, power, rhs);
+            else
+                PowerSumsFixed<D, false>(x, y, n, weights, power, rhs);
+            LoadHankel(power, std::integral_constant<int, D + 1>{}, normal);
+            return InvertFixed<D + 1>(normal);
+        },
+        [&] {
             PowerSumsAnyDegree(x, y, n, degree, weights, power, rhs);
             LoadHankel(power, degree + 1, normal);
             return InvertInPlace(normal, degree + 1);
-    }
+        });
 }
 
 // The normal equations A c = b, their inversion and the product A^-1 b, for u = degree + 1
@@ -164,9 +112,7 @@ Vec PolyFit(const Vec& x, const Vec& y, int degree, const Vec& weights, Vec& fit
 }
 
 double PolyVal(const double* coefficients, std::size_t count, double x) {
-    double r = coefficients[count - 1];
-    for (std::size_t k = count - 1; k-- > 0;) r = r * x + coefficients[k];
-    return r;
+    return Horner(coefficients, count, x);
 }
 
 void PolyVal(const Vec& coefficients, const Vec& x, Vec& out) {

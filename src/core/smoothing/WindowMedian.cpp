@@ -151,4 +151,15 @@ double BandMedian::Finish(const double* values, std::size_t n, std::size_t below
     return median;
 }
 
+double WindowMedianOf(const double* values, std::size_t n, const BandCounts& counts, bool anyNaN,
+                      BandMedian& guess) {
+    if (anyNaN) {
+        // Selection among NaNs depends on the order of the work; make it exactly Median's.
+        std::copy(values, values + n, guess.Work());
+        return MedianInPlace(guess.Work(), n);
+    }
+    if (n <= kNetworkWindow) return NetworkMedian(values, n);
+    return guess.Finish(values, n, counts.below, counts.inBand);
+}
+
 }  // namespace vantrel::smoothing_detail

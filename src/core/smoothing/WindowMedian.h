@@ -41,4 +41,35 @@ class BandMedian {
     bool valid_ = false;
 };
 
+// What a pass over a window's values counted against a BandMedian's band.
+struct BandCounts {
+    std::size_t below = 0;   // values below Low()
+    std::size_t inBand = 0;  // values in [Low(), High()], stored in Band()
+};
+
+// Counts the values of a pass, as the pass produces them, against the band of a BandMedian.
+class BandTally {
+  public:
+    explicit BandTally(BandMedian& guess) : low_(guess.Low()), high_(guess.High()), band_(guess.Band()) {}
+    [[gnu::always_inline]] void Add(double value) {
+        below_ += value < low_;
+        band_[inBand_] = value;
+        inBand_ += (value >= low_) & (value <= high_);
+    }
+    BandCounts Counts() const { return {below_, inBand_}; }
+
+  private:
+    double low_;
+    double high_;
+    double* band_;
+    std::size_t below_ = 0;
+    std::size_t inBand_ = 0;
+};
+
+// The median of a window's n values (n odd; guess reserved for n), equal to Median() of them:
+// Median's own selection where a value is NaN (anyNaN), the sorting network for short windows,
+// otherwise the band of the guess with the counts of the pass that produced the values.
+double WindowMedianOf(const double* values, std::size_t n, const BandCounts& counts, bool anyNaN,
+                      BandMedian& guess);
+
 }  // namespace vantrel::smoothing_detail

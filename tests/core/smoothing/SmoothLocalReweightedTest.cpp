@@ -14,8 +14,8 @@ namespace {
 
 using test::FirstBitDifference;
 using test::NoisySeries;
-using test::PlainSmoothLocalReweighted;
 using test::RunReweighted;
+using test::RunReweightedPlain;
 using test::Series;
 
 TEST(TricubeWeights, TargetWeighsOneAndFarthestZero) {
@@ -61,7 +61,7 @@ TEST_P(MatchesPlainSmoother, BitForBit) {
         s.x[2 * c.n / 3] = std::nan("");
         s.x[c.n - 2] = -INFINITY;
     }
-    const std::vector<double> plain = PlainSmoothLocalReweighted(s, c.window, c.degree, c.rounds);
+    const std::vector<double> plain = RunReweightedPlain(s, c.window, c.degree, c.rounds);
     for (int threads : {1, 2, 3}) {
         const std::vector<double> fast = RunReweighted(s, c.window, c.degree, c.rounds, threads);
         const long at = FirstBitDifference(plain, fast);
@@ -80,7 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{2000, 801, 1, 2, false}, Case{40, 9, 5, 0, false},
                       Case{120, 7, 1, 10, false, true}, Case{200, 41, 2, 3, false, true},
                       Case{90, 15, 3, 2, true, true}, Case{203, 7, 1, 4, false}, Case{201, 5, 2, 3, true},
-                      Case{9, 7, 1, 10, false}));
+                      Case{9, 7, 1, 10, false},
+                      // Windows longer than the data, one-point windows, a degree out of range.
+                      Case{20, 41, 1, 3, false}, Case{30, 1, 1, 3, false}, Case{30, 7, 7, 1, false}));
 
 // "Robust iter" has no upper bound. Most windows' fits fall into a short cycle after some
 // dozens of rounds, and the fast smoother then skips whole cycles: the result must still be
@@ -154,7 +156,7 @@ TEST(SmoothLocalReweighted, WindowOfAllPointsSmoothsEveryPoint) {
     // n = L: both end zones use the whole data, only index h is an interior point.
     const Series s = NoisySeries(9, 3);
     const std::vector<double> out = RunReweighted(s, 9, 1, 2);
-    const std::vector<double> plain = PlainSmoothLocalReweighted(s, 9, 1, 2);
+    const std::vector<double> plain = RunReweightedPlain(s, 9, 1, 2);
     EXPECT_EQ(FirstBitDifference(out, plain), -1);
     for (double v : out) EXPECT_TRUE(std::isfinite(v));
 }

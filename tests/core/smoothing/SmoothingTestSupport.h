@@ -1,4 +1,4 @@
-// Shared test data and the plain one-window-at-a-time smoother the fast one must match.
+// Shared test data, and the smoothers run on it.
 #pragma once
 
 #include <cstdint>
@@ -17,13 +17,11 @@ struct Series {
 // wholeNumbers, Y is rounded so that residuals tie.
 Series NoisySeries(std::size_t n, std::uint64_t seed, bool wholeNumbers = false);
 
-// The smoother written the straightforward way, one point and one Vec operation at a time.
-std::vector<double> PlainSmoothLocalReweighted(const Series& s, int window, int degree, int rounds);
-
 // Index of the first element whose bits differ, or -1; any two NaNs count as the same.
 long FirstBitDifference(const std::vector<double>& a, const std::vector<double>& b);
 
 std::vector<double> RunReweighted(const Series& s, int window, int degree, int rounds, int threads = 0);
+std::vector<double> RunReweightedPlain(const Series& s, int window, int degree, int rounds);
 std::vector<double> RunRobust(const Series& s, int window, int degree);
 
 }  // namespace vantrel::test

@@ -1,0 +1,55 @@
+// The buffers of SmoothLocalReweighted: one set per thread, made before the threads start so
+// that no window allocates.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include "core/smoothing/TwoLane.h"
+#include "core/smoothing/WindowMedian.h"
+
+namespace vantrel::smoothing_detail {
+
+// Rounds with a median guess of their own; later rounds share the last one (their medians
+// hardly move any more).
+inline constexpr int kGuessedRounds = 16;
+// Pairs in flight at once in small windows: their chains of dependent steps (sums, inversion,
+// median network) interleave, which keeps the core busy while each waits for its own results.
+// Larger windows are bound by the passes themselves and run one pair at a time.
+inline constexpr int kGroups = 2;
+inline constexpr std::size_t kGroupedWindow = 8;
+
+// One lane's buffers; t is kept while neighbouring points at the ends share their window.
+struct LaneBuffers {
+    std::vector<double> t, tricube, residual;
+    std::size_t tStart = std::numeric_limits<std::size_t>::max();
+};
+
+// A pair of points: each lane's buffers, and the lanes' y, t, tricube weights and absolute
+// residuals side by side, so that every pass over the window reads each pair with one load.
+struct Group {
+    LaneBuffers lanes[2];
+    std::vector<Pair> y, t, tricube, residual;
+};
+
+// The buffers of one thread.
+struct Workspace {
+    Group groups[kGroups];
+    // One median guess per round, group and lane: a lane's medians drift slowly from one
+    // window to the next.
+    std::vector<BandMedian> medians;
+
+    Workspace(std::size_t length, int rounds) {
+        for (Group& g : groups) {
+            for (LaneBuffers& b : g.lanes)
+                for (std::vector<double>* v : {&b.t, &b.tricube, &b.residual}) v->resize(length);
+            for (std::vector<Pair>* v : {&g.y, &g.t, &g.tricube, &g.residual}) v->resize(length);
+        }
+        medians.resize(2 * kGroups * static_cast<std::size_t>(std::min(rounds, kGuessedRounds)));
+        for (BandMedian& m : medians) m.Reserve(length);
+    }
+};
+
+}  // namespace vantrel::smoothing_detail
