@@ -30,6 +30,12 @@ std::optional<std::string> ApplyMode(FitOptions& options, const std::string& val
     return std::nullopt;
 }
 
+std::optional<std::string> ApplyFormat(FitOptions& options, const std::string& value) {
+    if (value != "text" && value != "json") return FormatMessage(strings::kFitBadFormat, value.c_str());
+    options.json = value == "json";
+    return std::nullopt;
+}
+
 std::optional<std::string> ApplyOutput(FitOptions& options, const std::string& value) {
     options.output = value;
     return std::nullopt;
@@ -55,6 +61,8 @@ const std::vector<OptionSpec>& OptionTable() {
             {"--precise", nullptr, nullptr, strings::kFitHelpPrecise, SetFlag(&FitOptions::precise)},
             {"--coefficients", nullptr, nullptr, strings::kFitHelpCoefficients,
              SetFlag(&FitOptions::coefficients)},
+            {"--stats", nullptr, nullptr, strings::kFitHelpStats, SetFlag(&FitOptions::stats)},
+            {"--format", nullptr, "text|json", strings::kFitHelpFormat, ApplyFormat},
             {"--output", "-o", "FILE", strings::kFitHelpOutput, ApplyOutput},
             {"--help", nullptr, nullptr, strings::kFitHelpHelp, SetFlag(&FitOptions::help)},
             {"--version", nullptr, nullptr, strings::kFitHelpVersion, SetFlag(&FitOptions::version)},
@@ -109,6 +117,12 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
     if (!parsed.usageError && !options.help && !options.version && options.coefficients &&
         options.mode != "polynomial")
         parsed.usageError = strings::kFitCoefficientsNeedPolynomial;
+    if (!parsed.usageError && !options.help && !options.version &&
+        int(options.coefficients) + int(options.stats) + int(options.json) > 1)
+        parsed.usageError = strings::kFitOneOutputKind;
+    if (!parsed.usageError && !options.help && !options.version && (options.stats || options.json) &&
+        options.mode != "polynomial")
+        parsed.usageError = strings::kFitStatsNeedPolynomial;
     if (!parsed.usageError && !options.help && !options.version)
         parsed.usageError = CheckPlotSettings(options.plot);
     return parsed;

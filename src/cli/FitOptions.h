@@ -25,6 +25,8 @@ struct FitOptions {
     std::string robust = "10";
     bool precise = false;
     bool coefficients = false;
+    bool stats = false;
+    bool json = false;  // --format json
     std::optional<std::string> output;
     bool wantText = true;  // the results text goes to standard output or the -o file
     PlotSettings plot;     // --plot and its options (PlotOptions.h)

@@ -1,6 +1,7 @@
 #include "cli/FitProgram.h"
 
 #include "cli/PlotOptions.h"
+#include "core/fitting/FitReport.h"
 #include "core/io/DataFileReader.h"
 #include "core/io/PasteParser.h"
 #include "core/io/ResultsText.h"
@@ -88,7 +89,9 @@ int RunFitProgram(const std::vector<std::string>& arguments, std::FILE* in, std:
 
     const int n = static_cast<int>(input.x.size());
     std::vector<double> fitted(input.x.size());
-    const FitOutcome outcome = RunFit(parameters, n, input.x.data(), input.y.data(), fitted.data());
+    const bool wantStatistics = options.stats || options.json;
+    const FitOutcome outcome =
+        RunFit(parameters, n, input.x.data(), input.y.data(), fitted.data(), wantStatistics);
     SayAll(err, outcome.messages);
     if (outcome.refused) return kExitRefused;
 
@@ -105,11 +108,19 @@ int RunFitProgram(const std::vector<std::string>& arguments, std::FILE* in, std:
     if (options.wantText) {
         const LineEnd lineEnd = options.output ? LineEnd::CrLf : LineEnd::Lf;
         const NumberStyle style = options.precise ? NumberStyle::Precise : NumberStyle::Fixed;
-        const std::string text =
-            options.coefficients
-                ? ValueLines(static_cast<int>(outcome.coefficients.size()), outcome.coefficients.data(),
-                             lineEnd, style)
-                : ResultsText(n, input.x.data(), input.y.data(), fitted.data(), lineEnd, style);
+        std::string text;
+        if (options.json) {
+            text = FitReportText(
+                       FitReportJson(parameters, n, input.x.data(), input.y.data(), fitted.data(), outcome)) +
+                   (lineEnd == LineEnd::CrLf ? "\r\n" : "\n");
+        } else if (options.stats) {
+            text = StatisticsText(*outcome.statistics, lineEnd);
+        } else if (options.coefficients) {
+            text = ValueLines(static_cast<int>(outcome.coefficients.size()), outcome.coefficients.data(),
+                              lineEnd, style);
+        } else {
+            text = ResultsText(n, input.x.data(), input.y.data(), fitted.data(), lineEnd, style);
+        }
         if (options.output) {
             const SaveOutcome saved = SaveTextFile(*options.output, text);
             if (!saved.ok) {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/text/Strings.h"
 
 namespace {
@@ -76,6 +78,8 @@ const std::string kLineFit =
     "1.000000\t3.000000\t3.000000\n2.000000\t5.000000\t5.000000\n3.000000\t7.000000\t7.000000\n";
 const std::string kLine = "x y\n1 3\n2 5\n3 7\n";
 const std::vector<std::string> kPolynomialLine{"--mode", "polynomial", "--robust", "0"};
+// Scattered about a line; its statistics are worked out exactly in tests/core/fitting.
+const std::string kScatter = "1 1\n2 3\n3 2\n4 5\n5 4\n6 7\n";
 
 std::vector<std::string> With(std::vector<std::string> arguments, const std::vector<std::string>& more) {
     arguments.insert(arguments.end(), more.begin(), more.end());
@@ -232,6 +236,22 @@ const Case kCases[] = {
      "vantrel-fit: --mode must be smooth or polynomial, not 'linear'\nTry 'vantrel-fit --help' for more "
      "information.\n",
      2},
+    // Statistics.
+    {"Stats", With(kPolynomialLine, {"--stats"}), kScatter,
+     "n: 6\nresidual SD: 1.09762\nR\u00b2: 0.793469 (adjusted 0.741837)\nresidual df: 4\nSE: 1.02183\n"
+     "SE: 0.262381\n",
+     "", 0},
+    {"StatsWithoutResidualDf", With(kPolynomialLine, {"--stats", "--degree", "2"}), kLine,
+     "n: 3\nresidual SD: nan\nR\u00b2: 1 (adjusted nan)\nresidual df: 0\nSE: nan\nSE: nan\nSE: nan\n", "", 0},
+    {"StatsAndJsonTogether", With(kPolynomialLine, {"--stats", "--format", "json"}), kScatter, "",
+     std::string(strings::kFitOneOutputKind) + "\nTry 'vantrel-fit --help' for more information.\n", 2},
+    {"StatsAndCoefficientsTogether", With(kPolynomialLine, {"--stats", "--coefficients"}), kScatter, "",
+     std::string(strings::kFitOneOutputKind) + "\nTry 'vantrel-fit --help' for more information.\n", 2},
+    {"UnknownFormat", With(kPolynomialLine, {"--format=xml"}), kScatter, "",
+     "vantrel-fit: --format must be text or json, not 'xml'\nTry 'vantrel-fit --help' for more "
+     "information.\n",
+     2},
+    {"FormatTextIsTheDefault", With(kPolynomialLine, {"--format", "text"}), kLine, kLineFit, "", 0},
     {"TwoInputs",
      {"a.txt", "b.txt"},
      "",
@@ -260,8 +280,9 @@ TEST_F(VantrelFit, HelpDescribesEveryOption) {
     const ProgramRun run = Execute({"--help"});
     EXPECT_EQ(0, run.status);
     EXPECT_EQ("", run.err);
-    for (const char* option : {"--mode", "--degree", "--half-window", "--robust", "--paste", "--precise",
-                               "--coefficients", "-o", "--help", "--version", "Exit status"})
+    for (const char* option :
+         {"--mode", "--degree", "--half-window", "--robust", "--paste", "--precise", "--coefficients",
+          "--stats", "--format", "-o", "--help", "--version", "Exit status"})
         EXPECT_NE(std::string::npos, run.out.find(option)) << option;
 }
 
@@ -278,6 +299,49 @@ TEST_F(VantrelFit, OutputFileGetsCrLfAndNothingOnStandardOutput) {
             "000000\r\n",
             ReadFile(path));
         fs::remove(path);
+    }
+}
+
+TEST_F(VantrelFit, JsonReadsBackWithEveryFigure) {
+    const ProgramRun run = Execute(With(kPolynomialLine, {"--format", "json"}), kScatter);
+    ASSERT_EQ(0, run.status) << run.err;
+    const nlohmann::json report = nlohmann::json::parse(run.out);
+    EXPECT_EQ("polynomial", report["mode"]);
+    EXPECT_EQ(1, report["degree"]);
+    EXPECT_TRUE(report["half_window"].is_null());
+    EXPECT_EQ(0, report["robust"]);
+    EXPECT_EQ(6, report["n"]);
+    EXPECT_NEAR(1.0285714285714286, report["coefficients"][1].get<double>(), 1e-15);
+    EXPECT_NEAR(0.26238052026582687, report["standard_errors"][1].get<double>(), 1e-15);
+    EXPECT_NEAR(1.0976164652381563, report["residual_sd"].get<double>(), 1e-14);
+    EXPECT_NEAR(0.79346938775510204, report["r_squared"].get<double>(), 1e-15);
+    EXPECT_NEAR(0.74183673469387755, report["adjusted_r_squared"].get<double>(), 1e-15);
+    EXPECT_EQ(4.0, report["residual_df"].get<double>());
+    EXPECT_NEAR(2.0, report["equivalent_parameters"].get<double>(), 1e-12);
+    EXPECT_EQ(0, report["not_computed"]);
+    ASSERT_EQ(6u, report["points"].size());
+    const nlohmann::json& first = report["points"][0];
+    EXPECT_EQ(1.0, first["x"].get<double>());
+    EXPECT_EQ(1.0, first["y"].get<double>());
+    EXPECT_NEAR(0.79439647509111482, first["se"].get<double>(), 1e-14);
+    // t(0.975, 4) = 2.7764451051977987
+    EXPECT_NEAR(first["fit"].get<double>() - 2.7764451051977987 * 0.79439647509111482,
+                first["lower"].get<double>(), 1e-12);
+    EXPECT_NEAR(first["fit"].get<double>() + 2.7764451051977987 * 0.79439647509111482,
+                first["upper"].get<double>(), 1e-12);
+}
+
+TEST_F(VantrelFit, JsonNumbersThatAreNotFiniteAreNull) {
+    const ProgramRun run = Execute(With(kPolynomialLine, {"--format", "json", "--degree", "2"}), kLine);
+    ASSERT_EQ(0, run.status) << run.err;
+    const nlohmann::json report = nlohmann::json::parse(run.out);
+    EXPECT_TRUE(report["residual_sd"].is_null());
+    EXPECT_TRUE(report["adjusted_r_squared"].is_null());
+    for (const nlohmann::json& se : report["standard_errors"]) EXPECT_TRUE(se.is_null());
+    for (const nlohmann::json& point : report["points"]) {
+        EXPECT_TRUE(point["fit"].is_number());
+        EXPECT_TRUE(point["se"].is_null());
+        EXPECT_TRUE(point["lower"].is_null());
     }
 }
 

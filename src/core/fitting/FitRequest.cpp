@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "core/numeric/PolyFitBasis.h"
 #include "core/numeric/RobustPolyFit.h"
 #include "core/smoothing/SmoothLocalReweighted.h"
 #include "core/smoothing/SmoothLocalRobust.h"
@@ -129,8 +130,8 @@ std::string NotComputedMessage(int nonFinite, int n, std::string_view reason) {
     return FormatMessage(strings::kValuesNotComputed, nonFinite, n) + " " + std::string(reason);
 }
 
-FitOutcome RunFit(const FitParameters& parameters, int n, const double* x, const double* y,
-                  double* fittedOut) {
+FitOutcome RunFit(const FitParameters& parameters, int n, const double* x, const double* y, double* fittedOut,
+                  bool wantStatistics) {
     FitOutcome outcome;
     outcome.routine = ChooseRoutine(parameters);
     if (std::optional<std::string> refusal = FitRefusal(parameters, n)) {
@@ -142,12 +143,15 @@ FitOutcome RunFit(const FitParameters& parameters, int n, const double* x, const
     const int degree = parameters.nDegree;
     const int window = WindowLength(parameters.nHalfWindow);
     double coefficients[kMaxCoefficients] = {};
+    PolyFitBasis basis;
+    PolyFitBasis* basisOut = wantStatistics ? &basis : nullptr;
     switch (outcome.routine) {
         case FitRoutine::PolynomialReweighted:
-            FitPolynomialReweighted(n, x, y, fittedOut, coefficients, degree, parameters.nRobustIter);
+            FitPolynomialReweighted(n, x, y, fittedOut, coefficients, degree, parameters.nRobustIter,
+                                    basisOut);
             break;
         case FitRoutine::PolynomialRobust:
-            FitPolynomialRobust(n, x, y, fittedOut, coefficients, degree);
+            FitPolynomialRobust(n, x, y, fittedOut, coefficients, degree, basisOut);
             break;
         case FitRoutine::SmoothReweighted:
             SmoothLocalReweighted(n, x, y, fittedOut, window, degree, parameters.nRobustIter);
@@ -160,6 +164,12 @@ FitOutcome RunFit(const FitParameters& parameters, int n, const double* x, const
     if (outcome.Polynomial()) {
         outcome.coefficients.assign(coefficients, coefficients + degree + 1);
         outcome.resultsText = CoefficientText(outcome.coefficients);
+        if (wantStatistics) {
+            outcome.statistics = PolynomialStatistics(n, x, y, fittedOut, basis);
+            // Coefficients reported as zeros (too few points kept a weight) have no errors.
+            if (basis.coefficientsWithheld)
+                for (double& se : outcome.statistics->coefficientSe) se = std::nan("");
+        }
     }
     for (int i = 0; i < n; ++i) {
         if (!std::isfinite(fittedOut[i])) ++outcome.nonFinite;

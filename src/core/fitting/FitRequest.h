@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/fitting/FitStatistics.h"
 #include "core/io/LoadOutcome.h"
 #include "core/io/ResultsText.h"
 
@@ -70,10 +71,11 @@ std::optional<std::string> FitRefusal(const FitParameters& parameters, int n);
 struct FitOutcome {
     bool refused = false;  // nothing computed; messages holds the refusal
     FitRoutine routine = FitRoutine::SmoothReweighted;
-    std::vector<double> coefficients;   // polynomial mode: degree + 1, constant first; else empty
-    int nonFinite = 0;                  // fitted values that are NaN or infinite
-    std::vector<UserMessage> messages;  // the refusal, or the not-computed message, or nothing
-    std::string resultsText;            // polynomial mode: the results box text; else empty
+    std::vector<double> coefficients;         // polynomial mode: degree + 1, constant first; else empty
+    int nonFinite = 0;                        // fitted values that are NaN or infinite
+    std::vector<UserMessage> messages;        // the refusal, or the not-computed message, or nothing
+    std::string resultsText;                  // polynomial mode: the results box text; else empty
+    std::optional<FitStatistics> statistics;  // when asked for
 
     bool Polynomial() const {
         return routine == FitRoutine::PolynomialReweighted || routine == FitRoutine::PolynomialRobust;
@@ -81,9 +83,11 @@ struct FitOutcome {
 };
 
 // Checks the refusals, then runs the chosen routine on n points, writing n fitted values to
-// fittedOut (untouched when refused). Parameters must already lie in their ranges.
-FitOutcome RunFit(const FitParameters& parameters, int n, const double* x, const double* y,
-                  double* fittedOut);
+// fittedOut (untouched when refused). Parameters must already lie in their ranges. With
+// wantStatistics the outcome also carries the fit's statistics; without, nothing is spent on
+// them.
+FitOutcome RunFit(const FitParameters& parameters, int n, const double* x, const double* y, double* fittedOut,
+                  bool wantStatistics = false);
 
 // The results box: one "%lf\r\n" line per coefficient, constant term first.
 std::string CoefficientText(const std::vector<double>& coefficients);

@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kFixedDecimals = 6;            // "%lf"
 constexpr int kPreciseDigits = 17;           // "%.17g"
+constexpr int kShortDigits = 6;              // "%.6g"
 constexpr std::size_t kMaxValueChars = 400;  // 1e308 in fixed notation is 309 digits + 7
 
 }  // namespace
@@ -30,7 +31,7 @@ void AppendValue(std::string& out, double value, NumberStyle style) {
         style == NumberStyle::Fixed
             ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, kFixedDecimals)
             : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general,
-                            kPreciseDigits);
+                            style == NumberStyle::Precise ? kPreciseDigits : kShortDigits);
     out.append(buffer, result.ptr);
 }
 

@@ -11,6 +11,7 @@ enum class LineEnd { CrLf, Lf };  // CrLf for files, Lf for the clipboard and st
 enum class NumberStyle {
     Fixed,    // "%lf": fixed notation, six decimals
     Precise,  // "%.17g": enough digits to read the same double back
+    Short,    // "%.6g": the figures of the Statistics box
 };
 
 // One value in the C locale whatever the process locale; NaN prints as "nan" (never "-nan"),

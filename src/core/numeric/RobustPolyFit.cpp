@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/numeric/PolyFit.h"
+#include "core/numeric/PolyFitBasis.h"
 
 namespace vantrel {
 
@@ -37,6 +38,7 @@ struct FitBuffers {
     Vec t;
     Vec centredY;
     Vec weights;
+    Vec fitWeights;  // the weights of the fit that stands
     Vec fitted;
     Vec work;
 };
@@ -107,8 +109,12 @@ double BiweightScale(const Vec& r) {
     return q > 0.0 ? std::sqrt(q) : 0.0;
 }
 
-bool BiweightStep(const Vec& y, const Vec& fitted, double& scale, double& relativeSpread, int& inliers,
-                  Vec& weights, double minScale, double minRelative, double tuning) {
+namespace {
+
+// BiweightStep, also giving the sum of the weights 1 - u^2 before they were normalised.
+bool BiweightStepWithTotal(const Vec& y, const Vec& fitted, double& scale, double& relativeSpread,
+                           int& inliers, Vec& weights, double minScale, double minRelative, double tuning,
+                           double& weightTotal) {
     Scratch& s = StepScratch();
     const std::size_t n = y.size();
     Vec& r = s.residuals;
@@ -148,10 +154,25 @@ bool BiweightStep(const Vec& y, const Vec& fitted, double& scale, double& relati
     const double total = sum(weights);
     for (std::size_t i = 0; i < n; ++i) weights[i] = weights[i] / total;
     inliers = static_cast<int>(n - clipped);
+    weightTotal = total;
     return true;
 }
 
+}  // namespace
+
+bool BiweightStep(const Vec& y, const Vec& fitted, double& scale, double& relativeSpread, int& inliers,
+                  Vec& weights, double minScale, double minRelative, double tuning) {
+    double total = 0.0;
+    return BiweightStepWithTotal(y, fitted, scale, relativeSpread, inliers, weights, minScale, minRelative,
+                                 tuning, total);
+}
+
 Vec RobustPolyFit(const Vec& x, const Vec& y, int degree, Vec& fitted, double& scale, int maxFits) {
+    return RobustPolyFit(x, y, degree, fitted, scale, maxFits, nullptr);
+}
+
+Vec RobustPolyFit(const Vec& x, const Vec& y, int degree, Vec& fitted, double& scale, int maxFits,
+                  PolyFitBasis* basis) {
     const std::size_t n = x.size();
     if (n == 0 || degree < 0) {
         fitted.resize(n);
@@ -171,12 +192,17 @@ Vec RobustPolyFit(const Vec& x, const Vec& y, int degree, Vec& fitted, double& s
     // Starting fit with unit weights.
     Vec coefficients = PolyFit(b.t, b.centredY, degree);
     PolyVal(coefficients, b.t, fitted);
+    // The weights behind `coefficients` (empty: all 1) and the sum they had before they were
+    // normalised; kept only for a caller that asks for the basis.
+    b.fitWeights.resize(0);
+    double fitWeightTotal = 1.0;
 
     bool tooFew = false;
     double relative = 0.0;
     int inliers = static_cast<int>(n);
-    bool go = BiweightStep(b.centredY, fitted, scale, relative, inliers, b.weights, kMinScale,
-                           kExactFitRelative, kBiweightTuning);
+    double weightTotal = 1.0;
+    bool go = BiweightStepWithTotal(b.centredY, fitted, scale, relative, inliers, b.weights, kMinScale,
+                                    kExactFitRelative, kBiweightTuning, weightTotal);
     if (go && inliers < u) {
         tooFew = true;
         go = false;
@@ -191,9 +217,13 @@ Vec RobustPolyFit(const Vec& x, const Vec& y, int degree, Vec& fitted, double& s
             // A singular weighted system leaves the fit before it standing.
             if (!AllFinite(refit, static_cast<std::size_t>(u))) break;
             coefficients = refit;
+            if (basis != nullptr) {
+                b.fitWeights.assign(b.weights.data(), n);
+                fitWeightTotal = weightTotal;
+            }
             PolyVal(coefficients, b.t, fitted);
-            if (!BiweightStep(b.centredY, fitted, scale, relative, inliers, b.weights, kMinScale,
-                              kExactFitRelative, kBiweightTuning))
+            if (!BiweightStepWithTotal(b.centredY, fitted, scale, relative, inliers, b.weights, kMinScale,
+                                       kExactFitRelative, kBiweightTuning, weightTotal))
                 break;
             if (inliers < u) {
                 tooFew = true;
@@ -209,6 +239,13 @@ Vec RobustPolyFit(const Vec& x, const Vec& y, int degree, Vec& fitted, double& s
     // Fitted values in t, plus the mean of Y; coefficients back in the units of X.
     PolyVal(coefficients, b.t, fitted);
     for (std::size_t i = 0; i < n; ++i) fitted[i] = fitted[i] + yMean;
+    if (basis != nullptr) {
+        basis->change = change;
+        basis->yOffset = yMean;
+        basis->coefficientsInT = coefficients;
+        basis->weights = b.fitWeights;
+        basis->weightScale = fitWeightTotal;
+    }
     if (tooFew) return Vec();
     return CoefficientsInX(coefficients, change, yMean);
 }
@@ -224,6 +261,11 @@ void WriteCoefficients(const Vec& coefficients, int degree, double* coefficients
 
 void FitPolynomialReweighted(int n, const double* x, const double* y, double* fittedOut,
                              double* coefficientsOut, int degree, int rounds) {
+    FitPolynomialReweighted(n, x, y, fittedOut, coefficientsOut, degree, rounds, nullptr);
+}
+
+void FitPolynomialReweighted(int n, const double* x, const double* y, double* fittedOut,
+                             double* coefficientsOut, int degree, int rounds, PolyFitBasis* basisOut) {
     if (degree < 0) return;
     if (n <= 0) {
         WriteCoefficients(Vec(static_cast<std::size_t>(degree) + 1, kNaN), degree, coefficientsOut);
@@ -233,27 +275,39 @@ void FitPolynomialReweighted(int n, const double* x, const double* y, double* fi
     FitBuffers& b = EntryBuffers();
     b.x.assign(x, count);
     b.y.assign(y, count);
-    b.weights.assign(count, 1.0);
+    b.fitWeights.assign(count, 1.0);
     const VariableChange change = ChangeOfVariableAboutMean(b.x);
     ToScaledVariable(b.x, change, b.t);
 
-    Vec coefficients = PolyFit(b.t, b.y, degree, b.weights);
+    Vec coefficients = PolyFit(b.t, b.y, degree, b.fitWeights);
     PolyVal(coefficients, b.t, b.fitted);
     for (int round = 0; round < rounds; ++round) {
         BisquareWeights(b.y, b.fitted, b.weights, b.work);
         Vec refit = PolyFit(b.t, b.y, degree, b.weights);
         // A singular refit (every weight 0 when the median residual is 0, as on exactly
-        // polynomial data) is discarded: the fit before it stands.
+        // polynomial data) is discarded: the fit before it stands, with its weights.
         if (!AllFinite(refit, static_cast<std::size_t>(degree) + 1)) break;
         coefficients = refit;
+        std::swap(b.weights, b.fitWeights);
         PolyVal(coefficients, b.t, b.fitted);
     }
     std::copy(b.fitted.begin(), b.fitted.end(), fittedOut);
-    WriteCoefficients(CoefficientsInX(coefficients, change), degree, coefficientsOut);
+
+    PolyFitBasis basis;
+    basis.change = change;
+    basis.coefficientsInT = coefficients;
+    if (rounds > 0) basis.weights = b.fitWeights;
+    WriteCoefficients(AccurateCoefficientsInX(b.x, b.y, basis), degree, coefficientsOut);
+    if (basisOut != nullptr) *basisOut = std::move(basis);
 }
 
 void FitPolynomialRobust(int n, const double* x, const double* y, double* fittedOut, double* coefficientsOut,
                          int degree) {
+    FitPolynomialRobust(n, x, y, fittedOut, coefficientsOut, degree, nullptr);
+}
+
+void FitPolynomialRobust(int n, const double* x, const double* y, double* fittedOut, double* coefficientsOut,
+                         int degree, PolyFitBasis* basisOut) {
     if (degree < 0) return;
     if (n <= 0) {
         WriteCoefficients(Vec(), degree, coefficientsOut);
@@ -265,9 +319,14 @@ void FitPolynomialRobust(int n, const double* x, const double* y, double* fitted
     b.y.assign(y, count);
     b.fitted.assign(count, 0.0);
     double scale = 0.0;
-    const Vec coefficients = RobustPolyFit(b.x, b.y, degree, b.fitted, scale, kPolynomialModeMaxFits);
+    PolyFitBasis basis;
+    const Vec coefficients = RobustPolyFit(b.x, b.y, degree, b.fitted, scale, kPolynomialModeMaxFits, &basis);
     std::copy(b.fitted.begin(), b.fitted.end(), fittedOut);
-    WriteCoefficients(coefficients, degree, coefficientsOut);
+    // Too few points kept a weight: the coefficients are reported as zeros.
+    WriteCoefficients(coefficients.empty() ? coefficients : AccurateCoefficientsInX(b.x, b.y, basis), degree,
+                      coefficientsOut);
+    basis.coefficientsWithheld = coefficients.empty();
+    if (basisOut != nullptr) *basisOut = std::move(basis);
 }
 
 }  // namespace vantrel

@@ -8,6 +8,8 @@
 
 namespace vantrel {
 
+struct PolyFitBasis;
+
 inline constexpr double kBisquareCutoff = 6.0;         // x median absolute residual
 inline constexpr double kMadConsistency = 0.6745;      // MAD -> normal scale
 inline constexpr double kMeanAbsoluteDivisor = 0.8;    // mean |r| -> scale (fallback)
@@ -44,15 +46,25 @@ bool BiweightStep(const Vec& y, const Vec& fitted, double& scale, double& relati
 // the units of y). scale receives the last scale estimate. Returns the coefficients in the
 // units of x, or an empty Vec when fewer than degree + 1 points keep a weight.
 Vec RobustPolyFit(const Vec& x, const Vec& y, int degree, Vec& fitted, double& scale, int maxFits);
+// The same, also describing the fit that stands (its weights normalised to sum 1, weightScale
+// their sum before that) when basis is not null.
+Vec RobustPolyFit(const Vec& x, const Vec& y, int degree, Vec& fitted, double& scale, int maxFits,
+                  PolyFitBasis* basis);
 
 // Least squares followed by `rounds` rounds of bisquare reweighting. Writes n fitted values
-// and degree + 1 coefficients (NaN where the system is singular).
+// and degree + 1 coefficients (NaN where the system is singular). The coefficients are refined
+// in extended precision (AccurateCoefficientsInX); the fitted values are those of the fit as
+// made. basis, when not null, receives the fit that stands (for its statistics).
 void FitPolynomialReweighted(int n, const double* x, const double* y, double* fittedOut,
                              double* coefficientsOut, int degree, int rounds);
+void FitPolynomialReweighted(int n, const double* x, const double* y, double* fittedOut,
+                             double* coefficientsOut, int degree, int rounds, PolyFitBasis* basis);
 
 // RobustPolyFit with at most 25 weighted fits. Writes n fitted values and degree + 1
-// coefficients (zeros when too few points kept a weight).
+// coefficients (zeros when too few points kept a weight), refined as above.
 void FitPolynomialRobust(int n, const double* x, const double* y, double* fittedOut, double* coefficientsOut,
                          int degree);
+void FitPolynomialRobust(int n, const double* x, const double* y, double* fittedOut, double* coefficientsOut,
+                         int degree, PolyFitBasis* basis);
 
 }  // namespace vantrel

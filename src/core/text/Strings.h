@@ -34,6 +34,16 @@ inline constexpr const char* kSmoothingTooFewDistinctX =
 inline constexpr const char* kSmoothingSingular =
     "The local fits there are singular: raise the half-window or lower the degree.";
 
+// ---- Statistics of a fit (the Statistics box, vantrel-fit --stats) -----------------------
+inline constexpr const char* kStatsCount = "n: ";
+inline constexpr const char* kStatsResidualSd = "residual SD: ";
+inline constexpr const char* kStatsRSquared = "R\u00b2: ";
+inline constexpr const char* kStatsAdjusted = " (adjusted ";
+inline constexpr const char* kStatsAdjustedEnd = ")";
+inline constexpr const char* kStatsResidualDf = "residual df: ";
+inline constexpr const char* kStatsCoefficientSe = "SE: ";
+inline constexpr const char* kStatsEquivalentParameters = "equivalent parameters: ";
+
 // ---- Data file and paste -----------------------------------------------------------------
 inline constexpr const char* kCouldntOpenFile = "Couldn't open file";
 inline constexpr const char* kCouldntWriteFile = "Couldn't write file";
@@ -81,6 +91,11 @@ inline constexpr const char* kFitNoValueTaken = "vantrel-fit: option '%s' takes 
 inline constexpr const char* kFitBadMode = "vantrel-fit: --mode must be smooth or polynomial, not '%s'";
 inline constexpr const char* kFitCoefficientsNeedPolynomial =
     "vantrel-fit: --coefficients needs --mode polynomial";
+inline constexpr const char* kFitBadFormat = "vantrel-fit: --format must be text or json, not '%s'";
+inline constexpr const char* kFitStatsNeedPolynomial =
+    "vantrel-fit: --stats and --format json need --mode polynomial in this version";
+inline constexpr const char* kFitOneOutputKind =
+    "vantrel-fit: choose one of --coefficients, --stats and --format json";
 inline constexpr const char* kFitOneInput = "vantrel-fit: only one input file, but '%s' follows '%s'";
 inline constexpr const char* kFitTryHelp = "Try 'vantrel-fit --help' for more information.";
 inline constexpr const char* kFitUsage =
@@ -96,12 +111,16 @@ inline constexpr const char* kFitHelpTail =
     "\n"
     "Output: one line per point, X, Y and the fitted value separated by tabs (\"%lf\", or\n"
     "\"%.17g\" with --precise); values that cannot be computed print as nan, inf or -inf.\n"
+    "--stats prints the fit's statistics instead (n, residual SD, R\u00b2 and its adjusted value,\n"
+    "residual df, then one SE per coefficient or the equivalent parameters); --format json one\n"
+    "JSON object with the statistics and every point with its standard error and 95% band.\n"
     "Messages go to standard error, one per line, in the order the window would show them.\n"
     "\n"
     "Exit status:\n"
     "  0  fitted\n"
     "  1  input, parameter or output refused (nothing on standard output)\n"
-    "  2  usage error (unknown option, missing value, --coefficients in smooth mode)\n"
+    "  2  usage error (unknown option, missing value, --coefficients in smooth mode, more than\n"
+    "     one of --coefficients, --stats and --format json)\n"
     "  3  fitted, but some values could not be computed\n";
 inline constexpr const char* kFitHelpMode = "smooth (default) or polynomial";
 inline constexpr const char* kFitHelpDegree =
@@ -117,6 +136,9 @@ inline constexpr const char* kFitHelpCoefficients =
     "print the degree+1 coefficients, constant term first (polynomial mode only)";
 inline constexpr const char* kFitHelpOutput =
     "save the text to FILE with CR LF line ends, as the Save button does; nothing on standard output";
+inline constexpr const char* kFitHelpStats = "print the statistics of the fit instead of the points";
+inline constexpr const char* kFitHelpFormat =
+    "text (default): the points as above; json: the fit, its statistics and the points as JSON";
 inline constexpr const char* kFitHelpHelp = "show this text and exit";
 inline constexpr const char* kFitHelpVersion = "show the version and exit";
 

@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
 """Polynomial mode written out step by step in plain Python floats (IEEE doubles, no fused
-operations), run against the compiled entry routines through fit_driver: coefficients and
-fitted values must agree to within a few units in the last place.
+operations), run against the compiled entry routines through fit_driver: fitted values must
+agree to within a few units in the last place. The printed coefficients are refined in extended
+precision, which plain doubles cannot follow step by step; each must lie no farther from the
+exact weighted least-squares solution (rational arithmetic, with the weights of the fit that
+stands) than the plain conversion does, give or take a few units of rounding.
 Usage: reference_check.py path/to/fit_driver"""
 
 import math
+from fractions import Fraction
 import random
 import struct
 import subprocess
@@ -211,15 +215,18 @@ def biweight_step(y, f, tuning=6.0):
 
 
 def reweighted(x, y, degree, rounds):
+    """(coefficients, fitted values, weights of the fit that stands)."""
     centre, s, t = scaled_variable(x)
-    c = polyfit(t, y, degree, [1.0] * len(x))
+    w = [1.0] * len(x)
+    c = polyfit(t, y, degree, w)
     f = polyval(c, t)
     for _ in range(rounds):
-        refit = polyfit(t, y, degree, bisquare_weights(y, f))
+        candidate = bisquare_weights(y, f)
+        refit = polyfit(t, y, degree, candidate)
         if not finite(refit):
             break
-        c, f = refit, polyval(refit, t)
-    return coefficients_in_x(c, centre, s), f
+        c, f, w = refit, polyval(refit, t), candidate
+    return coefficients_in_x(c, centre, s), f, w
 
 
 def robust(x, y, degree, max_fits=25):
@@ -229,6 +236,7 @@ def robust(x, y, degree, max_fits=25):
     yc = [v - y_mean for v in y]
     c = polyfit(t, yc, degree)
     go, scale, inliers, w = biweight_step(yc, polyval(c, t))
+    fit_weights = [1.0] * n
     too_few = go and inliers < u
     tolerance = max(0.03 * math.sqrt(0.5 / (n - 1)), 5e-7) if n > 1 else math.inf
     if go and not too_few and tolerance < 1e10:
@@ -238,7 +246,7 @@ def robust(x, y, degree, max_fits=25):
             refit = polyfit(t, yc, degree, w)
             if not finite(refit):
                 break
-            c = refit
+            c, fit_weights = refit, w
             go, scale, step_inliers, step_weights = biweight_step(yc, polyval(c, t))
             if not go:
                 break
@@ -250,7 +258,57 @@ def robust(x, y, degree, max_fits=25):
                 break
             previous = start
     f = [v + y_mean for v in polyval(c, t)]
-    return ([0.0] * u if too_few else coefficients_in_x(c, centre, s, y_mean)), f
+    return ([0.0] * u if too_few else coefficients_in_x(c, centre, s, y_mean)), f, fit_weights
+
+
+def exact_solution(x, y, degree, w):
+    """The weighted least-squares coefficients in powers of x, exactly; None when singular or
+    when a value is not finite."""
+    if not all(math.isfinite(v) for v in x + y + w):
+        return None
+    u = degree + 1
+    pairs = [(Fraction(xi), Fraction(yi), Fraction(wi)) for xi, yi, wi in zip(x, y, w) if wi != 0]
+    power = [Fraction(0)] * (2 * u - 1)
+    rhs = [Fraction(0)] * u
+    for xi, yi, wi in pairs:
+        p = wi
+        for k in range(2 * u - 1):
+            power[k] += p
+            if k < u:
+                rhs[k] += p * yi
+            p *= xi
+    a = [[power[j + l] for l in range(u)] + [rhs[j]] for j in range(u)]
+    for col in range(u):
+        pivot = next((r for r in range(col, u) if a[r][col] != 0), None)
+        if pivot is None:
+            return None
+        a[col], a[pivot] = a[pivot], a[col]
+        for r in range(u):
+            if r != col and a[r][col] != 0:
+                f = a[r][col] / a[col][col]
+                a[r] = [v - f * pv for v, pv in zip(a[r], a[col])]
+    return [a[j][u] / a[j][j] for j in range(u)]
+
+
+def coefficient_failures(got, plain, x, y, w):
+    """Coefficients that are farther from the exact solution than the plain conversion, by more
+    than 4 ulps of the exact value plus 8 rounding units of the data's size at that power."""
+    if not finite(plain) or all(v == 0.0 for v in plain):
+        return [j for j in range(len(got)) if ulps(got[j], plain[j]) > MAX_ULPS]
+    exact = exact_solution(x, y, len(got) - 1, w)
+    if exact is None:
+        return [j for j in range(len(got)) if not math.isfinite(got[j])]
+    size_y = max(abs(v) for v in y)
+    size_x = max(1.0, max(abs(v) for v in x))
+    failures = []
+    for j, (g, p, e) in enumerate(zip(got, plain, exact)):
+        if not math.isfinite(g):
+            failures.append(j)
+            continue
+        allowance = 4 * math.ulp(float(e)) + 8 * 2.0 ** -52 * size_y / size_x ** j
+        if abs(Fraction(g) - e) > abs(Fraction(p) - e) + Fraction(allowance):
+            failures.append(j)
+    return failures
 
 
 def ulps(a, b):
@@ -298,18 +356,26 @@ def main():
         for d in degrees:
             for mode in (0, 3, 10, -1):
                 jobs.append(f"{d} {mode} {len(x)}\n" + "".join(f"{a!r} {b!r}\n" for a, b in zip(x, y)))
-                c, f = reweighted(x, y, d, mode) if mode >= 0 else robust(x, y, d)
-                expected.append((f"degree {d} rounds {mode} n {len(x)}", c + f))
+                c, f, w = reweighted(x, y, d, mode) if mode >= 0 else robust(x, y, d)
+                expected.append((f"degree {d} rounds {mode} n {len(x)}", c, f, x, y, w))
     out = subprocess.run([sys.argv[1]], input="".join(jobs), capture_output=True, text=True, check=True).stdout
     lines = out.splitlines()
     assert len(lines) == len(expected), f"{len(lines)} results for {len(expected)} jobs"
     failures = 0
-    for line, (name, want) in zip(lines, expected):
+    for line, (name, plain, want, x, y, w) in zip(lines, expected):
         got = [float.fromhex(v) for v in line.split()]
-        worst = max(ulps(a, b) for a, b in zip(got, want)) if len(got) == len(want) else 1 << 62
+        if len(got) != len(plain) + len(want):
+            failures += 1
+            print(f"{name}: {len(got)} values for {len(plain) + len(want)}")
+            continue
+        worst = max(ulps(a, b) for a, b in zip(got[len(plain):], want))
         if worst > MAX_ULPS:
             failures += 1
-            print(f"{name}: {worst} ulps apart")
+            print(f"{name}: fitted values {worst} ulps apart")
+        bad = coefficient_failures(got[:len(plain)], plain, x, y, w)
+        if bad:
+            failures += 1
+            print(f"{name}: coefficients {bad} farther from the exact solution than plain")
     print(f"{len(expected)} fits compared, {failures} beyond {MAX_ULPS} ulps")
     return 1 if failures else 0
 

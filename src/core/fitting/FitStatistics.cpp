@@ -1,0 +1,197 @@
+#include "core/fitting/FitStatistics.h"
+
+#include <boost/math/distributions/students_t.hpp>
+#include <cmath>
+#include <limits>
+
+#include "core/text/Strings.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kBandTail = 0.025;  // each side of a 95% two-sided band
+
+// Sums of squares about the fit and about the (weighted) mean, the parts every kind shares.
+struct ResidualSums {
+    long double weightSum = 0.0L;
+    long double residualSquares = 0.0L;  // sum w r^2
+    long double totalSquares = 0.0L;     // sum w (y - mean_w)^2
+    int counted = 0;                     // points with w > 0
+};
+
+template <typename Weight>
+ResidualSums SumSquares(int n, const double* y, const double* fitted, Weight weightAt) {
+    ResidualSums s;
+    long double weightedY = 0.0L;
+    for (int i = 0; i < n; ++i) {
+        const long double w = weightAt(i);
+        if (!(w > 0.0L)) continue;
+        ++s.counted;
+        s.weightSum += w;
+        weightedY += w * y[i];
+        const long double r = static_cast<long double>(y[i]) - fitted[i];
+        s.residualSquares += w * r * r;
+    }
+    const long double mean = weightedY / s.weightSum;
+    for (int i = 0; i < n; ++i) {
+        const long double w = weightAt(i);
+        if (!(w > 0.0L)) continue;
+        const long double d = y[i] - mean;
+        s.totalSquares += w * d * d;
+    }
+    return s;
+}
+
+// s, R², adjusted R² and the residual df from the sums. Y without any spread has no R².
+void SpreadAndRSquared(const ResidualSums& sums, double df, FitStatistics& out) {
+    out.n = sums.counted;
+    out.residualDf = df;
+    out.rSquared = sums.totalSquares > 0.0L
+                       ? static_cast<double>(1.0L - sums.residualSquares / sums.totalSquares)
+                       : kNaN;
+    if (df > 0.0) {
+        out.residualSd = static_cast<double>(std::sqrt(sums.residualSquares / df));
+        out.adjustedRSquared = 1.0 - (1.0 - out.rSquared) * (static_cast<double>(sums.counted) - 1.0) / df;
+    } else {
+        out.residualSd = kNaN;
+        out.adjustedRSquared = kNaN;
+    }
+}
+
+void AddBand(int n, const double* fitted, FitStatistics& out) {
+    out.bandQuantile = BandQuantile(out.residualDf);
+    out.lower.resize(n);
+    out.upper.resize(n);
+    for (int i = 0; i < n; ++i) {
+        const double half = out.bandQuantile * out.se[i];
+        out.lower[i] = fitted[i] - half;
+        out.upper[i] = fitted[i] + half;
+    }
+}
+
+}  // namespace
+
+double BandQuantile(double df) {
+    namespace bm = boost::math;
+    using Quiet = bm::policies::policy<bm::policies::domain_error<bm::policies::ignore_error>,
+                                       bm::policies::overflow_error<bm::policies::ignore_error>,
+                                       bm::policies::evaluation_error<bm::policies::ignore_error>>;
+    if (!(df > 0.0) || std::isinf(df)) return kNaN;
+    return bm::quantile(bm::complement(bm::students_t_distribution<double, Quiet>(df), kBandTail));
+}
+
+FitStatistics PolynomialStatistics(int n, const double* x, const double* y, const double* fitted,
+                                   const PolyFitBasis& basis) {
+    FitStatistics out;
+    out.polynomial = true;
+    const int u = static_cast<int>(basis.coefficientsInT.size());
+    const int degree = u - 1;
+    auto weightAt = [&](int i) -> long double {
+        return basis.weights.empty() ? 1.0L : static_cast<long double>(basis.weights[i]) * basis.weightScale;
+    };
+    const ResidualSums sums = SumSquares(n, y, fitted, weightAt);
+    const double df = static_cast<double>(sums.counted - u);
+    SpreadAndRSquared(sums, df, out);
+
+    out.coefficientSe.assign(u, kNaN);
+    out.se.assign(n, kNaN);
+    out.equivalentParameters = kNaN;
+    const Vec xs(x, static_cast<std::size_t>(n));
+    const Vec t = ToScaledVariable(xs, basis.change);
+    std::vector<long double> inverse;
+    // The inverse for the weights as the method defines them: (X'WX)^-1 = inverse(fit's) / scale.
+    if (u > 0 && AllFinite(basis.coefficientsInT, u) &&
+        ExtendedNormalInverse(t, degree, basis.weights, inverse)) {
+        for (long double& v : inverse) v /= basis.weightScale;
+        const long double variance = static_cast<long double>(out.residualSd) * out.residualSd;
+
+        // Coefficients in x: Cov = M Inv M' s^2.
+        const std::vector<long double> map = CoefficientMapToX(basis.change, degree);
+        for (int j = 0; j < u; ++j) {
+            long double q = 0.0L;
+            for (int k = 0; k < u; ++k) {
+                long double row = 0.0L;
+                for (int l = 0; l < u; ++l) row += inverse[k * u + l] * map[j * u + l];
+                q += map[j * u + k] * row;
+            }
+            out.coefficientSe[j] = static_cast<double>(std::sqrt(variance * q));
+        }
+
+        // Fitted values: s sqrt(v' Inv v) with v = (1, t, t^2, ...); the trace of the hat
+        // matrix sums w_i v' Inv v over the points.
+        long double trace = 0.0L;
+        std::vector<long double> v(u);
+        for (int i = 0; i < n; ++i) {
+            long double p = 1.0L;
+            for (int k = 0; k < u; ++k) {
+                v[k] = p;
+                p *= t[i];
+            }
+            long double h = 0.0L;
+            for (int k = 0; k < u; ++k) {
+                long double row = 0.0L;
+                for (int l = 0; l < u; ++l) row += inverse[k * u + l] * v[l];
+                h += v[k] * row;
+            }
+            if (weightAt(i) > 0.0L) trace += weightAt(i) * h;
+            out.se[i] = std::isfinite(fitted[i]) ? static_cast<double>(std::sqrt(variance * h)) : kNaN;
+        }
+        out.equivalentParameters = static_cast<double>(trace);
+    }
+    AddBand(n, fitted, out);
+    return out;
+}
+
+FitStatistics SmoothingStatistics(int n, const double* y, const double* fitted, const SmootherRows& rows) {
+    FitStatistics out;
+    out.polynomial = false;
+    const ResidualSums sums = SumSquares(
+        n, y, fitted, [&](int i) -> long double { return std::isfinite(fitted[i]) ? 1.0L : 0.0L; });
+    long double trace = 0.0L;
+    long double squares = 0.0L;
+    for (int i = 0; i < n; ++i) {
+        if (!std::isfinite(rows.diagonal[i]) || !std::isfinite(rows.sumSquares[i])) continue;
+        trace += rows.diagonal[i];
+        squares += rows.sumSquares[i];
+    }
+    out.equivalentParameters = static_cast<double>(trace);
+    const double delta1 = static_cast<double>(sums.counted - 2.0L * trace + squares);
+    SpreadAndRSquared(sums, delta1, out);
+    out.se.resize(n);
+    for (int i = 0; i < n; ++i)
+        out.se[i] = std::isfinite(fitted[i]) ? out.residualSd * std::sqrt(rows.sumSquares[i]) : kNaN;
+    AddBand(n, fitted, out);
+    return out;
+}
+
+std::string StatisticsText(const FitStatistics& s, LineEnd lineEnd) {
+    const char* end = lineEnd == LineEnd::CrLf ? "\r\n" : "\n";
+    std::string text;
+    auto line = [&](const char* label, double value) {
+        text += label;
+        AppendValue(text, value, NumberStyle::Short);
+    };
+    line(strings::kStatsCount, s.n);
+    text += end;
+    line(strings::kStatsResidualSd, s.residualSd);
+    text += end;
+    line(strings::kStatsRSquared, s.rSquared);
+    line(strings::kStatsAdjusted, s.adjustedRSquared);
+    text += std::string(strings::kStatsAdjustedEnd) + end;
+    line(strings::kStatsResidualDf, s.residualDf);
+    text += end;
+    if (s.polynomial) {
+        for (double se : s.coefficientSe) {
+            line(strings::kStatsCoefficientSe, se);
+            text += end;
+        }
+    } else {
+        line(strings::kStatsEquivalentParameters, s.equivalentParameters);
+        text += end;
+    }
+    return text;
+}
+
+}  // namespace vantrel

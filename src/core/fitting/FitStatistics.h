@@ -1,0 +1,53 @@
+// How good a fit is: the residual spread, R², the equivalent number of parameters, the
+// standard errors of the coefficients and of every fitted value, and the 95% pointwise
+// confidence band, for polynomial fits and for the local smoothers.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/io/ResultsText.h"
+#include "core/numeric/PolyFitBasis.h"
+
+namespace vantrel {
+
+struct FitStatistics {
+    bool polynomial = true;
+    int n = 0;  // points with a weight above 0
+    double residualSd = 0.0;
+    double rSquared = 0.0;
+    double adjustedRSquared = 0.0;
+    double residualDf = 0.0;            // n - p, or delta1 for the smoothers
+    double equivalentParameters = 0.0;  // trace of the hat or smoother matrix
+    std::vector<double> coefficientSe;  // polynomial mode, in the order of the coefficients
+    std::vector<double> se;             // per point; NaN where it cannot be given
+    double bandQuantile = 0.0;          // t(0.975, residual df)
+    std::vector<double> lower;          // fitted - quantile * se
+    std::vector<double> upper;          // fitted + quantile * se
+};
+
+// What a smoother reports about the row of its smoother matrix L behind each fitted value
+// (y_hat = L y). A value that does not come from a weighted least-squares fit has NaN in both.
+struct SmootherRows {
+    std::vector<double> diagonal;    // L_ii
+    std::vector<double> sumSquares;  // sum_j L_ij^2
+};
+
+// The statistics of a polynomial fit from the fit that stands (basis): weights w as given by
+// the basis (all 1 when it has none), residuals against the fitted values as made.
+FitStatistics PolynomialStatistics(int n, const double* x, const double* y, const double* fitted,
+                                   const PolyFitBasis& basis);
+
+// The statistics of a smoothing from its fitted values and the rows of its smoother matrix.
+// Rows that are NaN take no part in trace L or sum L_ij^2; their residuals still count in s
+// and R².
+FitStatistics SmoothingStatistics(int n, const double* y, const double* fitted, const SmootherRows& rows);
+
+// t(0.975, df), the two-sided 95% quantile of Student's t; NaN unless df > 0.
+double BandQuantile(double df);
+
+// The Statistics box and `vantrel-fit --stats`: one "label: value" line per figure, numbers
+// as "%.6g" in the C locale.
+std::string StatisticsText(const FitStatistics& statistics, LineEnd lineEnd);
+
+}  // namespace vantrel

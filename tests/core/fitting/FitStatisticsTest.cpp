@@ -1,0 +1,392 @@
+#include "core/fitting/FitStatistics.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "core/fitting/FitRequest.h"
+#include "core/numeric/PolyFit.h"
+#include "core/numeric/RobustPolyFit.h"
+
+using namespace vantrel;
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kRelative = 1e-10;
+
+struct PolynomialCase {
+    const char* name;
+    std::vector<double> x;
+    std::vector<double> y;
+    int degree;
+    std::vector<double> weights;  // empty: all 1
+    int n;
+    double residualSd;
+    double rSquared;
+    double adjustedRSquared;
+    double residualDf;
+    double equivalentParameters;
+    std::vector<double> coefficientSe;
+    std::vector<double> se;
+};
+
+// The figures worked out in exact rational arithmetic by exact_statistics.py (beside this file).
+// A linear model with the same weights in a statistics package gives the same figures to its own
+// rounding.
+const PolynomialCase kPolynomialCases[] = {
+    {"LineSixPoints",
+     {1.0, 2.0, 3.0, 4.0, 5.0, 6.0},
+     {1.0, 3.0, 2.0, 5.0, 4.0, 7.0},
+     1,
+     {},
+     6,
+     1.0976164652381563,
+     0.79346938775510204,
+     0.74183673469387755,
+     4.0,
+     2,
+     {1.0218253197719188, 0.26238052026582687},
+     {0.79439647509111482, 0.59639886818917108, 0.46690955778115347, 0.46690955778115347, 0.59639886818917108,
+      0.79439647509111482}},
+    {"QuadraticWeighted",
+     {0.0, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0},
+     {2.5, 1.0, 0.5, 1.5, 40.0, 4.25, 7.0, 9.5},
+     2,
+     {1.0, 0.5, 2.0, 1.0, 0.0, 1.0, 1.5, 0.75},
+     7,
+     0.41830790706470743,
+     0.99028614941257713,
+     0.98542922411886569,
+     4.0,
+     3,
+     {0.37354590236400297, 0.25926593425696214, 0.035421651085771830},
+     {0.37354590236400297, 0.22360635641161752, 0.20549771061492411, 0.23399464323244678, 0.23709371132795056,
+      0.21298551090578626, 0.22598240566243837, 0.36374178074578765}},
+    {"YearsLine",
+     {1995.0, 1996.0, 1997.0, 1998.0, 1999.0, 2000.0, 2001.0, 2002.0, 2003.0, 2004.0},
+     {10.5, 11.0, 12.75, 12.5, 14.0, 15.5, 15.25, 17.0, 18.5, 18.75},
+     1,
+     {},
+     10,
+     0.49648384880196468,
+     0.97451618193076880,
+     0.97133070467211490,
+     8.0,
+     2,
+     {109.29492773050852, 0.054661072750143777},
+     {0.29181027554663073, 0.24748853290815004, 0.20814316389410776, 0.17712211939524482, 0.15936304286336384,
+      0.15936304286336384, 0.17712211939524482, 0.20814316389410776, 0.24748853290815004,
+      0.29181027554663073}},
+    {"CubicNanometres",
+     {495.0, 496.5, 498.0, 499.0, 500.0, 501.25, 502.0, 503.5, 505.0},
+     {3.0, 2.5, 2.25, 2.0, 2.5, 3.5, 3.25, 4.75, 6.0},
+     3,
+     {},
+     9,
+     0.26590794460391369,
+     0.97399945597420624,
+     0.95839912955872998,
+     5.0,
+     4,
+     {448086.78101791046, 2688.5890118953260, 5.3771978169773878, 0.0035847338553465773},
+     {0.25193918033103221, 0.15972115565832545, 0.15947041800602682, 0.13967105751412005, 0.12627099040199607,
+      0.14222517109023898, 0.15606988084640705, 0.15764579618653643, 0.25203721206526579}},
+    {"LevelWeighted",
+     {0.0, 1.0, 2.0, 3.0, 4.0},
+     {1.0, 2.0, 4.0, 8.0, 16.0},
+     0,
+     {0.25, 1.0, 1.0, 1.0, 0.5},
+     5,
+     4.4786530713299655,
+     0.0,
+     0.0,
+     4.0,
+     1,
+     {2.3127665011602206},
+     {2.3127665011602206, 2.3127665011602206, 2.3127665011602206, 2.3127665011602206, 2.3127665011602206}},
+    {"NoResidualDf",
+     {0.0, 1.0, 3.0},
+     {1.0, 0.0, 5.0},
+     2,
+     {},
+     3,
+     kNaN,
+     1,
+     kNaN,
+     0.0,
+     3,
+     {kNaN, kNaN, kNaN},
+     {kNaN, kNaN, kNaN}},
+    {"NoSpreadInY",
+     {0.0, 1.0, 2.0, 3.0},
+     {2.5, 2.5, 2.5, 2.5},
+     1,
+     {},
+     4,
+     0.0,
+     kNaN,
+     kNaN,
+     2.0,
+     2,
+     {0.0, 0.0},
+     {0.0, 0.0, 0.0, 0.0}},
+};
+
+void ExpectClose(double got, double want, const std::string& what) {
+    if (std::isnan(want)) {
+        EXPECT_TRUE(std::isnan(got)) << what << ": " << got;
+        return;
+    }
+    EXPECT_NEAR(got, want, kRelative * std::max(1.0, std::fabs(want))) << what;
+}
+
+void ExpectMatches(const FitStatistics& got, const PolynomialCase& c) {
+    EXPECT_EQ(got.n, c.n);
+    ExpectClose(got.residualSd, c.residualSd, "residual SD");
+    ExpectClose(got.rSquared, c.rSquared, "R squared");
+    ExpectClose(got.adjustedRSquared, c.adjustedRSquared, "adjusted R squared");
+    ExpectClose(got.residualDf, c.residualDf, "residual df");
+    ExpectClose(got.equivalentParameters, c.equivalentParameters, "equivalent parameters");
+    ASSERT_EQ(got.coefficientSe.size(), c.coefficientSe.size());
+    for (std::size_t k = 0; k < c.coefficientSe.size(); ++k)
+        ExpectClose(got.coefficientSe[k], c.coefficientSe[k], "SE of coefficient " + std::to_string(k));
+    ASSERT_EQ(got.se.size(), c.se.size());
+    for (std::size_t i = 0; i < c.se.size(); ++i)
+        ExpectClose(got.se[i], c.se[i], "SE at point " + std::to_string(i));
+}
+
+// The weighted fit of a case made as the entry routines make it: in t about the mean of x.
+FitStatistics StatisticsOfWeightedFit(const PolynomialCase& c, std::vector<double>& fitted) {
+    const Vec x(c.x.data(), c.x.size());
+    const Vec y(c.y.data(), c.y.size());
+    PolyFitBasis basis;
+    basis.change = ChangeOfVariableAboutMean(x);
+    basis.weights = Vec(c.weights.data(), c.weights.size());
+    const Vec t = ToScaledVariable(x, basis.change);
+    basis.coefficientsInT = PolyFit(t, y, c.degree, basis.weights);
+    const Vec f = PolyVal(basis.coefficientsInT, t);
+    fitted.assign(f.begin(), f.end());
+    return PolynomialStatistics(static_cast<int>(c.x.size()), c.x.data(), c.y.data(), fitted.data(), basis);
+}
+
+TEST(PolynomialStatistics, MatchTheExactFiguresOfEachWeightedFit) {
+    for (const PolynomialCase& c : kPolynomialCases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> fitted;
+        ExpectMatches(StatisticsOfWeightedFit(c, fitted), c);
+    }
+}
+
+TEST(PolynomialStatistics, PlainFitThroughTheFitCommandMatchesTheExactFigures) {
+    for (const PolynomialCase& c : kPolynomialCases) {
+        if (!c.weights.empty()) continue;
+        SCOPED_TRACE(c.name);
+        FitParameters parameters;
+        parameters.nMode = kModePolynomial;
+        parameters.nDegree = c.degree;
+        parameters.nRobustIter = 0;
+        const int n = static_cast<int>(c.x.size());
+        std::vector<double> fitted(n);
+        const FitOutcome outcome = RunFit(parameters, n, c.x.data(), c.y.data(), fitted.data(), true);
+        ASSERT_TRUE(outcome.statistics.has_value());
+        ExpectMatches(*outcome.statistics, c);
+    }
+}
+
+TEST(PolynomialStatistics, NotAskedForNotComputed) {
+    FitParameters parameters;
+    parameters.nMode = kModePolynomial;
+    const double x[] = {1, 2, 3}, y[] = {2, 4, 7};
+    double fitted[3];
+    EXPECT_FALSE(RunFit(parameters, 3, x, y, fitted).statistics.has_value());
+}
+
+// Polynomial mode of the given kind (Robust iter: rounds, or negative for the iterated robust
+// fit); fitted receives the fitted values, the result describes the fit that stands.
+PolyFitBasis FitOfKind(int kind, const std::vector<double>& x, const std::vector<double>& y,
+                       std::vector<double>& fitted, int degree) {
+    const int n = static_cast<int>(x.size());
+    std::vector<double> coefficients(degree + 1);
+    PolyFitBasis basis;
+    if (kind >= 0)
+        FitPolynomialReweighted(n, x.data(), y.data(), fitted.data(), coefficients.data(), degree, kind,
+                                &basis);
+    else
+        FitPolynomialRobust(n, x.data(), y.data(), fitted.data(), coefficients.data(), degree, &basis);
+    return basis;
+}
+
+// Data exactly on a polynomial of the fitted degree: R² = 1, s = 0 (to rounding), trace = p.
+TEST(PolynomialStatistics, ExactPolynomialDataFitsPerfectly) {
+    for (int kind : {0, 2, -1})
+        for (int degree = 1; degree <= 6; ++degree) {
+            SCOPED_TRACE("robust " + std::to_string(kind) + " degree " + std::to_string(degree));
+            std::vector<double> x(21), y(21), fitted(21);
+            double spread = 0.0;
+            for (int i = 0; i <= 20; ++i) {
+                x[i] = i;
+                double p = 1.0;
+                for (int k = 0; k <= degree; ++k, p *= i) y[i] += (k % 2 ? -1.0 : 2.0) * p;
+                spread = std::max(spread, std::fabs(y[i]));
+            }
+            const PolyFitBasis basis = FitOfKind(kind, x, y, fitted, degree);
+            const FitStatistics s = PolynomialStatistics(21, x.data(), y.data(), fitted.data(), basis);
+            EXPECT_NEAR(s.rSquared, 1.0, 1e-12);
+            EXPECT_LE(s.residualSd, 1e-12 * spread);
+            EXPECT_NEAR(s.equivalentParameters, degree + 1, 1e-9);
+            // Bisquare rounds weigh the rounding noise of an exact fit, and may drop points.
+            if (kind == 0) {
+                EXPECT_EQ(s.n, 21);
+            }
+            EXPECT_EQ(s.residualDf, s.n - (degree + 1));
+        }
+}
+
+// Points scattered about a line with one gross outlier; the robust kinds damp it.
+std::vector<double> OutlierX() {
+    std::vector<double> x(25);
+    for (int i = 0; i < 25; ++i) x[i] = 0.5 * i;
+    return x;
+}
+
+std::vector<double> OutlierY() {
+    std::vector<double> y(25);
+    for (int i = 0; i < 25; ++i) y[i] = 3.0 + 0.75 * 0.5 * i + ((i * 7) % 5 - 2) * 0.125;
+    y[11] += 30.0;
+    return y;
+}
+
+// The weights handed back are those of the fit that stands: its residuals are orthogonal to
+// every power of t under those weights, and the trace of the weighted hat matrix is p.
+TEST(PolynomialStatistics, RobustKindsUseTheWeightsOfTheFitThatStands) {
+    const std::vector<double> x = OutlierX(), y = OutlierY();
+    for (int kind : {1, 3, 10, -1})
+        for (int degree : {1, 2}) {
+            SCOPED_TRACE("robust " + std::to_string(kind) + " degree " + std::to_string(degree));
+            std::vector<double> fitted(25);
+            const PolyFitBasis basis = FitOfKind(kind, x, y, fitted, degree);
+            ASSERT_EQ(basis.weights.size(), 25u);
+            const Vec t = ToScaledVariable(Vec(x.data(), 25), basis.change);
+            for (int k = 0; k <= degree; ++k) {
+                double sum = 0.0, size = 0.0;
+                for (int i = 0; i < 25; ++i) {
+                    const double term = basis.weights[i] * (y[i] - fitted[i]) * std::pow(t[i], k);
+                    sum += term;
+                    size += std::fabs(term);
+                }
+                EXPECT_LE(std::fabs(sum), 1e-12 * size) << "power " << k;
+            }
+            const FitStatistics s = PolynomialStatistics(25, x.data(), y.data(), fitted.data(), basis);
+            EXPECT_NEAR(s.equivalentParameters, degree + 1, 1e-9);
+            // The outlier weighs nothing (bisquare) or little (biweight); the spread is that of
+            // the scatter, not of the outlier.
+            EXPECT_LT(s.residualSd, 0.5);
+            EXPECT_GT(s.rSquared, 0.95);
+        }
+}
+
+TEST(PolynomialStatistics, ZeroWeightPointsDoNotCount) {
+    const std::vector<double> x = OutlierX(), y = OutlierY();
+    std::vector<double> fitted(25);
+    const PolyFitBasis basis = FitOfKind(3, x, y, fitted, 1);
+    ASSERT_EQ(basis.weights[11], 0.0);
+    int weighted = 0;
+    for (double w : basis.weights) weighted += w > 0.0;
+    const FitStatistics s = PolynomialStatistics(25, x.data(), y.data(), fitted.data(), basis);
+    EXPECT_EQ(s.n, weighted);
+    EXPECT_EQ(s.residualDf, weighted - 2);
+}
+
+// The fitted values of every polynomial kind are the same bits whether statistics are asked
+// for or not.
+TEST(PolynomialStatistics, AskingLeavesTheFitAsItWas) {
+    const std::vector<double> x = OutlierX(), y = OutlierY();
+    for (int robust : {0, 3, -1}) {
+        FitParameters parameters;
+        parameters.nMode = kModePolynomial;
+        parameters.nDegree = 2;
+        parameters.nRobustIter = robust;
+        std::vector<double> plain(25), asked(25);
+        const FitOutcome a = RunFit(parameters, 25, x.data(), y.data(), plain.data(), false);
+        const FitOutcome b = RunFit(parameters, 25, x.data(), y.data(), asked.data(), true);
+        EXPECT_EQ(0, std::memcmp(plain.data(), asked.data(), 25 * sizeof(double))) << robust;
+        EXPECT_EQ(a.coefficients, b.coefficients) << robust;
+    }
+}
+
+TEST(Band, ContainsTheFitAndNarrowsAsPointsAreAdded) {
+    double previousWidth = std::numeric_limits<double>::infinity();
+    for (int n : {10, 40, 160, 640}) {
+        std::vector<double> x(n), y(n), fitted(n);
+        for (int i = 0; i < n; ++i) {
+            x[i] = static_cast<double>(i) / n;
+            y[i] = 1.0 + 2.0 * x[i] + ((i * 13) % 7 - 3) * 0.1;
+        }
+        FitParameters parameters;
+        parameters.nMode = kModePolynomial;
+        parameters.nRobustIter = 0;
+        const FitOutcome outcome = RunFit(parameters, n, x.data(), y.data(), fitted.data(), true);
+        const FitStatistics& s = *outcome.statistics;
+        double widest = 0.0;
+        for (int i = 0; i < n; ++i) {
+            EXPECT_LT(s.lower[i], fitted[i]);
+            EXPECT_GT(s.upper[i], fitted[i]);
+            EXPECT_NEAR(s.upper[i] - fitted[i], fitted[i] - s.lower[i], 1e-12);
+            widest = std::max(widest, s.upper[i] - s.lower[i]);
+        }
+        EXPECT_LT(widest, previousWidth) << n;
+        previousWidth = widest;
+    }
+}
+
+TEST(BandQuantile, StudentsTAtNinetySevenAndAHalfPercent) {
+    const struct {
+        double df;
+        double want;
+    } cases[] = {
+        {1.0, std::tan(0.475 * std::numbers::pi)},     // Cauchy
+        {2.0, 0.95 / std::sqrt(2.0 * 0.975 * 0.025)},  // closed form for 2 df
+        {1e300, kNaN},                                 // checked below: near the normal 1.959964
+        {0.0, kNaN},
+        {-3.0, kNaN},
+        {kNaN, kNaN},
+    };
+    for (const auto& c : cases) {
+        if (c.df == 1e300) {
+            EXPECT_NEAR(BandQuantile(c.df), 1.959963984540054, 1e-9);
+            continue;
+        }
+        ExpectClose(BandQuantile(c.df), c.want, "df " + std::to_string(c.df));
+    }
+}
+
+TEST(StatisticsText, TheBoxLinesWithSixSignificantDigits) {
+    const PolynomialCase& line = kPolynomialCases[0];
+    std::vector<double> fitted;
+    const FitStatistics s = StatisticsOfWeightedFit(line, fitted);
+    EXPECT_EQ(StatisticsText(s, LineEnd::Lf),
+              "n: 6\nresidual SD: 1.09762\nR\u00b2: 0.793469 (adjusted 0.741837)\nresidual df: 4\n"
+              "SE: 1.02183\nSE: 0.262381\n");
+    const PolynomialCase& none =
+        *std::find_if(std::begin(kPolynomialCases), std::end(kPolynomialCases),
+                      [](const PolynomialCase& c) { return c.name == std::string("NoResidualDf"); });
+    EXPECT_EQ(
+        StatisticsText(StatisticsOfWeightedFit(none, fitted), LineEnd::CrLf),
+        "n: 3\r\nresidual SD: nan\r\nR\u00b2: 1 (adjusted nan)\r\nresidual df: 0\r\nSE: nan\r\nSE: nan\r\n"
+        "SE: nan\r\n");
+    FitStatistics smooth = s;
+    smooth.polynomial = false;
+    smooth.equivalentParameters = 4.123456789;
+    EXPECT_EQ(StatisticsText(smooth, LineEnd::Lf),
+              "n: 6\nresidual SD: 1.09762\nR\u00b2: 0.793469 (adjusted 0.741837)\nresidual df: 4\n"
+              "equivalent parameters: 4.12346\n");
+}
+
+}  // namespace
