@@ -356,30 +356,59 @@ def case_colour_chooser(ctx):
     wait_for("the data drawn in blue again", lambda: app.grab("GraphWnd").colours().get(DATA_BLUE, 0) >= 20)
 
 
+def close_message(app, message):
+    """Waits for the one message box with that text, then closes it with Enter."""
+    windows = wait_for("the message box", lambda: (lambda ws: ws if len(ws) == 2 else None)(app.windows()))
+    wait_for(f"the message {message!r} on standard error", lambda: message in app.logged())
+    if app.logged().count(message) != 1:
+        raise Failure(f"the message {message!r} came {app.logged().count(message)} times")
+    app.focus(windows[1])
+    app.xdotool("key", "Return")
+    wait_for("the message box to close", lambda: len(app.windows()) == 1)
+    app.focus(app.window)
+
+
 def case_validation(ctx):
     app, clipboard = ctx["app"], ctx["clipboard"]
     before_text = copy_text(app, clipboard)
     before = app.grab("GraphWnd").pixels
     app.type_into(1002, "7")
     app.click(1004)
-    windows = wait_for("the message box", lambda: (lambda ws: ws if len(ws) == 2 else None)(app.windows()))
-    message = "Please enter an integer between 0 and 6."
-    wait_for("the message on standard error", lambda: message in app.logged())
-    if app.logged().count(message) != 1:
-        raise Failure(f"the message came {app.logged().count(message)} times")
-    app.focus(windows[1])
-    app.xdotool("key", "Return")
-    wait_for("the message box to close", lambda: len(app.windows()) == 1)
-    app.focus(app.window)
+    close_message(app, "Please enter an integer between 0 and 6.")
     # The box covered part of the window: wait for the repaint, which must bring back the same graph.
     wait_for("the graph as it was before the refused Fit", lambda: app.grab("GraphWnd").pixels == before)
-    # The focus is back on "Degree", which the refused exchange has already stored as 7 (only the range
-    # check failed), so putting 2 back is a change of degree: the fit goes, the points stay.
+    # The refused 7 was never stored: "Degree" shows 2 again, so leaving it changes nothing and the fit
+    # stays; Fit again gives the same.
     app.type_into(1002, "2")
-    points = "".join("\t".join(line.split("\t")[:2]) + "\n" for line in before_text.splitlines())
-    same_text("Copy text after the refused Fit and the degree put back", copy_text(app, clipboard), points)
+    app.xdotool("key", "Tab")
+    same_text("Copy text after the refused Fit", copy_text(app, clipboard), before_text)
     app.click(1004)
     same_text("Fit again", copy_text(app, clipboard), before_text)
+
+
+def case_refused_limit(ctx):
+    """AutoScl Y unticked by mouse, a Y min above Y max is refused and changes nothing; the next valid
+    value is judged against the stored limits and taken."""
+    app = ctx["app"]
+
+    def plot():  # the graph without its limit boxes, whose text the refusal selects
+        x, y, w, h = app.rect("GraphWnd")
+        return app.grab().crop(x + 70, y, w - 70, h - 60)
+
+    start = plot()
+    app.click(1375)
+    app.type_into(102, "20")
+    app.xdotool("key", "Tab")
+    close_message(app, "Please enter a number between -1.79769313486232e+308 and 18.")
+    wait_for("the graph as it was before the refused limit", lambda: plot().pixels == start.pixels)
+    # The focus is back on Y min, its stored value selected: typing replaces it.
+    app.xdotool("type", "--delay", "10", "5")
+    app.xdotool("key", "Tab")
+    changed("the graph to take Y min 5", plot, start)
+    if "Please enter a number between" in app.logged().split("and 18.", 1)[1]:
+        raise Failure("the valid Y min was refused")
+    app.click(1375)  # Y follows the data again
+    wait_for("the graph scaled to the data again", lambda: plot().pixels == start.pixels)
 
 
 def case_paste(ctx):
@@ -518,6 +547,7 @@ def main():
                    ("check boxes and symbol boxes by mouse", case_mouse_reaches_controls),
                    ("colour chooser: New and the custom swatch by mouse", case_colour_chooser),
                    ("Degree 7 refused, graph unchanged", case_validation),
+                   ("a refused axis limit changes nothing", case_refused_limit),
                    ("Paste from the X clipboard", case_paste),
                    ("close box ends with status 0", case_close_box)]
         separate = [("decimal-comma locale, Enter ends", case_decimal_comma),

@@ -24,7 +24,8 @@ bool IsBlank(char ch) {
 
 constexpr double kMinimumSpan = 1e-10;  // a maximum must exceed its minimum by this much
 
-// One box: parse, store, range-check. False (with the message set) stops the exchange.
+// One box: parse, range-check, and only then store. False (with the message set) stops the exchange
+// and leaves the member as it was.
 bool ExchangeOne(const std::string& text, int id, double& member, double lo, double hi,
                  LimitExchangeResult& result) {
     const std::optional<double> value = ParseLimitText(text);
@@ -34,7 +35,6 @@ bool ExchangeOne(const std::string& text, int id, double& member, double lo, dou
         result.message = strings::kEnterNumber;
         return false;
     }
-    member = *value;
     if (*value < lo || *value > hi) {
         char buf[256];
         std::snprintf(buf, sizeof buf, strings::kEnterNumberRange, FormatLimit(lo).c_str(),
@@ -44,6 +44,7 @@ bool ExchangeOne(const std::string& text, int id, double& member, double lo, dou
         result.message = buf;
         return false;
     }
+    member = *value;
     return true;
 }
 

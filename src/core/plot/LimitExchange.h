@@ -6,8 +6,9 @@
 // numbers, nor is anything with trailing non-blank characters) and range-checked. The range of
 // a maximum starts 1e-10 above the minimum as it stands at that moment; the range of a minimum
 // ends at the maximum just taken. The first failure stops the exchange; limits taken before
-// it keep their new values, and a value that failed only the range check is already stored.
-// The window shows `message` in its message box and gives the focus back to `failedId`.
+// it keep their new values; the refused box stores nothing, and the range in its message comes
+// from the limits as stored. The window shows `message` in its message box, puts the stored value
+// back into `failedId` and gives it the focus.
 #pragma once
 
 #include <array>

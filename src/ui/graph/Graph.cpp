@@ -118,6 +118,8 @@ void CGraph::ShowRefusal(const vantrel::LimitExchangeResult& result) {
     if (result.ok) return;
     AfxMessageBox(result.message, MessageIcon::Warning);
     if (CDoubleEdit* box = LimitBox(result.failedId)) {
+        // The refused text goes: the box shows what is stored, ready to be typed over.
+        box->setText(QString::fromStdString(LimitBoxTexts()[vantrel::LimitTextIndex(result.failedId)]));
         box->setFocus(Qt::OtherFocusReason);
         box->selectAll();
     }

@@ -31,7 +31,8 @@ class CGraph : public QWidget, public vantrel::SelectableXYGraphCore {
     BOOL UpdateCursorPos(int x, int y);
 
     // FALSE: show the limits in the boxes. TRUE: read the boxes; a refusal is shown in a message
-    // box and puts the focus back on its box (limits read before it keep their new values).
+    // box, stores nothing, and puts the stored value back into its box with the focus (limits read
+    // before it keep their new values).
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
 
     // The box with a limit id (101 to 104), or null.
@@ -69,7 +70,7 @@ class CGraph : public QWidget, public vantrel::SelectableXYGraphCore {
     void ReportLButtonDown();
     void ReportPointPicked(int point, int series);
 
-    // Shows a refused exchange and gives the focus back to the box that refused.
+    // Shows a refused exchange; the box that refused shows the stored value again and gets the focus.
     void ShowRefusal(const vantrel::LimitExchangeResult& result);
 
     void RefreshLimitBoxes() override;

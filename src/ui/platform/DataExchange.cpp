@@ -83,6 +83,7 @@ QWidget* CDataExchange::PrepareCtrl(int id) {
         throw std::logic_error("data exchange with a control that does not exist: " + std::to_string(id));
     m_pLastControl = control;
     m_bEditLastControl = false;
+    m_undoLast = nullptr;
     return control;
 }
 
@@ -93,6 +94,7 @@ QWidget* CDataExchange::PrepareEditCtrl(int id) {
 }
 
 void CDataExchange::Fail() {
+    if (m_bSaveAndValidate && m_undoLast) m_undoLast();
     if (m_bSaveAndValidate && m_pLastControl != nullptr) {
         m_pLastControl->setFocus(Qt::OtherFocusReason);
         if (m_bEditLastControl) {
@@ -163,13 +165,21 @@ std::string FormatDouble(double value) {
 
 namespace {
 
-// A number box: parse on reading (the message when it is no number), format on writing.
+// A number box: parse on reading (the message when it is no number), format on writing. A value read
+// can still be refused by the range check that follows: until the next box, the store can be undone.
 template <class T, class Parse, class Show>
 void ExchangeNumber(CDataExchange* pDX, int id, T& value, Parse parse, Show show, const char* notANumber) {
     QWidget* control = pDX->PrepareEditCtrl(id);
     if (!pDX->m_bSaveAndValidate) {
         SetControlText(control, show(value));
-    } else if (!parse(ControlText(control), value)) {
+        return;
+    }
+    const T stored = value;
+    pDX->m_undoLast = [control, &value, stored, show] {
+        value = stored;
+        SetControlText(control, show(stored));
+    };
+    if (!parse(ControlText(control), value)) {
         AfxMessageBox(notANumber, MessageIcon::Warning);
         pDX->Fail();
     }

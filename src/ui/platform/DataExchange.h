@@ -1,7 +1,8 @@
 // Dialog data exchange: members to controls and back, with validation. Controls are found by their
 // objectName, which is their id as text. Reading stops at the first invalid box: its message is
-// shown, the focus goes to it (its text selected) and UpdateData returns false; members exchanged
-// before it keep their new values.
+// shown, its member keeps the value it had (a box's value is stored only once it has passed its
+// checks), the box shows that value again and gets the focus with its text selected, and UpdateData
+// returns false; members exchanged before it keep their new values.
 #pragma once
 
 #include <functional>
@@ -18,13 +19,16 @@ class CDataExchange {
     // The control with this id (it becomes the one a failure puts the focus on); throws when absent.
     QWidget* PrepareCtrl(int id);
     QWidget* PrepareEditCtrl(int id);
-    // Puts the focus on the last prepared control and ends the exchange.
+    // Takes back what the last box stored and shows its stored value again, puts the focus on the
+    // last prepared control and ends the exchange.
     [[noreturn]] void Fail();
 
     bool m_bSaveAndValidate;
     QWidget* m_pDlgWnd;
     QWidget* m_pLastControl = nullptr;
     bool m_bEditLastControl = false;
+    // Undoes the last box's store and puts its stored value back into it; empty when there is none.
+    std::function<void()> m_undoLast;
 };
 
 // Runs doDataExchange in the given direction; false when a box failed.

@@ -86,7 +86,7 @@ struct RefusalCase {
     AxisLimits current;
     int failedId;
     const char* message;
-    AxisLimits after;  // what has been stored when the exchange stops
+    AxisLimits after;  // what has been stored when the exchange stops (never the refused value)
 };
 
 TEST(LimitExchange, StopsAtTheFirstRefusal) {
@@ -97,18 +97,18 @@ TEST(LimitExchange, StopsAtTheFirstRefusal) {
          104,
          "Please enter a number.",
          {0, 10, 0, 10}},
-        {"X max equal to X min: refused, yet stored",
+        {"X max equal to X min: refused, nothing stored",
          Texts("8", "-2", "3", "3"),
          {3, 10, 0, 10},
          104,
          "Please enter a number between 3.0000000001 and 1.79769313486232e+308.",
-         {3, 3, 0, 10}},
+         {3, 10, 0, 10}},
         {"X min above the new X max",
          Texts("8", "-2", "7", "5"),
          {0, 10, 0, 10},
          103,
          "Please enter a number between -1.79769313486232e+308 and 5.",
-         {7, 5, 0, 10}},
+         {0, 5, 0, 10}},
         {"Y max: X taken, then refused",
          Texts("nan", "-2", "1", "9"),
          {0, 10, 0, 10},
@@ -120,13 +120,13 @@ TEST(LimitExchange, StopsAtTheFirstRefusal) {
          {0, 10, 0, 10},
          101,
          "Please enter a number between 1e-10 and 1.79769313486232e+308.",
-         {1, 9, 0, -1}},
+         {1, 9, 0, 10}},
         {"Y min above the new Y max",
          Texts("4", "4.5", "1", "9"),
          {0, 10, 0, 10},
          102,
          "Please enter a number between -1.79769313486232e+308 and 4.",
-         {1, 9, 4.5, 4}},
+         {1, 9, 0, 4}},
     };
     for (const RefusalCase& c : cases) {
         const auto r = ExchangeLimits(c.texts, c.current, LimitBounds{});

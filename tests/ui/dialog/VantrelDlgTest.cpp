@@ -257,13 +257,15 @@ struct InvalidCase {
     int id;
     const char* text;
     const char* message;
+    const char* stored;  // the box's value before, which it shows again
 };
 
 void PrintTo(const InvalidCase& c, std::ostream* os) { *os << "box " << c.id << " '" << c.text << "'"; }
 
 class DialogInvalidTest : public DialogTest, public ::testing::WithParamInterface<InvalidCase> {};
 
-// Fit with an invalid box: one message, the focus on the box, the graph as it was.
+// Fit with an invalid box: one message, the box showing its stored value again with the focus and
+// its text selected, nothing stored, the graph as it was; the next Fit then runs.
 TEST_P(DialogInvalidTest, FitRefusesAnInvalidBox) {
     const InvalidCase& c = GetParam();
     LoadPoints(kTenPoints);
@@ -273,18 +275,24 @@ TEST_P(DialogInvalidTest, FitRefusesAnInvalidBox) {
     Click(IDC_FIT);
     EXPECT_EQ(platform.Texts(), std::vector<std::string>{c.message});
     EXPECT_EQ(QApplication::focusWidget(), dlg->GetDlgItem(c.id));
+    EXPECT_EQ(Edit(c.id)->text(), QString::fromLatin1(c.stored));
+    EXPECT_EQ(Edit(c.id)->selectedText(), Edit(c.id)->text());
     EXPECT_EQ(SeriesCount(), 2);
     EXPECT_TRUE(dlg->State().FitShown());
+    platform.messages.clear();
+    Click(IDC_FIT);
+    EXPECT_EQ(platform.Texts(), std::vector<std::string>{});
+    EXPECT_EQ(SeriesCount(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, DialogInvalidTest,
-    ::testing::Values(InvalidCase{IDC_DEGREE, "7", "Please enter an integer between 0 and 6."},
-                      InvalidCase{IDC_DEGREE, "-1", "Please enter an integer between 0 and 6."},
-                      InvalidCase{IDC_HALFWINDOW, "0", "Please enter an integer between 1 and 5000."},
-                      InvalidCase{IDC_DATASYMBOLSIZE, "10", "Please enter an integer between 0 and 9."},
-                      InvalidCase{IDC_FITSYMBOLTYPE, "10", "Please enter an integer between 0 and 9."},
-                      InvalidCase{IDC_ROBUSTITER, "a", "Please enter an integer."}));
+    ::testing::Values(InvalidCase{IDC_DEGREE, "7", "Please enter an integer between 0 and 6.", "1"},
+                      InvalidCase{IDC_DEGREE, "-1", "Please enter an integer between 0 and 6.", "1"},
+                      InvalidCase{IDC_HALFWINDOW, "0", "Please enter an integer between 1 and 5000.", "3"},
+                      InvalidCase{IDC_DATASYMBOLSIZE, "10", "Please enter an integer between 0 and 9.", "3"},
+                      InvalidCase{IDC_FITSYMBOLTYPE, "10", "Please enter an integer between 0 and 9.", "0"},
+                      InvalidCase{IDC_ROBUSTITER, "a", "Please enter an integer.", "10"}));
 
 TEST_F(DialogTest, ClickingFitFromAnInvalidBoxShowsOneMessage) {
     LoadPoints(kTenPoints);

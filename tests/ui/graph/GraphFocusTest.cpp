@@ -96,7 +96,9 @@ TEST_P(GraphLimitTest, TypedLimitIsTakenOrRefused) {
     EXPECT_EQ(Limits(), c.limits);
     if (!c.messages.empty()) {
         EXPECT_EQ(m_platform.messages[0].icon, MessageIcon::Warning);
-        // The refused box is selected for retyping.
+        // The refused box shows the stored value again, selected for retyping.
+        EXPECT_EQ(box->text().toStdString(),
+                  vantrel::LimitBoxTexts(Limits())[vantrel::LimitTextIndex(c.box)]);
         EXPECT_EQ(box->selectedText(), box->text());
     }
 }
@@ -109,33 +111,60 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"ValidXMaxLeavesGraph", 104, "25", Qt::NoModifier, {}, "after", {0, 25, 0, 10}},
         LimitCase{"ValidYMinBackward", 102, "-4.5", Qt::ShiftModifier, {}, "101", {0, 10, -4.5, 10}},
         LimitCase{"XMaxNotANumber", 104, "abc", Qt::NoModifier, {kNumber}, "104", {0, 10, 0, 10}},
-        // A maximum must lie above its minimum: equality is refused, but the value is stored.
+        // A maximum must lie above its minimum: equality is refused, and nothing is stored.
         LimitCase{"XMaxEqualToXMin",
                   104,
                   "0",
                   Qt::NoModifier,
                   {"Please enter a number between 1e-10 and 1.79769313486232e+308."},
                   "104",
-                  {0, 0, 0, 10}},
+                  {0, 10, 0, 10}},
         // A minimum may equal its maximum.
         LimitCase{"XMinEqualToXMax", 103, "10", Qt::NoModifier, {}, "104", {10, 10, 0, 10}},
-        LimitCase{"YMaxBelowYMinStoredAnyway",
+        LimitCase{"YMaxBelowYMinNotStored",
                   101,
                   "-5",
                   Qt::NoModifier,
                   {"Please enter a number between 1e-10 and 1.79769313486232e+308."},
                   "101",
-                  {0, 10, 0, -5}},
-        LimitCase{"YMinAboveYMaxStoredAnyway",
+                  {0, 10, 0, 10}},
+        LimitCase{"YMinAboveYMaxNotStored",
                   102,
                   "20",
                   Qt::ShiftModifier,
                   {"Please enter a number between -1.79769313486232e+308 and 10."},
                   "102",
-                  {0, 10, 20, 10}},
+                  {0, 10, 0, 10}},
         // The refusal moves the focus back from 102 to 101: still only one message.
         LimitCase{"YMaxNotANumberInsideGraph", 101, "1,5", Qt::NoModifier, {kNumber}, "101", {0, 10, 0, 10}}),
     [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
+
+// After a refusal the next try is judged against the stored limits, and the other boxes no longer
+// meet the refused text: Y min 20 refused under Y max 10, then 5 is taken; X max refused, then an X
+// min is taken without X max's message again.
+TEST_F(GraphTestWindow, ARefusalLeavesNothingBehindForTheNextTry) {
+    std::vector<std::string> shown;
+    const auto typeAndTab = [&](CDoubleEdit& box, const char* text) {
+        FocusOn(&box);  // forgets the messages so far
+        box.selectAll();
+        QTest::keyClicks(&box, QString::fromLatin1(text));
+        Key(Qt::Key_Tab);
+        const std::vector<std::string> texts = m_platform.Texts();
+        shown.insert(shown.end(), texts.begin(), texts.end());
+    };
+    typeAndTab(m_graph->m_editYMin, "20");
+    typeAndTab(m_graph->m_editYMin, "5");
+    EXPECT_EQ(shown,
+              std::vector<std::string>{"Please enter a number between -1.79769313486232e+308 and 10."});
+    EXPECT_EQ(Limits(), (vantrel::AxisLimits{0, 10, 5, 10}));
+
+    shown.clear();
+    typeAndTab(m_graph->m_editXMax, "-3");
+    typeAndTab(m_graph->m_editXMin, "2");
+    EXPECT_EQ(shown,
+              std::vector<std::string>{"Please enter a number between 1e-10 and 1.79769313486232e+308."});
+    EXPECT_EQ(Limits(), (vantrel::AxisLimits{2, 10, 5, 10}));
+}
 
 TEST_F(GraphTestWindow, LimitsBeforeTheRefusedBoxKeepTheirNewValues) {
     m_graph->m_editXMax.setText(QStringLiteral("30"));

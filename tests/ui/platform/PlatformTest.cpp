@@ -162,12 +162,14 @@ INSTANTIATE_TEST_SUITE_P(Boxes, PlatformValidationTest,
                                            BadBox{"2", "nan", 11,
                                                   "Please enter a number between -1 and 1."}));
 
-TEST_F(PlatformTest, ValueThatFailsOnlyItsRangeIsAlreadyStored) {
+// A box's value is stored only once it has passed its range check; the boxes before it keep theirs.
+TEST_F(PlatformTest, ValueThatFailsOnlyItsRangeIsNotStored) {
     Edit(10)->setText("5");
     Edit(11)->setText("3");
     EXPECT_FALSE(dlg.UpdateData(TRUE));
     EXPECT_EQ(dlg.m_nInt, 5);
-    EXPECT_EQ(dlg.m_dNum, 3.0);
+    EXPECT_EQ(dlg.m_dNum, 0.5);
+    EXPECT_EQ(Edit(11)->text(), QStringLiteral("0.5")) << "the box shows the stored value again";
 }
 
 TEST_F(PlatformTest, FocusLeavingAnEditIsOneKillFocusNotification) {
