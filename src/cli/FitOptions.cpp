@@ -1,5 +1,7 @@
 #include "cli/FitOptions.h"
 
+#include <algorithm>
+
 #include "cli/PlotOptions.h"
 #include "core/text/MessageFormat.h"
 #include "core/text/Strings.h"
@@ -41,6 +43,43 @@ std::optional<std::string> ApplyOutput(FitOptions& options, const std::string& v
     return std::nullopt;
 }
 
+std::optional<std::string> ApplyColumns(FitOptions& options, const std::string& value) {
+    const std::size_t comma = value.find(',');
+    if (comma == std::string::npos || comma == 0 || comma + 1 == value.size() ||
+        value.find(',', comma + 1) != std::string::npos)
+        return FormatMessage(strings::kFitBadColumns, value.c_str());
+    options.columns = std::pair{value.substr(0, comma), value.substr(comma + 1)};
+    return std::nullopt;
+}
+
+std::optional<std::string> ApplyOutputDir(FitOptions& options, const std::string& value) {
+    options.outputDir = value;
+    return std::nullopt;
+}
+
+// The checks that need every argument: how the inputs and the outputs go together.
+std::optional<std::string> CheckInputsAndOutputs(const FitOptions& options) {
+    const std::size_t inputs = options.inputs.size();
+    if (std::count(options.inputs.begin(), options.inputs.end(), "-") > 1)
+        return strings::kFitStandardInputTwice;
+    if (inputs > 1 && options.output) return strings::kFitOutputOneInput;
+    if (inputs > 1 && options.plot.file) return strings::kFitPlotOneInput;
+    if (options.output && options.outputDir) return strings::kFitOutputOrOutputDir;
+    if (!options.outputDir) return std::nullopt;
+    // Two inputs saved under one name would leave only the last one's results.
+    std::vector<std::string> names;
+    for (const std::string& input : InputsOrStandardInput(options)) {
+        const std::string name = OutputFileName(input);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (names[i] == name)
+                return FormatMessage(strings::kFitSameOutputName, options.inputs[i].c_str(), input.c_str(),
+                                     name.c_str());
+        }
+        names.push_back(name);
+    }
+    return std::nullopt;
+}
+
 const OptionSpec* FindOption(const std::string& name) {
     for (const OptionSpec& entry : OptionTable()) {
         if (name == entry.name || (entry.shortName != nullptr && name == entry.shortName)) return &entry;
@@ -58,12 +97,14 @@ const std::vector<OptionSpec>& OptionTable() {
             {"--half-window", nullptr, "H", strings::kFitHelpHalfWindow, SetText(&FitOptions::halfWindow)},
             {"--robust", nullptr, "R", strings::kFitHelpRobust, SetText(&FitOptions::robust)},
             {"--paste", nullptr, nullptr, strings::kFitHelpPaste, SetFlag(&FitOptions::paste)},
+            {"--columns", nullptr, "X,Y", strings::kFitHelpColumns, ApplyColumns},
             {"--precise", nullptr, nullptr, strings::kFitHelpPrecise, SetFlag(&FitOptions::precise)},
             {"--coefficients", nullptr, nullptr, strings::kFitHelpCoefficients,
              SetFlag(&FitOptions::coefficients)},
             {"--stats", nullptr, nullptr, strings::kFitHelpStats, SetFlag(&FitOptions::stats)},
             {"--format", nullptr, "text|json", strings::kFitHelpFormat, ApplyFormat},
             {"--output", "-o", "FILE", strings::kFitHelpOutput, ApplyOutput},
+            {"--output-dir", nullptr, "DIR", strings::kFitHelpOutputDir, ApplyOutputDir},
             {"--help", nullptr, nullptr, strings::kFitHelpHelp, SetFlag(&FitOptions::help)},
             {"--version", nullptr, nullptr, strings::kFitHelpVersion, SetFlag(&FitOptions::version)},
         };
@@ -85,13 +126,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
             continue;
         }
         if (!isOption) {
-            if (options.inputGiven) {
-                parsed.usageError =
-                    FormatMessage(strings::kFitOneInput, argument.c_str(), options.input.c_str());
-            } else {
-                options.input = argument;
-                options.inputGiven = true;
-            }
+            options.inputs.push_back(argument);
             continue;
         }
         const std::size_t equals = argument.rfind("--", 0) == 0 ? argument.find('=') : std::string::npos;
@@ -125,7 +160,21 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
         parsed.usageError = strings::kFitStatsNeedPolynomial;
     if (!parsed.usageError && !options.help && !options.version)
         parsed.usageError = CheckPlotSettings(options.plot);
+    if (!parsed.usageError && !options.help && !options.version)
+        parsed.usageError = CheckInputsAndOutputs(options);
     return parsed;
+}
+
+std::vector<std::string> InputsOrStandardInput(const FitOptions& options) {
+    return options.inputs.empty() ? std::vector<std::string>{"-"} : options.inputs;
+}
+
+std::string OutputFileName(const std::string& input) {
+    if (input == "-") return std::string("stdin") + kOutputSuffix;
+    std::string name = input.substr(input.find_last_of('/') + 1);
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0) name.resize(dot);
+    return name + kOutputSuffix;
 }
 
 std::string HelpText() {

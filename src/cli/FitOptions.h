@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/PlotSettings.h"
@@ -15,9 +16,11 @@
 namespace vantrel::cli {
 
 struct FitOptions {
-    std::string input = "-";  // "-": standard input
-    bool inputGiven = false;
+    std::vector<std::string> inputs;  // none, or "-": standard input
     bool paste = false;
+    // --columns X,Y: the two columns read as X and Y, each a number from 1 or a header name.
+    std::optional<std::pair<std::string, std::string>> columns;
+    std::optional<std::string> outputDir;  // --output-dir: DIR/NAME.fit.txt per input
     std::string mode = "smooth";
     // Kept as typed: they are checked after parsing, in the dialog's order.
     std::string degree = "1";
@@ -52,6 +55,14 @@ struct ParsedArguments {
 };
 
 ParsedArguments ParseArguments(const std::vector<std::string>& arguments);
+
+// The name of an input's results under --output-dir: "data.txt" gives "data.fit.txt",
+// standard input "stdin.fit.txt".
+inline constexpr const char* kOutputSuffix = ".fit.txt";
+std::string OutputFileName(const std::string& input);
+
+// The inputs as given, or "-" (standard input) when none is.
+std::vector<std::string> InputsOrStandardInput(const FitOptions& options);
 
 // The full --help text.
 std::string HelpText();

@@ -1,11 +1,21 @@
 #include "cli/FitProgram.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <new>
+#include <thread>
+
 #include "cli/PlotOptions.h"
 #include "core/fitting/FitReport.h"
 #include "core/io/DataFileReader.h"
+#include "core/io/FileMessage.h"
 #include "core/io/PasteParser.h"
 #include "core/io/ResultsText.h"
 #include "core/io/SafeSave.h"
+#include "core/text/MessageFormat.h"
 #include "core/text/Strings.h"
 
 namespace vantrel::cli {
@@ -18,10 +28,6 @@ std::vector<AfterFitHook>& AfterFitHooks() {
 namespace {
 
 void Say(std::FILE* err, const std::string& message) { std::fprintf(err, "%s\n", message.c_str()); }
-
-void SayAll(std::FILE* err, const std::vector<UserMessage>& messages) {
-    for (const UserMessage& message : messages) Say(err, message.text);
-}
 
 // Checks the three parameter texts in the dialog's order; the message of the first bad one.
 std::optional<std::string> ReadParameters(const FitOptions& options, FitParameters& parameters) {
@@ -42,18 +48,191 @@ std::optional<std::string> ReadParameters(const FitOptions& options, FitParamete
     return std::nullopt;
 }
 
+// --columns as the reader's chooser: numbers from 1, or header names.
+ColumnChooser ColumnsFromOptions(const FitOptions& options) {
+    if (!options.columns) return {};
+    return [&options](const TableShape& shape) {
+        ColumnAnswer answer;
+        int chosen[2] = {0, 1};
+        const std::string* parts[2] = {&options.columns->first, &options.columns->second};
+        for (int i = 0; i < 2; ++i) {
+            const std::string& part = *parts[i];
+            if (part.find_first_not_of("0123456789") == std::string::npos) {
+                const long number = part.size() > 9 ? 0 : std::stol(part);
+                if (number < 1 || number > shape.columns) {
+                    answer.refusal = FormatMessage(strings::kFitNoColumnNumber, part.c_str(), shape.columns);
+                    return answer;
+                }
+                chosen[i] = static_cast<int>(number) - 1;
+            } else {
+                const auto named = std::find(shape.names.begin(), shape.names.end(), part);
+                if (named == shape.names.end() || named - shape.names.begin() >= shape.columns) {
+                    answer.refusal = FormatMessage(strings::kFitNoColumnNamed, part.c_str());
+                    return answer;
+                }
+                chosen[i] = static_cast<int>(named - shape.names.begin());
+            }
+        }
+        answer.choice = ColumnChoice{chosen[0], chosen[1]};
+        return answer;
+    };
+}
+
 // Every source is read as a stream, as it arrives, with the batch program's bound.
-LoadOutcome ReadInput(const FitOptions& options, std::FILE* in) {
+LoadOutcome ReadInput(const FitOptions& options, const std::string& input, std::FILE* in) {
     ReadRules rules;
     rules.maxPoints = kMaxBatchPoints;
-    if (options.input == "-") return options.paste ? ParsePasteStream(in, rules) : ReadDataStream(in, rules);
-    if (!options.paste) return LoadDataFile(options.input, rules);
+    rules.chooseColumns = ColumnsFromOptions(options);
+    if (input == "-") return options.paste ? ParsePasteStream(in, rules) : ReadDataStream(in, rules);
+    if (!options.paste) return LoadDataFile(input, rules);
     std::string message;
-    std::FILE* stream = OpenRegularFile(options.input, message);
+    std::FILE* stream = OpenRegularFile(input, message);
     if (stream == nullptr) return CouldntOpen(std::move(message));
     LoadOutcome outcome = ParsePasteStream(stream, rules);
     std::fclose(stream);
     return outcome;
+}
+
+// What one input gave: the text for standard output (empty when saved or refused), its
+// messages in the order the window would show them, and its exit status.
+struct InputRun {
+    std::string out;
+    std::vector<std::string> messages;
+    int status = kExitFitted;
+};
+
+InputRun RunInput(const FitOptions& options, const FitParameters& parameters, const std::string& input,
+                  std::FILE* in, bool several) {
+    InputRun run;
+    const auto refuse = [&run](std::optional<std::string> message) {
+        if (message) run.messages.push_back(std::move(*message));
+        run.status = kExitRefused;
+        return std::move(run);
+    };
+    LoadOutcome loaded;
+    try {
+        loaded = ReadInput(options, input, in);
+    } catch (const std::bad_alloc&) {
+        return refuse(strings::kNoMemoryForPoints);
+    }
+    for (const UserMessage& message : loaded.messages) run.messages.push_back(message.text);
+    if (loaded.status != LoadStatus::Loaded) return refuse(std::nullopt);
+    if (options.plot.plotOnly) {
+        if (std::optional<std::string> message = WritePlot(options.plot, loaded.x, loaded.y, nullptr))
+            return refuse(std::move(message));
+        return run;
+    }
+
+    const int n = static_cast<int>(loaded.x.size());
+    std::vector<double> fitted;
+    try {
+        fitted.resize(loaded.x.size());
+    } catch (const std::bad_alloc&) {
+        return refuse(strings::kNoMemoryForPoints);
+    }
+    const FitOutcome outcome =
+        RunFit(parameters, n, loaded.x.data(), loaded.y.data(), fitted.data(), options.stats || options.json);
+    for (const UserMessage& message : outcome.messages) run.messages.push_back(message.text);
+    if (outcome.refused) return refuse(std::nullopt);
+
+    // The hooks (the picture) run before any text goes out, so that a refused output leaves
+    // standard output empty, as status 1 promises.
+    const FitRun fitRun{options, parameters, input, loaded.x, loaded.y, fitted, outcome};
+    for (const AfterFitHook& hook : AfterFitHooks()) {
+        if (std::optional<std::string> message = hook(fitRun)) return refuse(std::move(message));
+    }
+
+    if (options.wantText) {
+        const bool saved = options.output || options.outputDir;
+        const LineEnd lineEnd = saved ? LineEnd::CrLf : LineEnd::Lf;
+        const NumberStyle style = options.precise ? NumberStyle::Precise : NumberStyle::Fixed;
+        std::string text;
+        if (options.json) {
+            nlohmann::ordered_json report =
+                FitReportJson(parameters, n, loaded.x.data(), loaded.y.data(), fitted.data(), outcome);
+            // Among several inputs, one object per line, each naming its file.
+            if (several) {
+                nlohmann::ordered_json named{{"file", input}};
+                named.update(report);
+                report = std::move(named);
+            }
+            text = FitReportText(report) + (lineEnd == LineEnd::CrLf ? "\r\n" : "\n");
+        } else if (options.stats) {
+            text = StatisticsText(*outcome.statistics, lineEnd);
+        } else if (options.coefficients) {
+            text = ValueLines(static_cast<int>(outcome.coefficients.size()), outcome.coefficients.data(),
+                              lineEnd, style);
+        } else {
+            text = ResultsText(n, loaded.x.data(), loaded.y.data(), fitted.data(), lineEnd, style);
+        }
+        if (saved) {
+            const std::string path =
+                options.output ? *options.output : *options.outputDir + "/" + OutputFileName(input);
+            const SaveOutcome result = SaveTextFile(path, text);
+            if (!result.ok) return refuse(result.message);
+        } else {
+            run.out = std::move(text);
+        }
+    }
+    run.status = outcome.nonFinite > 0 ? kExitNotComputed : kExitFitted;
+    return run;
+}
+
+// Standard output took the text; otherwise the message and status 1.
+bool WriteOut(std::FILE* out, std::FILE* err, const std::string& text) {
+    if (std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0) return true;
+    Say(err, FileMessage(strings::kCouldntWriteFile, strings::kFitStandardOutputName, errno));
+    return false;
+}
+
+// Several inputs: fitted in parallel on all cores, written in the order given as each is ready.
+int RunInputs(const FitOptions& options, const FitParameters& parameters,
+              const std::vector<std::string>& inputs, std::FILE* in, std::FILE* out, std::FILE* err) {
+    const std::size_t count = inputs.size();
+    std::vector<InputRun> runs(count);
+    std::vector<char> done(count, 0);
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i; (i = next++) < count;) {
+            InputRun run = RunInput(options, parameters, inputs[i], in, true);
+            const std::lock_guard<std::mutex> lock(mutex);
+            runs[i] = std::move(run);
+            done[i] = 1;
+            ready.notify_all();
+        }
+    };
+    const std::size_t workers =
+        std::min<std::size_t>(count, std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < workers; ++t) threads.emplace_back(work);
+
+    int status = kExitFitted;
+    bool anyBlock = false, outputOk = true;
+    for (std::size_t i = 0; i < count; ++i) {
+        InputRun run;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            ready.wait(lock, [&] { return done[i] != 0; });
+            run = std::move(runs[i]);
+        }
+        const std::string name = inputs[i] == "-" ? strings::kFitStandardInputName : inputs[i];
+        for (const std::string& message : run.messages)
+            Say(err, FormatMessage(strings::kFitFileMessage, name.c_str(), message.c_str()));
+        if (!run.out.empty() && outputOk) {
+            // JSON lines name their file themselves.
+            const std::string block =
+                options.json ? std::string()
+                             : (anyBlock ? "\n" : "") + FormatMessage(strings::kFitFileBlock, name.c_str());
+            outputOk = WriteOut(out, err, block + run.out);
+            anyBlock = true;
+            if (!outputOk) run.status = std::max(run.status, static_cast<int>(kExitRefused));
+        }
+        status = std::max(status, run.status);
+    }
+    for (std::thread& thread : threads) thread.join();
+    return status;
 }
 
 }  // namespace
@@ -78,62 +257,12 @@ int RunFitProgram(const std::vector<std::string>& arguments, std::FILE* in, std:
         return kExitRefused;
     }
 
-    LoadOutcome input = ReadInput(options, in);
-    SayAll(err, input.messages);
-    if (input.status != LoadStatus::Loaded) return kExitRefused;
-    if (options.plot.plotOnly) {
-        const std::optional<std::string> message = WritePlot(options.plot, input.x, input.y, nullptr);
-        if (message) Say(err, *message);
-        return message ? kExitRefused : kExitFitted;
-    }
-
-    const int n = static_cast<int>(input.x.size());
-    std::vector<double> fitted(input.x.size());
-    const bool wantStatistics = options.stats || options.json;
-    const FitOutcome outcome =
-        RunFit(parameters, n, input.x.data(), input.y.data(), fitted.data(), wantStatistics);
-    SayAll(err, outcome.messages);
-    if (outcome.refused) return kExitRefused;
-
-    // The hooks (the picture) run before any text goes out, so that a refused output leaves
-    // standard output empty, as status 1 promises.
-    const FitRun run{options, parameters, input.x, input.y, fitted, outcome};
-    for (const AfterFitHook& hook : AfterFitHooks()) {
-        if (std::optional<std::string> message = hook(run)) {
-            Say(err, *message);
-            return kExitRefused;
-        }
-    }
-
-    if (options.wantText) {
-        const LineEnd lineEnd = options.output ? LineEnd::CrLf : LineEnd::Lf;
-        const NumberStyle style = options.precise ? NumberStyle::Precise : NumberStyle::Fixed;
-        std::string text;
-        if (options.json) {
-            text = FitReportText(
-                       FitReportJson(parameters, n, input.x.data(), input.y.data(), fitted.data(), outcome)) +
-                   (lineEnd == LineEnd::CrLf ? "\r\n" : "\n");
-        } else if (options.stats) {
-            text = StatisticsText(*outcome.statistics, lineEnd);
-        } else if (options.coefficients) {
-            text = ValueLines(static_cast<int>(outcome.coefficients.size()), outcome.coefficients.data(),
-                              lineEnd, style);
-        } else {
-            text = ResultsText(n, input.x.data(), input.y.data(), fitted.data(), lineEnd, style);
-        }
-        if (options.output) {
-            const SaveOutcome saved = SaveTextFile(*options.output, text);
-            if (!saved.ok) {
-                Say(err, saved.message);
-                return kExitRefused;
-            }
-        } else if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0) {
-            Say(err, strings::kCouldntWriteFile);
-            return kExitRefused;
-        }
-    }
-
-    return outcome.nonFinite > 0 ? kExitNotComputed : kExitFitted;
+    const std::vector<std::string> inputs = InputsOrStandardInput(options);
+    if (inputs.size() > 1) return RunInputs(options, parameters, inputs, in, out, err);
+    const InputRun run = RunInput(options, parameters, inputs[0], in, false);
+    for (const std::string& message : run.messages) Say(err, message);
+    if (!run.out.empty() && !WriteOut(out, err, run.out)) return kExitRefused;
+    return run.status;
 }
 
 }  // namespace vantrel::cli

@@ -23,6 +23,7 @@ enum ExitStatus {
 struct FitRun {
     const FitOptions& options;
     const FitParameters& parameters;
+    const std::string& input;  // the file's name as given, "-" for standard input
     const std::vector<double>& x;
     const std::vector<double>& y;
     const std::vector<double>& fitted;

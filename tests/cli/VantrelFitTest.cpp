@@ -252,12 +252,53 @@ const Case kCases[] = {
      "information.\n",
      2},
     {"FormatTextIsTheDefault", With(kPolynomialLine, {"--format", "text"}), kLine, kLineFit, "", 0},
-    {"TwoInputs",
-     {"a.txt", "b.txt"},
+    {"OutputWithTwoInputs",
+     {"-o", "out.txt", "a.txt", "b.txt"},
      "",
      "",
-     "vantrel-fit: only one input file, but 'b.txt' follows 'a.txt'\nTry 'vantrel-fit --help' for more "
+     "vantrel-fit: -o takes the results of one input; use --output-dir DIR for several\nTry 'vantrel-fit "
+     "--help' "
+     "for more information.\n",
+     2},
+    {"StandardInputTwice",
+     {"-", "a.txt", "-"},
+     "",
+     "",
+     "vantrel-fit: standard input (-) can be read only once\nTry 'vantrel-fit --help' for more "
      "information.\n",
+     2},
+    {"SameOutputName",
+     {"--output-dir", "out", "a/x.txt", "b/x.csv"},
+     "",
+     "",
+     "vantrel-fit: 'a/x.txt' and 'b/x.csv' would both be saved as x.fit.txt\nTry 'vantrel-fit --help' for "
+     "more "
+     "information.\n",
+     2},
+    // Columns by number or by header name.
+    {"ColumnsByNumber", With(kPolynomialLine, {"--columns", "3,1"}), "t x y\n3 1 1\n5 2 2\n7 3 3\n", kLineFit,
+     "", 0},
+    {"ColumnsByName", With(kPolynomialLine, {"--columns=y,t"}), "t;x;y\n3;0;1\n5;0;2\n7;0;3\n", kLineFit, "",
+     0},
+    {"DefaultColumnsOneAndTwo", kPolynomialLine, "1,3,9\n2,5,9\n3,7,9\n", kLineFit, "", 0},
+    {"ColumnNumberBeyondTheTable",
+     {"--columns", "1,4"},
+     "1 2 3\n",
+     "",
+     "vantrel-fit: --columns: there is no column 4; the data has 3\n",
+     1},
+    {"ColumnNameNotInTheHeader",
+     {"--columns", "x,volt"},
+     "x y\n1 2\n",
+     "",
+     "vantrel-fit: --columns: no column is named 'volt'\n",
+     1},
+    {"ColumnsNotAPair",
+     {"--columns", "1"},
+     kLine,
+     "",
+     "vantrel-fit: --columns must be X,Y (column numbers from 1, or header names), not '1'\nTry 'vantrel-fit "
+     "--help' for more information.\n",
      2},
 };
 
@@ -350,6 +391,75 @@ TEST_F(VantrelFit, OutputFileRefused) {
     EXPECT_EQ(1, run.status);
     EXPECT_EQ("", run.out);
     EXPECT_EQ("Couldn't open file\n", run.err);
+}
+
+// Several files: each one's results after "==> FILE <==", in the order given, the same as one call
+// per file; a refused file names itself and the others go on; the status is the highest.
+TEST_F(VantrelFit, SeveralFilesInOneCall) {
+    const std::string bad = m_folder + "/bad.txt", wide = m_folder + "/wide.txt", nan = m_folder + "/nan.txt";
+    std::ofstream(bad) << "1 2\n3 4 5\n";
+    std::ofstream(wide) << "x y\n1 3\n2 5\n3 7\n4 9\n";
+    std::ofstream(nan) << "1 1\n1 2\n1 3\n";
+    const std::string line = kData + "/line.txt";
+    const std::vector<std::string> files{line, bad, wide, m_folder + "/missing.txt", nan};
+    const ProgramRun run = Execute(With({"--mode", "polynomial", "--degree", "2"}, files));
+    std::string out, err;
+    for (const std::string& file : files) {
+        const ProgramRun single = Execute({"--mode", "polynomial", "--degree", "2", file});
+        if (!single.out.empty()) out += (out.empty() ? "" : "\n") + ("==> " + file + " <==\n") + single.out;
+        std::istringstream lines(single.err);
+        for (std::string message; std::getline(lines, message);) {
+            if (message.rfind(file, 0) != 0) message = file + ": " + message;
+            err += message + "\n";
+        }
+    }
+    EXPECT_EQ(out, run.out);
+    EXPECT_EQ(err, run.err);
+    EXPECT_NE(std::string::npos, run.err.find(bad + ": Line 2 holds 3 numbers; every line needs 2.\n"));
+    EXPECT_EQ(3, run.status);  // the singular fit's 3 over the refusals' 1
+
+    EXPECT_EQ(1, Execute({"--mode", "polynomial", line, bad}).status);
+    EXPECT_EQ(0, Execute({"--mode", "polynomial", line, wide}).status);
+}
+
+TEST_F(VantrelFit, SeveralFilesAsJsonLinesNamingTheirFile) {
+    const std::string wide = m_folder + "/wide.txt";
+    std::ofstream(wide) << "x y\n1 3\n2 5\n3 7\n4 10\n";
+    const std::vector<std::string> json{"--mode", "polynomial", "--format", "json"};
+    const std::vector<std::string> files{kData + "/line.txt", wide};
+    const ProgramRun run = Execute(With(json, files));
+    EXPECT_EQ(0, run.status);
+    std::string expected;
+    for (const std::string& file : files) {
+        const std::string single = Execute(With(json, {file})).out;
+        ASSERT_EQ('{', single.front());
+        expected += "{\"file\":\"" + file + "\"," + single.substr(1);
+    }
+    EXPECT_EQ(expected, run.out);
+}
+
+TEST_F(VantrelFit, OutputDirectorySavesEachFile) {
+    const std::string dir = m_folder + "/results";
+    fs::create_directory(dir);
+    const std::string wide = m_folder + "/wide.data.csv";
+    std::ofstream(wide) << "x,y\n1,3\n2,5\n";
+    const ProgramRun run =
+        Execute(With(kPolynomialLine, {"--output-dir", dir, kData + "/line.txt", wide, "-"}), "1 3\n2 5\n");
+    EXPECT_EQ(0, run.status);
+    EXPECT_EQ("", run.out);
+    EXPECT_EQ("", run.err);
+    const std::string lineFit =
+        "1.000000\t3.000000\t3.000000\r\n2.000000\t5.000000\t5.000000\r\n3.000000\t7.000000\t7.000000\r\n";
+    const std::string twoFit = "1.000000\t3.000000\t3.000000\r\n2.000000\t5.000000\t5.000000\r\n";
+    EXPECT_EQ(lineFit, ReadFile(dir + "/line.fit.txt"));
+    EXPECT_EQ(twoFit, ReadFile(dir + "/wide.data.fit.txt"));
+    EXPECT_EQ(twoFit, ReadFile(dir + "/stdin.fit.txt"));
+
+    // A folder that cannot take the files: each file says so.
+    const ProgramRun refused =
+        Execute(With(kPolynomialLine, {"--output-dir", dir + "/none", kData + "/line.txt"}));
+    EXPECT_EQ(1, refused.status);
+    EXPECT_NE(std::string::npos, refused.err.find("Couldn't open file")) << refused.err;
 }
 
 TEST_F(VantrelFit, StandardOutputThatCannotBeWritten) {

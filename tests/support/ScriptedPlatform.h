@@ -46,6 +46,11 @@ class CScriptedPlatform final : public IPlatform {
         return true;
     }
     std::optional<COLORREF> ChooseSystemColour(QWidget*) override { return Next(colourAnswers); }
+    std::optional<std::pair<int, int>> ChooseColumns(QWidget*, const std::vector<std::string>& names,
+                                                     std::pair<int, int> start) override {
+        columnQuestions.push_back({names, start});
+        return Next(columnAnswers);
+    }
 
     std::vector<std::string> Texts() const {
         std::vector<std::string> texts;
@@ -56,11 +61,18 @@ class CScriptedPlatform final : public IPlatform {
     // Script: answers are taken from the front; an empty queue answers "cancelled".
     std::deque<std::optional<std::string>> openAnswers, saveAnswers;
     std::deque<std::optional<COLORREF>> colourAnswers;
+    std::deque<std::optional<std::pair<int, int>>> columnAnswers;
     ClipboardText clipboardIn;
     bool clipboardWritable = true;
 
     // Record.
     std::vector<Message> messages;
+    struct ColumnQuestion {
+        std::vector<std::string> names;
+        std::pair<int, int> start;
+        bool operator==(const ColumnQuestion&) const = default;
+    };
+    std::vector<ColumnQuestion> columnQuestions;
     std::optional<std::string> clipboardTextOut;
     QImage clipboardImageOut;
     FileDialogOptions lastOpenOptions, lastSaveOptions;

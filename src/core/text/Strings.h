@@ -63,8 +63,12 @@ inline constexpr const char* kLineColumnNotNumber = "Line %d: column %d is not a
 inline constexpr const char* kLineNotFinite = "Line %d holds a value that is not a finite number.";
 inline constexpr const char* kLineTooLong = "Line %d is longer than %d characters.";
 inline constexpr const char* kNoMemoryForPoints = "There is not enough memory to read these points.";
-// The column chooser's entries where the header names no column.
+// The column chooser: its title, its two rows, and its entries where the header names no column.
 inline constexpr const char* kColumnNumber = "column %d";
+inline constexpr const char* kColumnsCaption = "Columns";
+inline constexpr const char* kColumnsPrompt = "The data has %d columns. Which two hold the points?";
+inline constexpr const char* kColumnsX = "&X:";
+inline constexpr const char* kColumnsY = "&Y:";
 inline constexpr const char* kSortHint =
     "You should probably sort data in ascending order of X before loading.";
 inline constexpr const char* kCouldntAttachClipboard = "Couldn't attach clipboard";
@@ -96,15 +100,34 @@ inline constexpr const char* kFitStatsNeedPolynomial =
     "vantrel-fit: --stats and --format json need --mode polynomial in this version";
 inline constexpr const char* kFitOneOutputKind =
     "vantrel-fit: choose one of --coefficients, --stats and --format json";
-inline constexpr const char* kFitOneInput = "vantrel-fit: only one input file, but '%s' follows '%s'";
+inline constexpr const char* kFitStandardInputTwice = "vantrel-fit: standard input (-) can be read only once";
+inline constexpr const char* kFitOutputOneInput =
+    "vantrel-fit: -o takes the results of one input; use --output-dir DIR for several";
+inline constexpr const char* kFitPlotOneInput = "vantrel-fit: --plot takes one input";
+inline constexpr const char* kFitOutputOrOutputDir =
+    "vantrel-fit: -o and --output-dir cannot be used together";
+inline constexpr const char* kFitSameOutputName = "vantrel-fit: '%s' and '%s' would both be saved as %s";
+inline constexpr const char* kFitBadColumns =
+    "vantrel-fit: --columns must be X,Y (column numbers from 1, or header names), not '%s'";
+inline constexpr const char* kFitNoColumnNumber =
+    "vantrel-fit: --columns: there is no column %s; the data has %d";
+inline constexpr const char* kFitNoColumnNamed = "vantrel-fit: --columns: no column is named '%s'";
+// Before each input's results when there are several, as head and tail do; a refused input's
+// messages start with its name.
+inline constexpr const char* kFitFileBlock = "==> %s <==\n";
+inline constexpr const char* kFitFileMessage = "%s: %s";
+inline constexpr const char* kFitStandardInputName = "standard input";
+inline constexpr const char* kFitStandardOutputName = "standard output";
 inline constexpr const char* kFitTryHelp = "Try 'vantrel-fit --help' for more information.";
 inline constexpr const char* kFitUsage =
-    "Usage: vantrel-fit [options] [FILE]\n"
+    "Usage: vantrel-fit [options] [FILE...]\n"
     "Fit a polynomial or a robust local smoothing to X/Y points, without a window.\n"
     "\n"
     "FILE is a text file of points (header lines first, then one point per line, the numbers\n"
     "separated by white space, commas, semicolons or tabs; at most 100000000 points). With no FILE,\n"
-    "or when FILE is -, the points are read from standard input.\n"
+    "or when FILE is -, the points are read from standard input. Several files are fitted in\n"
+    "parallel; the results of each follow a line \"==> FILE <==\", and the exit status is the\n"
+    "highest of theirs.\n"
     "\n"
     "Options (--opt value and --opt=value are the same):\n";
 inline constexpr const char* kFitHelpTail =
@@ -139,6 +162,10 @@ inline constexpr const char* kFitHelpOutput =
 inline constexpr const char* kFitHelpStats = "print the statistics of the fit instead of the points";
 inline constexpr const char* kFitHelpFormat =
     "text (default): the points as above; json: the fit, its statistics and the points as JSON";
+inline constexpr const char* kFitHelpColumns =
+    "the columns read as X and Y, numbers from 1 or header names (default 1,2)";
+inline constexpr const char* kFitHelpOutputDir =
+    "save each input's text to DIR/NAME.fit.txt (NAME: the file name without its extension)";
 inline constexpr const char* kFitHelpHelp = "show this text and exit";
 inline constexpr const char* kFitHelpVersion = "show the version and exit";
 

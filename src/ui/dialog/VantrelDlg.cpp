@@ -307,15 +307,39 @@ void CVantrelDlg::OnLoad() {
     if (path) LoadDataFile(*path);
 }
 
+// A table of more than two columns asks once per load which two hold X and Y, starting from the last
+// choice where the table has those columns.
+vantrel::ReadRules CVantrelDlg::LoadRules() {
+    vantrel::ReadRules rules;
+    rules.chooseColumns = [this](const vantrel::TableShape& shape) {
+        vantrel::ColumnAnswer answer;
+        if (shape.columns == 2) {
+            answer.choice = vantrel::ColumnChoice{};
+            return answer;
+        }
+        std::vector<std::string> names;
+        for (int i = 0; i < shape.columns; ++i) names.push_back(vantrel::ColumnLabel(shape, i));
+        vantrel::ColumnChoice start = m_lastColumns;
+        if (start.x >= shape.columns || start.y >= shape.columns) start = vantrel::ColumnChoice{};
+        const auto chosen = Platform().ChooseColumns(this, names, {start.x, start.y});
+        if (chosen) {
+            m_lastColumns = {chosen->first, chosen->second};
+            answer.choice = m_lastColumns;
+        }
+        return answer;
+    };
+    return rules;
+}
+
 BOOL CVantrelDlg::LoadDataFile(const std::string& path) {
-    vantrel::LoadOutcome outcome = vantrel::LoadDataFile(path);
+    vantrel::LoadOutcome outcome = vantrel::LoadDataFile(path, LoadRules());
     return ApplyLoad(outcome);
 }
 
 void CVantrelDlg::OnPaste() {
     const ClipboardText clipboard = Platform().GetClipboardText();
     const std::string text = clipboard.status == ClipboardRead::Text ? clipboard.text : std::string();
-    vantrel::LoadOutcome outcome = vantrel::ParsePaste(PasteStatus(clipboard.status), text);
+    vantrel::LoadOutcome outcome = vantrel::ParsePaste(PasteStatus(clipboard.status), text, LoadRules());
     ApplyLoad(outcome);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/fitting/FitState.h"
+#include "core/io/PointReader.h"
 #include "ui/platform/Dialog.h"
 
 class CSelectableXYGraph;
@@ -83,5 +84,8 @@ class CVantrelDlg : public CDialogEx {
     void ShowMessages(const std::vector<vantrel::UserMessage>& messages);
 
     vantrel::FitState m_fitState;
+    // The X and Y columns last chosen for a table of more than two columns, offered first the next time.
+    vantrel::ColumnChoice m_lastColumns;
+    vantrel::ReadRules LoadRules();
     bool m_bActivationAsked = false;
 };

@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 #include "core/text/Strings.h"
+#include "ui/platform/ColumnChooser.h"
 
 namespace {
 
@@ -76,6 +77,13 @@ class CQtPlatform final : public IPlatform {
         const QColor colour = QColorDialog::getColor(Qt::black, parent);
         if (!colour.isValid()) return std::nullopt;
         return static_cast<COLORREF>(colour.red() | (colour.green() << 8) | (colour.blue() << 16));
+    }
+
+    std::optional<std::pair<int, int>> ChooseColumns(QWidget* parent, const std::vector<std::string>& names,
+                                                     std::pair<int, int> start) override {
+        CColumnChooser chooser(names, start, parent);
+        if (chooser.exec() != QDialog::Accepted) return std::nullopt;
+        return chooser.Choice();
     }
 
   private:

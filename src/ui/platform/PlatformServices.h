@@ -4,6 +4,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ui/platform/PlatformTypes.h"
 
@@ -48,6 +50,11 @@ class IPlatform {
     virtual bool SetClipboardImage(const QImage& image) = 0;
     // The system colour dialog, no initial colour; nothing when cancelled.
     virtual std::optional<COLORREF> ChooseSystemColour(QWidget* parent) = 0;
+    // Which two columns of a table hold X and Y: the columns' names, the choice shown first
+    // (0-based X and Y); the choice, or nothing when cancelled.
+    virtual std::optional<std::pair<int, int>> ChooseColumns(QWidget* parent,
+                                                             const std::vector<std::string>& names,
+                                                             std::pair<int, int> start) = 0;
 };
 
 // The platform in use: the real desktop unless a test has put its own in place.

@@ -442,6 +442,49 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{
                           "3 0\n1 0\nend\n", {strings::kSortHint, "Line 3: column 1 is not a number."}, 0}));
 
+// ---- Tables of more than two columns -------------------------------------------------------------
+
+TEST_F(DialogTest, WideTableAsksForColumnsOnceAndRemembersTheChoice) {
+    using Question = CScriptedPlatform::ColumnQuestion;
+    const std::string table = WriteFile("table.txt", "t;x;y\n0;1,5;10\n1;2,5;20\n");
+    platform.columnAnswers.push_back(std::pair{1, 2});
+    ASSERT_TRUE(dlg->LoadDataFile(table));
+    EXPECT_EQ(platform.columnQuestions, (std::vector<Question>{{{"t", "x", "y"}, {0, 1}}}));
+    EXPECT_EQ(dlg->m_nItems, 2);
+    EXPECT_EQ(Graph().m_series[0]->m_pX[1], 2.5);
+    EXPECT_EQ(Graph().m_series[0]->m_pY[1], 20.0);
+
+    // The next table starts from that choice; one without a header offers numbered columns.
+    platform.columnAnswers.push_back(std::pair{2, 0});
+    ASSERT_TRUE(dlg->LoadDataFile(WriteFile("plain.txt", "1 2 3\n4 5 6\n")));
+    EXPECT_EQ(platform.columnQuestions.back(), (Question{{"column 1", "column 2", "column 3"}, {1, 2}}));
+    EXPECT_EQ(Graph().m_series[0]->m_pX[1], 6.0);
+    EXPECT_EQ(Graph().m_series[0]->m_pY[1], 4.0);
+
+    // Two columns need no question; a paste of a wide table asks too.
+    ASSERT_TRUE(dlg->LoadDataFile(WriteFile("two.txt", "1 2\n3 4\n")));
+    EXPECT_EQ(platform.columnQuestions.size(), 2u);
+    platform.clipboardIn = {ClipboardRead::Text, "a\tb\tc\td\n1\t2\t3\t4\n5\t6\t7\t8\n"};
+    platform.columnAnswers.push_back(std::pair{3, 1});
+    Click(IDC_PASTE);
+    EXPECT_EQ(platform.columnQuestions.back(), (Question{{"a", "b", "c", "d"}, {2, 0}}));
+    EXPECT_EQ(Graph().m_series[0]->m_pX[0], 4.0);
+    EXPECT_EQ(Graph().m_series[0]->m_pY[0], 2.0);
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(DialogTest, CancelledColumnChoiceChangesNothing) {
+    LoadPoints(kTenPoints);
+    Click(IDC_FIT);
+    ASSERT_TRUE(dlg->State().FitShown());
+    platform.columnAnswers.push_back(std::nullopt);
+    EXPECT_FALSE(dlg->LoadDataFile(WriteFile("table.txt", "1 2 3\n4 5 6\n")));
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(dlg->m_nItems, 10);
+    EXPECT_EQ(SeriesCount(), 2);
+    EXPECT_TRUE(dlg->State().FitShown());
+}
+
 TEST_F(DialogTest, LoadThatCannotOpenTheFileKeepsThePoints) {
     LoadPoints(kFourPoints);
     platform.openAnswers.push_back(dir.filePath("missing.txt").toStdString());

@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include "support/ScriptedPlatform.h"
 #include "ui/colour/ChooseColourTemplate.h"
 #include "ui/dialog/VantrelDlgTemplate.h"
+#include "ui/platform/ColumnChooser.h"
 #include "ui/platform/DataExchange.h"
 #include "ui/platform/Dialog.h"
 #include "ui/platform/DialogTemplate.h"
@@ -352,3 +354,17 @@ TEST(ChooserTemplate, HasTheSixteenSwatchesAndNoOk) {
 }
 
 }  // namespace
+
+TEST(ColumnChooser, OffersEveryColumnAndAnswersTheChoice) {
+    CColumnChooser chooser({"t", "x", "column 3"}, {1, 2}, nullptr);
+    auto* x = chooser.findChild<QComboBox*>(QStringLiteral("ColumnX"));
+    auto* y = chooser.findChild<QComboBox*>(QStringLiteral("ColumnY"));
+    ASSERT_NE(x, nullptr);
+    ASSERT_NE(y, nullptr);
+    ASSERT_EQ(x->count(), 3);
+    EXPECT_EQ(x->itemText(0), "t");
+    EXPECT_EQ(y->itemText(2), "column 3");
+    EXPECT_EQ(chooser.Choice(), (std::pair{1, 2}));
+    y->setCurrentIndex(0);
+    EXPECT_EQ(chooser.Choice(), (std::pair{1, 0}));
+}

@@ -1,0 +1,40 @@
+#include "ui/platform/ColumnChooser.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "core/text/MessageFormat.h"
+#include "core/text/Strings.h"
+
+CColumnChooser::CColumnChooser(const std::vector<std::string>& names, std::pair<int, int> start,
+                               QWidget* parent)
+    : QDialog(parent) {
+    setWindowTitle(QString::fromUtf8(strings::kColumnsCaption));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QString::fromStdString(vantrel::FormatMessage(
+                                     strings::kColumnsPrompt, static_cast<int>(names.size()))),
+                                 this));
+    auto* rows = new QFormLayout;
+    const auto box = [this, &names](const char* objectName, int current) {
+        auto* combo = new QComboBox(this);
+        combo->setObjectName(QString::fromUtf8(objectName));
+        for (const std::string& name : names) combo->addItem(QString::fromStdString(name));
+        combo->setCurrentIndex(current);
+        return combo;
+    };
+    m_pX = box("ColumnX", start.first);
+    m_pY = box("ColumnY", start.second);
+    rows->addRow(QString::fromUtf8(strings::kColumnsX), m_pX);
+    rows->addRow(QString::fromUtf8(strings::kColumnsY), m_pY);
+    layout->addLayout(rows);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    m_pX->setFocus();
+}
+
+std::pair<int, int> CColumnChooser::Choice() const { return {m_pX->currentIndex(), m_pY->currentIndex()}; }
