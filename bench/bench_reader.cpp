@@ -1,6 +1,7 @@
-// Data in and out on the 9999 points of BenchData.h: the data-file reader on a 9999-line file
-// (both passes: counting lines, then "%lf"), the paste parser on the same text, and the
-// results text of three columns.
+// Data in and out on the 9999 points of BenchData.h: the data-file reader on a 9999-line file,
+// the paste parser on the same text, and the results text of three columns; then the reader's
+// throughput in MB/s on a million lines of plain numbers, from disk and from memory, and on
+// the same points as semicolon-separated decimal commas.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -71,6 +72,63 @@ void BM_ParsePaste(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ParsePaste)->Unit(benchmark::kMillisecond);
+
+// A million lines "X\tY" of plain numbers, "%lf"-style as ResultsText writes them, under a header.
+std::string MillionLines(bool decimalCommas) {
+    std::string text = decimalCommas ? "x;y\n" : "x\ty\n";
+    char line[64];
+    for (int i = 0; i < 1000000; ++i) {
+        const double x = i * 0.001, y = 2.5 + 1e-3 * static_cast<double>((i * 7919LL) % 10007);
+        std::snprintf(line, sizeof line, "%f\t%f\n", x, y);
+        if (decimalCommas) {
+            for (char* c = line; *c != '\0'; ++c) {
+                if (*c == '.')
+                    *c = ',';
+                else if (*c == '\t')
+                    *c = ';';
+            }
+        }
+        text += line;
+    }
+    return text;
+}
+
+void ReadThroughput(benchmark::State& state, const std::string& text) {
+    for (auto _ : state) {
+        const vantrel::LoadOutcome outcome = vantrel::ReadDataText(text);
+        if (outcome.x.size() != 1000000u) state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(outcome.x.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+
+void BM_ReadMillionLines(benchmark::State& state) {
+    static const std::string text = MillionLines(false);
+    ReadThroughput(state, text);
+}
+BENCHMARK(BM_ReadMillionLines)->Unit(benchmark::kMillisecond);
+
+void BM_ReadMillionLinesDecimalCommas(benchmark::State& state) {
+    static const std::string text = MillionLines(true);
+    ReadThroughput(state, text);
+}
+BENCHMARK(BM_ReadMillionLinesDecimalCommas)->Unit(benchmark::kMillisecond);
+
+void BM_LoadMillionLineFile(benchmark::State& state) {
+    static const std::string text = MillionLines(false);
+    char pattern[] = "/tmp/vantrel-bench-million-XXXXXX";
+    const int fd = mkstemp(pattern);
+    if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) std::abort();
+    close(fd);
+    for (auto _ : state) {
+        const vantrel::LoadOutcome outcome = vantrel::LoadDataFile(pattern);
+        if (outcome.x.size() != 1000000u) state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(outcome.x.data());
+    }
+    unlink(pattern);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_LoadMillionLineFile)->Unit(benchmark::kMillisecond);
 
 void BM_ResultsText(benchmark::State& state) {
     const auto data = MakeBenchData();
