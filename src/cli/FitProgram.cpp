@@ -117,8 +117,11 @@ InputRun RunInput(const FitOptions& options, const FitParameters& parameters, co
     }
     for (const UserMessage& message : loaded.messages) run.messages.push_back(message.text);
     if (loaded.status != LoadStatus::Loaded) return refuse(std::nullopt);
+    // The picture names its axes from the data's header, as the window does.
+    FitOptions pictured = options;
+    pictured.plot.titles = TitlesFromColumnNames(loaded.columnNames, loaded.xColumn, loaded.yColumn);
     if (options.plot.plotOnly) {
-        if (std::optional<std::string> message = WritePlot(options.plot, loaded.x, loaded.y, nullptr))
+        if (std::optional<std::string> message = WritePlot(pictured.plot, loaded.x, loaded.y, nullptr))
             return refuse(std::move(message));
         return run;
     }
@@ -137,7 +140,7 @@ InputRun RunInput(const FitOptions& options, const FitParameters& parameters, co
 
     // The hooks (the picture) run before any text goes out, so that a refused output leaves
     // standard output empty, as status 1 promises.
-    const FitRun fitRun{options, parameters, input, loaded.x, loaded.y, fitted, outcome};
+    const FitRun fitRun{pictured, parameters, input, loaded.x, loaded.y, fitted, outcome};
     for (const AfterFitHook& hook : AfterFitHooks()) {
         if (std::optional<std::string> message = hook(fitRun)) return refuse(std::move(message));
     }

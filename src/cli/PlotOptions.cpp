@@ -1,6 +1,7 @@
 #include "cli/PlotOptions.h"
 
 #include "core/io/SafeSave.h"
+#include "core/plot/PictureFormat.h"
 #include "core/text/MessageFormat.h"
 #include "core/text/Strings.h"
 
@@ -102,9 +103,11 @@ std::function<std::optional<std::string>(FitOptions&, const std::string&)> Apply
 
 std::vector<OptionSpec> PlotOptionRows() {
     return {
-        {"--plot", nullptr, "FILE.png", strings::kPlotHelpPlot,
+        {"--plot", nullptr, "FILE.png|FILE.svg", strings::kPlotHelpPlot,
          [](FitOptions& options, const std::string& value) -> std::optional<std::string> {
              if (value.empty()) return std::string(strings::kPlotNoFile);
+             if (PictureFormatOf(value) == PictureFormat::Unknown)
+                 return FormatMessage(strings::kPlotBadExtension, value.c_str());
              options.plot.file = value;
              return std::nullopt;
          }},
@@ -140,6 +143,7 @@ std::unique_ptr<SelectableXYGraphCore> BuildPlotGraph(const PlotSettings& settin
                                                       const std::vector<double>* fitted) {
     auto graph = std::make_unique<SelectableXYGraphCore>();
     graph->m_bGrid = settings.grid;
+    graph->m_titles = settings.titles;
     if (settings.limits) {
         graph->SetAutoScaleX(false);
         graph->SetAutoScaleY(false);

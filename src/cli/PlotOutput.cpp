@@ -1,4 +1,5 @@
-// The PNG side of vantrel-fit --plot: the window's own picture renderer, offscreen.
+// The picture side of vantrel-fit --plot: the window's own picture renderer, offscreen, PNG or SVG
+// by the file's extension, written through the safe save.
 #include "cli/FitProgram.h"
 #include "cli/PlotOptions.h"
 #include "picture/GraphPicture.h"
@@ -6,9 +7,9 @@
 namespace vantrel::cli {
 
 void InstallPlotOutput() {
-    PlotWriter() = [](SelectableXYGraphCore& graph, int width, int height, const std::string& /*path*/) {
+    PlotWriter() = [](SelectableXYGraphCore& graph, int width, int height, const std::string& path) {
         EnsurePictureApplication();
-        return EncodeGraphPng(RenderGraphPicture(graph, width, height));
+        return EncodeGraphPicture(graph, width, height, path);
     };
     AfterFitHooks().push_back([](const FitRun& run) -> std::optional<std::string> {
         return WritePlot(run.options.plot, run.x, run.y, &run.fitted);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/plot/Canvas.h"
+#include "core/plot/GraphLayout.h"
 #include "core/plot/LimitExchange.h"
 
 #include <optional>
@@ -18,13 +19,14 @@ struct SeriesStyle {
 };
 
 struct PlotSettings {
-    std::optional<std::string> file;   // --plot FILE.png
+    std::optional<std::string> file;   // --plot FILE.png or FILE.svg
     int width = 600, height = 400;     // --size: the graph window's outer size
     std::optional<AxisLimits> limits;  // --limits: automatic scaling off on both axes
     bool grid = true;                  // --no-grid
     SeriesStyle data{1, 3, 0, RGB(0, 0, 255)};
     SeriesStyle fit{0, 3, 1, RGB(255, 0, 0)};
     bool plotOnly = false;  // --plot-only: the data alone, no fit, no text
+    AxisTitles titles;      // from the data's header, as the window takes them
 };
 
 }  // namespace vantrel::cli

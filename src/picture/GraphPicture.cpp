@@ -1,26 +1,31 @@
 #include "picture/GraphPicture.h"
 
 #include "core/plot/GraphCore.h"
+#include "core/plot/PictureFormat.h"
 #include "core/text/Strings.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QString>
+#include <QSvgGenerator>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace vantrel {
 
 namespace {
 
-constexpr int kTextMargin = 1;  // the edit boxes keep a pixel free left and right of the text
+constexpr int kTextMargin = 1;   // the edit boxes keep a pixel free left and right of the text
+constexpr int kWideText = 4096;  // room given to a line of text on the side it grows to
 
 // The boxes are multi-line and word-wrapping with room for one line: a number too wide for
 // the box breaks and only its first line shows.
@@ -32,42 +37,36 @@ QString FirstVisibleLine(const QString& text, const QFontMetrics& fm, int width)
     return line.left(n);
 }
 
-}  // namespace
+QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
-QImage RenderGraphPicture(GraphCore& graph, int w, int h, const LimitTexts* boxTexts) {
-    if (w < 1 || h < 1) return QImage();
-    Canvas canvas(w, h, RGB(255, 255, 255));
-    const COLORREF black = RGB(0, 0, 0);
-    canvas.FillRect(Rect{0, 0, w, 1}, black);
-    canvas.FillRect(Rect{0, h - 1, w, h}, black);
-    canvas.FillRect(Rect{0, 0, 1, h}, black);
-    canvas.FillRect(Rect{w - 1, 0, w, h}, black);
-
-    const int cx = w - 2, cy = h - 2;
-    if (cx > 0 && cy > 0) {
-        canvas.SetOrigin(1, 1);
-        canvas.SetClipRect(Rect{0, 0, cx, cy});
-        graph.Paint(canvas, cx, cy);
+// The axis numbers, markers and titles, shifted by (dx, dy).
+void DrawGraphTexts(QPainter& painter, const GraphGeometry& g, int dx, int dy) {
+    painter.setFont(GraphFont());
+    painter.setPen(Qt::black);
+    const int lineHeight = GraphTextMetrics().lineHeight;
+    for (const GraphText& t : g.texts) {
+        QRect r(t.x + dx, t.y + dy, kWideText, lineHeight);
+        Qt::Alignment align = Qt::AlignLeft;
+        if (t.align == TextAlign::Right) {
+            r.moveRight(t.x + dx - 1);
+            align = Qt::AlignRight;
+        } else if (t.align == TextAlign::Centre) {
+            r.moveLeft(t.x + dx - kWideText / 2);
+            align = Qt::AlignHCenter;
+        }
+        painter.drawText(r, align | Qt::AlignTop | Qt::TextSingleLine, QString::fromStdString(t.text));
     }
+}
 
-    QImage image(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y)
-        std::copy(canvas.Bits() + static_cast<std::size_t>(y) * canvas.Stride(),
-                  canvas.Bits() + static_cast<std::size_t>(y + 1) * canvas.Stride(),
-                  reinterpret_cast<std::uint32_t*>(image.scanLine(y)));
-    if (cx <= 0 || cy <= 0) return image;
-
-    const LimitTexts texts = boxTexts ? *boxTexts : graph.LimitBoxTexts();
-    QPainter painter(&image);
-    QFont font(QStringLiteral("Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(kLimitBoxFontPixels);
+// The four boxes (white, right-aligned first line of their text) of a client at (dx, dy).
+void DrawLimitBoxes(QPainter& painter, const GraphGeometry& g, const LimitTexts& texts, const QRect& client,
+                    int dx, int dy) {
+    const QFont font = GraphFont();
     painter.setFont(font);
     const QFontMetrics fm(font);
-    const QRect client(1, 1, cx, cy);
     for (int id = kIdYMax; id <= kIdXMax; ++id) {
-        const Rect r = LimitBoxRect(id, cx, cy);
-        const QRect box = QRect(r.left + 1, r.top + 1, r.Width(), r.Height()).intersected(client);
+        const Rect& r = g.Box(id);
+        const QRect box = QRect(r.left + dx, r.top + dy, r.Width(), r.Height()).intersected(client);
         if (box.isEmpty()) continue;
         painter.setClipRect(box);
         painter.fillRect(box, Qt::white);
@@ -77,8 +76,182 @@ QImage RenderGraphPicture(GraphCore& graph, int w, int h, const LimitTexts* boxT
             FirstVisibleLine(QString::fromStdString(texts[LimitTextIndex(id)]), fm, textArea.width());
         painter.drawText(textArea, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, text);
     }
+    painter.setClipping(false);
+}
+
+// A stroke from pixel centre to pixel centre, cut to the clip rectangle's pixel centres
+// (Liang-Barsky); false when nothing of it is inside.
+bool ClipStroke(const CanvasOp& op, QLineF& line) {
+    double x0 = op.x0 + 0.5, y0 = op.y0 + 0.5, x1 = op.x1 + 0.5, y1 = op.y1 + 0.5;
+    const double left = op.clip.left + 0.5, right = op.clip.right - 0.5;
+    const double top = op.clip.top + 0.5, bottom = op.clip.bottom - 0.5;
+    if (right < left || bottom < top) return false;
+    double t0 = 0.0, t1 = 1.0;
+    const double dx = x1 - x0, dy = y1 - y0;
+    const double p[] = {-dx, dx, -dy, dy}, q[] = {x0 - left, right - x0, y0 - top, bottom - y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    line = QLineF(x0 + t0 * dx, y0 + t0 * dy, x0 + t1 * dx, y0 + t1 * dy);
+    return true;
+}
+
+bool InClip(const CanvasOp& op, long long x, long long y) {
+    return x >= op.clip.left && x < op.clip.right && y >= op.clip.top && y < op.clip.bottom;
+}
+
+void ReplayOps(QPainter& painter, const std::vector<CanvasOp>& ops) {
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const CanvasOp& op : ops) {
+        const QColor colour = ToQColor(op.pen.colour);
+        switch (op.kind) {
+            case CanvasOp::Kind::Line: {
+                QLineF line;
+                if (!ClipStroke(op, line)) break;
+                QPen pen(colour, 1.0);
+                pen.setCosmetic(true);
+                if (op.pen.style == PenStyle::Dot) pen.setDashPattern({1.0, 1.0});
+                painter.setPen(pen);
+                painter.drawLine(line);
+                break;
+            }
+            case CanvasOp::Kind::Pixel:
+                if (InClip(op, op.x0, op.y0))
+                    painter.fillRect(QRectF(static_cast<double>(op.x0), static_cast<double>(op.y0), 1.0, 1.0),
+                                     colour);
+                break;
+            case CanvasOp::Kind::Ellipse: {
+                if (op.x1 - op.x0 < 1 || op.y1 - op.y0 < 1) break;
+                if (!InClip(op, (op.x0 + op.x1) / 2, (op.y0 + op.y1) / 2)) break;
+                QPen pen(colour, 1.0);
+                pen.setCosmetic(true);
+                painter.setPen(pen);
+                painter.setBrush(Qt::NoBrush);
+                painter.drawEllipse(QRectF(op.x0 + 0.5, op.y0 + 0.5, static_cast<double>(op.x1 - op.x0 - 1),
+                                           static_cast<double>(op.y1 - op.y0 - 1)));
+                break;
+            }
+            case CanvasOp::Kind::Fill: {
+                const long long l = std::max(op.x0, static_cast<long long>(op.clip.left));
+                const long long t = std::max(op.y0, static_cast<long long>(op.clip.top));
+                const long long r = std::min(op.x1, static_cast<long long>(op.clip.right));
+                const long long b = std::min(op.y1, static_cast<long long>(op.clip.bottom));
+                if (r > l && b > t)
+                    painter.fillRect(QRectF(static_cast<double>(l), static_cast<double>(t),
+                                            static_cast<double>(r - l), static_cast<double>(b - t)),
+                                     colour);
+                break;
+            }
+        }
+    }
+}
+
+// The canvas of the whole window (border, client at (1, 1)), recording into `ops` if given.
+Canvas PaintWindowCanvas(GraphCore& graph, int w, int h, std::vector<CanvasOp>* ops) {
+    graph.m_textMetrics = GraphTextMetrics();
+    Canvas canvas(w, h, RGB(255, 255, 255));
+    canvas.SetRecorder(ops);
+    const COLORREF black = RGB(0, 0, 0);
+    canvas.FillRect(Rect{0, 0, w, 1}, black);
+    canvas.FillRect(Rect{0, h - 1, w, h}, black);
+    canvas.FillRect(Rect{0, 0, 1, h}, black);
+    canvas.FillRect(Rect{w - 1, 0, w, h}, black);
+    const int cx = w - 2, cy = h - 2;
+    if (cx > 0 && cy > 0) {
+        canvas.SetOrigin(1, 1);
+        canvas.SetClipRect(Rect{0, 0, cx, cy});
+        graph.Paint(canvas, cx, cy);
+    }
+    canvas.SetRecorder(nullptr);
+    return canvas;
+}
+
+QImage ToImage(const Canvas& canvas) {
+    QImage image(canvas.Width(), canvas.Height(), QImage::Format_RGB32);
+    for (int y = 0; y < canvas.Height(); ++y)
+        std::copy(canvas.Bits() + static_cast<std::size_t>(y) * canvas.Stride(),
+                  canvas.Bits() + static_cast<std::size_t>(y + 1) * canvas.Stride(),
+                  reinterpret_cast<std::uint32_t*>(image.scanLine(y)));
+    return image;
+}
+
+}  // namespace
+
+QFont GraphFont() {
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(kLimitBoxFontPixels);
+    return font;
+}
+
+TextMetrics GraphTextMetrics() {
+    const QFontMetrics fm(GraphFont());
+    TextMetrics m;
+    m.charWidth = 1;
+    for (QChar c : QStringLiteral("0123456789+-.e\u00D7"))
+        m.charWidth = std::max(m.charWidth, fm.horizontalAdvance(c));
+    m.lineHeight = fm.height();
+    return m;
+}
+
+QImage RenderGraphClient(GraphCore& graph, int cx, int cy) {
+    if (cx < 1 || cy < 1) return QImage();
+    graph.m_textMetrics = GraphTextMetrics();
+    Canvas canvas(cx, cy, RGB(255, 255, 255));
+    graph.Paint(canvas, cx, cy);
+    QImage image = ToImage(canvas);
+    QPainter painter(&image);
+    DrawGraphTexts(painter, graph.m_geometry, 0, 0);
+    return image;
+}
+
+QImage RenderGraphPicture(GraphCore& graph, int w, int h, const LimitTexts* boxTexts) {
+    if (w < 1 || h < 1) return QImage();
+    const int cx = w - 2, cy = h - 2;
+    if (cx <= 0 || cy <= 0) return ToImage(PaintWindowCanvas(graph, w, h, nullptr));
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.drawImage(1, 1, RenderGraphClient(graph, cx, cy));
+    const LimitTexts texts = boxTexts ? *boxTexts : graph.LimitBoxTexts();
+    DrawLimitBoxes(painter, graph.m_geometry, texts, QRect(1, 1, cx, cy), 1, 1);
     painter.end();
     return image;
+}
+
+QByteArray RenderGraphSvg(GraphCore& graph, int w, int h, const LimitTexts* boxTexts) {
+    if (w < 1 || h < 1) return QByteArray();
+    std::vector<CanvasOp> ops;
+    PaintWindowCanvas(graph, w, h, &ops);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(QSize(w, h));
+    svg.setViewBox(QRect(0, 0, w, h));
+    svg.setResolution(96);
+    svg.setTitle(QStringLiteral("Vantrel graph"));
+    QPainter painter(&svg);
+    painter.fillRect(QRect(0, 0, w, h), Qt::white);
+    ReplayOps(painter, ops);
+    const int cx = w - 2, cy = h - 2;
+    if (cx > 0 && cy > 0) {
+        DrawGraphTexts(painter, graph.m_geometry, 1, 1);
+        const LimitTexts texts = boxTexts ? *boxTexts : graph.LimitBoxTexts();
+        DrawLimitBoxes(painter, graph.m_geometry, texts, QRect(1, 1, cx, cy), 1, 1);
+    }
+    painter.end();
+    return bytes;
 }
 
 void EnsurePictureApplication() {
@@ -109,6 +282,29 @@ std::optional<std::string> EncodeGraphPng(const QImage& picture) {
 SaveOutcome WriteGraphPng(const QImage& picture, const std::string& path) {
     const std::optional<std::string> bytes = EncodeGraphPng(picture);
     if (!bytes) return {false, strings::kCouldntWriteFile};
+    return SaveBytes(path, *bytes);
+}
+
+std::optional<std::string> EncodeGraphPicture(GraphCore& graph, int w, int h, const std::string& path,
+                                              const LimitTexts* boxTexts) {
+    switch (PictureFormatOf(path)) {
+        case PictureFormat::Png:
+            return EncodeGraphPng(RenderGraphPicture(graph, w, h, boxTexts));
+        case PictureFormat::Svg: {
+            const QByteArray svg = RenderGraphSvg(graph, w, h, boxTexts);
+            if (svg.isEmpty()) return std::nullopt;
+            return std::string(svg.constData(), static_cast<std::size_t>(svg.size()));
+        }
+        case PictureFormat::Unknown:
+            break;
+    }
+    return std::nullopt;
+}
+
+SaveOutcome SaveGraphPicture(GraphCore& graph, int w, int h, const std::string& path, const LimitTexts* boxTexts) {
+    if (PictureFormatOf(path) == PictureFormat::Unknown) return SaveOutcome{false, strings::kPictureBadExtension};
+    const std::optional<std::string> bytes = EncodeGraphPicture(graph, w, h, path, boxTexts);
+    if (!bytes) return SaveOutcome{false, strings::kCouldntWriteFile};
     return SaveBytes(path, *bytes);
 }
 

@@ -122,10 +122,10 @@ TEST(PlotGraph, AsTheWindowShowsIt) {
     auto g = BuildPlotGraph(s, x, y, &fit);
     ASSERT_EQ(g->m_series.GetSize(), 2);
     EXPECT_TRUE(g->m_bAutoScaleX && g->m_bAutoScaleY && g->m_bGrid);
-    EXPECT_DOUBLE_EQ(g->m_dXMin, 0.53);
-    EXPECT_DOUBLE_EQ(g->m_dXMax, 9.8);
-    EXPECT_DOUBLE_EQ(g->m_dYMin, -3.5);
-    EXPECT_DOUBLE_EQ(g->m_dYMax, 130);
+    EXPECT_DOUBLE_EQ(g->m_dXMin, 0);
+    EXPECT_DOUBLE_EQ(g->m_dXMax, 10);
+    EXPECT_DOUBLE_EQ(g->m_dYMin, -20);
+    EXPECT_DOUBLE_EQ(g->m_dYMax, 140);
     EXPECT_EQ(g->m_series[1]->m_pY, fit.data());
     EXPECT_EQ(g->m_series[1]->m_bLine, 1);
     EXPECT_EQ(g->m_series[0]->m_crColour, RGB(0, 0, 255));

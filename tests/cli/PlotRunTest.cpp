@@ -98,10 +98,31 @@ TEST_F(PlotRun, StylesLimitsAndNoGrid) {
     EXPECT_EQ(r.status, 0);
     const QImage img(QString::fromStdString(Png("s.png")));
     ASSERT_EQ(img.size(), QSize(300, 250));
-    EXPECT_EQ(Count(img, kGrey), 0);
+    // No grid in the plot (the numbers' smoothed edges may hold a grey pixel or two outside it).
+    EXPECT_EQ(Count(img.copy(100, 40, 180, 120), kGrey), 0);
     EXPECT_GT(Count(img, qRgb(0, 255, 0)), 20);
     EXPECT_GT(Count(img, qRgb(255, 0, 255)), 50);
     EXPECT_EQ(Count(img, kBlue), 0);
+}
+
+// The extension chooses the picture: .svg writes a vector picture, any other is a usage error
+// (status 2) before anything is read or written.
+TEST_F(PlotRun, ExtensionChoosesTheFormat) {
+    const FitRun svg = Fit("--plot-only --plot " + Png("g.SVG") + " --size 300x200");
+    EXPECT_EQ(svg.status, 0);
+    std::ifstream in(Png("g.SVG"));
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str().rfind("<?xml", 0), 0u);
+    EXPECT_NE(text.str().find("viewBox=\"0 0 300 200\""), std::string::npos);
+    EXPECT_NE(text.str().find("<text"), std::string::npos);
+    EXPECT_TRUE(QImage(QString::fromStdString(Png("g.SVG")), "PNG").isNull());
+    for (const char* name : {"g.jpg", "g", "g.png.txt", "dir.svg/g"}) {
+        const FitRun bad = Fit("--plot " + Png(name));
+        EXPECT_EQ(bad.status, 2) << name;
+        EXPECT_EQ(bad.out, "") << name;
+        EXPECT_FALSE(fs::exists(Png(name))) << name;
+    }
 }
 
 TEST_F(PlotRun, UnwritableFileIsRefused) {

@@ -4,8 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include "core/text/Strings.h"
+
 #include <QColor>
+#include <QFile>
+#include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
+#include <QStringList>
+#include <QSvgRenderer>
+#include <QXmlStreamReader>
 
 #include <cstdio>
 #include <string>
@@ -47,19 +55,24 @@ TEST_F(Picture, BorderClientAndSeries) {
     EXPECT_EQ(img.pixel(181, 126), qRgb(0, 0, 255));    // top of the data circle (box 178..183)
     EXPECT_EQ(img.pixel(71, 11), qRgb(128, 128, 128));  // grid corner
     EXPECT_TRUE(IsWhite(img, 150, 100));
-    EXPECT_EQ(img.pixel(51, 11), qRgb(0, 0, 0));  // Y bracket
+    EXPECT_EQ(img.pixel(51, 14), qRgb(0, 0, 0));  // Y bracket, at the data's top (3 pixels in)
+}
+
+QRect BoxRect(const GraphCore& g, int id) {
+    const Rect& r = g.m_geometry.Box(id);
+    return QRect(r.left + 1, r.top + 1, r.Width(), r.Height());
 }
 
 // The boxes are white, show their numbers right-aligned, and cover what lies beneath.
 TEST_F(Picture, LimitBoxTexts) {
     g.m_bGrid = false;
     const QImage shown = RenderGraphPicture(g, 302, 302);
-    const QRect yMax(11, 11, 40, 17), xMin(61, 266, 40, 17), xMax(251, 266, 40, 17);
+    const QRect yMax = BoxRect(g, kIdYMax), xMin = BoxRect(g, kIdXMin), xMax = BoxRect(g, kIdXMax);
     EXPECT_GT(DarkPixels(shown, yMax), 5);  // "10"
     EXPECT_GT(DarkPixels(shown, xMin), 3);  // "0"
     // Right-aligned: the left half of the "0" box is empty.
-    EXPECT_EQ(DarkPixels(shown, QRect(61, 266, 20, 17)), 0);
-    EXPECT_GT(DarkPixels(shown, QRect(81, 266, 20, 17)), 0);
+    EXPECT_EQ(DarkPixels(shown, xMin.adjusted(0, 0, -20, 0)), 0);
+    EXPECT_GT(DarkPixels(shown, xMin.adjusted(20, 0, 0, 0)), 0);
 
     const LimitTexts blank{"", "", "", ""};
     const QImage empty = RenderGraphPicture(g, 302, 302, &blank);
@@ -67,11 +80,113 @@ TEST_F(Picture, LimitBoxTexts) {
     EXPECT_EQ(DarkPixels(empty, xMax), 0);  // the X bracket's end under the box is covered
     EXPECT_GT(DarkPixels(shown, QRect(71, 256, 220, 1)), 200);  // bracket outside the boxes stays
 
-    // A long number breaks like the box's text and shows only its first line.
+    // A number typed longer than its box breaks like the box's text and shows only its first line.
     const LimitTexts longText{"1.79769313486232e+308", "0", "0", "1"};
     const QImage wide = RenderGraphPicture(g, 302, 302, &longText);
     EXPECT_GT(DarkPixels(wide, yMax), DarkPixels(shown, yMax));
-    EXPECT_EQ(DarkPixels(wide, QRect(11, 28, 40, 5)), 0);  // nothing spills below the box
+    EXPECT_EQ(DarkPixels(wide, QRect(yMax.left(), yMax.bottom() + 1, yMax.width(), 3)), 0);
+}
+
+// The boxes are as wide as their "%.15g" text: nothing of a long limit is cut.
+TEST_F(Picture, LongLimitsAreShownWhole) {
+    g.m_dYMin = -1.23456789012345e-100;
+    g.m_dYMax = 1.79769313486231e308;
+    const QImage img = RenderGraphPicture(g, 602, 402);
+    const QFontMetrics fm(GraphFont());
+    for (int id : {kIdYMin, kIdYMax}) {
+        const QString text = QString::fromStdString(g.LimitBoxTexts()[LimitTextIndex(id)]);
+        EXPECT_GE(BoxRect(g, id).width(), fm.horizontalAdvance(text) + 2) << id;
+        // The first character's ink is inside the box.
+        EXPECT_GT(DarkPixels(img, BoxRect(g, id)), 10 * static_cast<int>(text.size()) / 2) << id;
+    }
+}
+
+// Axis numbers between the boxes and the titles from the data's header.
+TEST_F(Picture, TickNumbersAndTitles) {
+    g.m_bGrid = false;
+    const QImage plain = RenderGraphPicture(g, 302, 302);
+    const GraphGeometry& geometry = g.m_geometry;
+    ASSERT_FALSE(geometry.texts.empty());
+    for (const GraphText& t : geometry.texts) {
+        const int w = TextWidth(t.text, g.m_textMetrics);
+        const int left = t.align == TextAlign::Left    ? t.x
+                         : t.align == TextAlign::Right ? t.x - w
+                                                       : t.x - w / 2;
+        EXPECT_GT(DarkPixels(plain, QRect(left + 1, t.y + 1, w, g.m_textMetrics.lineHeight)), 3) << t.text;
+    }
+    g.m_titles = AxisTitles{"temperature", "resistance"};
+    const QImage titled = RenderGraphPicture(g, 302, 302);
+    const GraphText& y = g.m_geometry.texts[g.m_geometry.texts.size() - 2];
+    ASSERT_EQ(y.text, "resistance");
+    EXPECT_GT(DarkPixels(titled, QRect(y.x + 1, y.y + 1, 60, 13)), 20);
+    EXPECT_EQ(DarkPixels(plain, QRect(y.x + 1, y.y + 1, 60, 13)), 0);
+}
+
+// The SVG is the same layout as vector elements: well-formed, text as text, viewBox the size.
+TEST_F(Picture, SvgParsesBack) {
+    const double x[] = {0, 5, 10}, y[] = {0, 5, 10};
+    g.AddDataSeries(x, y, 3, RGB(0, 0, 255), 1, 3, 0);
+    g.AddDataSeries(x, y, 3, RGB(255, 0, 0), 0, 3, 1);
+    g.m_titles = AxisTitles{"temperature", "resistance"};
+    const QByteArray svg = RenderGraphSvg(g, 402, 302);
+    QXmlStreamReader xml(svg);
+    QStringList texts;
+    QString viewBox, width;
+    int lines = 0, ellipses = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        const QStringView name = xml.name();
+        if (name == QLatin1String("svg")) viewBox = xml.attributes().value("viewBox").toString();
+        if (name == QLatin1String("text"))
+            texts << xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+        lines += name == QLatin1String("polyline") || name == QLatin1String("line") ||
+                 name == QLatin1String("path");
+        ellipses += name == QLatin1String("ellipse") || name == QLatin1String("circle");
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(viewBox, "0 0 402 302");
+    for (const char* t : {"temperature", "resistance", "5", "10", "0"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t << " in " << texts.join("|").toStdString();
+    EXPECT_EQ(ellipses, 3);  // the data's circles
+    EXPECT_GT(lines, 20);    // brackets, ticks, grid, the fit's strokes
+    // The same picture as pixels: rendered back it matches the PNG's layout closely.
+    QSvgRenderer renderer(svg);
+    QImage back(402, 302, QImage::Format_RGB32);
+    back.fill(Qt::white);
+    QPainter painter(&back);
+    renderer.render(&painter);
+    painter.end();
+    const QImage png = RenderGraphPicture(g, 402, 302);
+    EXPECT_EQ(back.pixel(0, 0), qRgb(0, 0, 0));
+    int agree = 0, dark = 0;
+    for (int yy = 0; yy < 302; ++yy)
+        for (int xx = 0; xx < 402; ++xx) {
+            const bool a = qGray(png.pixel(xx, yy)) < 200, b = qGray(back.pixel(xx, yy)) < 200;
+            dark += a;
+            agree += a && b;
+        }
+    EXPECT_GT(agree, dark * 6 / 10);  // most ink falls on the same pixels (text differs by smoothing)
+}
+
+TEST_F(Picture, SaveByExtension) {
+    const std::string dir = ::testing::TempDir();
+    const SaveOutcome png = SaveGraphPicture(g, 200, 150, dir + "vantrel_save.PNG");
+    EXPECT_TRUE(png.ok) << png.message;
+    EXPECT_EQ(QImage(QString::fromStdString(dir + "vantrel_save.PNG"), "PNG").size(), QSize(200, 150));
+    const SaveOutcome svg = SaveGraphPicture(g, 200, 150, dir + "vantrel_save.svg");
+    EXPECT_TRUE(svg.ok) << svg.message;
+    QFile file(QString::fromStdString(dir + "vantrel_save.svg"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("<?xml"));
+    const SaveOutcome bad = SaveGraphPicture(g, 200, 150, dir + "vantrel_save.gif");
+    EXPECT_FALSE(bad.ok);
+    EXPECT_EQ(bad.message, strings::kPictureBadExtension);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(dir + "vantrel_save.gif")));
+    const SaveOutcome nowhere = SaveGraphPicture(g, 200, 150, "/nonexistent-dir/x.svg");
+    EXPECT_FALSE(nowhere.ok);
+    EXPECT_FALSE(nowhere.message.empty());
+    std::remove((dir + "vantrel_save.PNG").c_str());
+    std::remove((dir + "vantrel_save.svg").c_str());
 }
 
 TEST_F(Picture, PngIsEightBitRgb) {

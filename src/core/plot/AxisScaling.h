@@ -1,15 +1,46 @@
-// Rounding of automatic axis limits to two significant digits.
+// Automatic axis limits and the numbered ticks along an axis.
 //
-// e = log10(|a|) + 1 truncated toward zero, step = 10^(e - 2); a lower limit becomes
-// floor(a / step) * step, an upper one ceil(a / step) * step; 0 stays 0. Magnitudes below 0.1
-// thus keep one digit only (0.0567 -> 0.05 / 0.06). A value whose step would underflow to 0
-// (below about 1e-321) is returned unchanged; near the largest double the result may be
-// infinite, which the callers clamp to their bounds.
+// Limits: the data's span picks a step of 1, 2 or 5 times a power of ten (at least an eighth of
+// the span), and the limits are the multiples of that step just outside the data. The data then
+// fill at least 60% of the axis whatever their offset or size; a single value (or all values
+// equal) gets room of a tenth of its size on either side (-1 to 1 around zero).
+//
+// Ticks: multiples of a 1/2/5 step between the limits, 4 to 10 steps where the room allows.
+// Each number is printed with the fewest "%g" digits that keep neighbouring ticks apart; when
+// they would still be long, a common offset and/or a power of ten is taken out and shown once
+// (the axis marker, e.g. "+1.7e9" or "×1e-9": value = number × power + offset).
 #pragma once
+
+#include <cfloat>
+#include <string>
+#include <vector>
 
 namespace vantrel {
 
-double RoundLimitDown(double a);
-double RoundLimitUp(double a);
+// The smallest 1, 2 or 5 times a power of ten that is >= raw (raw > 0 and finite).
+double NiceStepAtLeast(double raw);
+
+struct NiceRange {
+    double min = 0.0, max = 1.0, step = 0.0;
+};
+
+// Limits for finite data lo <= hi, kept within [lower, upper]. Never min >= max.
+NiceRange NiceLimits(double lo, double hi, double lower = -DBL_MAX, double upper = DBL_MAX);
+
+struct AxisTicks {
+    double step = 0.0;
+    std::vector<double> values;       // ascending, all within the limits
+    std::vector<std::string> labels;  // one per value
+    std::string marker;               // what was taken out of the labels, or empty
+};
+
+// Ticks between min < max with the largest step that still gives at least `fewest` of them
+// when `fewest` > 0; with fewest = 0 the step is the smallest giving at most 10 intervals.
+// `coarser` moves that many 1/2/5 steps further up (fewer ticks, for crowded labels).
+AxisTicks MakeTicks(double min, double max, int coarser = 0);
+
+// A number in its shortest "%g" form that reads back as the same double, exponent without
+// '+' and leading zeros ("1.7e9", "2.5e-7"); -0 prints as "0".
+std::string ShortNumber(double value);
 
 }  // namespace vantrel

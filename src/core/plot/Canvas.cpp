@@ -80,6 +80,9 @@ void Canvas::MoveTo(int x, int y) {
 }
 
 void Canvas::LineTo(int x, int y) {
+    Record(CanvasOp::Kind::Line, static_cast<long long>(curX_) + originX_,
+           static_cast<long long>(curY_) + originY_, static_cast<long long>(x) + originX_,
+           static_cast<long long>(y) + originY_, pen_.colour, pen_.style);
     Line(static_cast<long long>(curX_) + originX_, static_cast<long long>(curY_) + originY_,
          static_cast<long long>(x) + originX_, static_cast<long long>(y) + originY_);
     curX_ = x;
@@ -150,6 +153,8 @@ void Canvas::Line(long long x0, long long y0, long long x1, long long y1) {
 }
 
 void Canvas::SetPixel(int x, int y, COLORREF colour) {
+    Record(CanvasOp::Kind::Pixel, static_cast<long long>(x) + originX_, static_cast<long long>(y) + originY_,
+           0, 0, colour);
     Plot(static_cast<long long>(x) + originX_, static_cast<long long>(y) + originY_, PixelFromColour(colour));
 }
 
@@ -161,6 +166,7 @@ void Canvas::Ellipse(const Rect& box) {
     const long long top = static_cast<long long>(box.top) + originY_;
     const long long w = static_cast<long long>(box.right) - box.left;
     const long long h = static_cast<long long>(box.bottom) - box.top;
+    Record(CanvasOp::Kind::Ellipse, left, top, left + w, top + h, pen_.colour);
     if (w <= 0 || h <= 0 || w > kMaxEllipseExtent || h > kMaxEllipseExtent) return;
     const std::uint32_t pixel = PixelFromColour(pen_.colour);
     if (w == 1 || h == 1) {  // degenerate: the box itself is the outline
@@ -210,6 +216,9 @@ void Canvas::Ellipse(const Rect& box) {
 }
 
 void Canvas::FillRect(const Rect& r, COLORREF colour) {
+    Record(CanvasOp::Kind::Fill, static_cast<long long>(r.left) + originX_,
+           static_cast<long long>(r.top) + originY_, static_cast<long long>(r.right) + originX_,
+           static_cast<long long>(r.bottom) + originY_, colour);
     const long long l = std::max<long long>(static_cast<long long>(r.left) + originX_, clip_.left);
     const long long t = std::max<long long>(static_cast<long long>(r.top) + originY_, clip_.top);
     const long long rr = std::min<long long>(static_cast<long long>(r.right) + originX_, clip_.right);

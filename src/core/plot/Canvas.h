@@ -29,6 +29,8 @@
 //    outline, the top-left corner included; drawing it twice restores the pixels.
 //  - Every drawing call (lines, pixels, ellipse, fills, focus rect) is limited to the clip
 //    rectangle (initially the whole image) and to the image.
+//  - SetRecorder(&ops) also keeps every drawing call as a CanvasOp (image coordinates, with the
+//    clip it was drawn under), so that a vector picture can repeat the same drawing.
 //  - SetOrigin(dx, dy) shifts all later coordinates (clip included) by (dx, dy), like a
 //    viewport origin; the picture of the whole window uses it to draw the client at (1, 1).
 #pragma once
@@ -75,6 +77,15 @@ struct Pen {
     bool operator==(const Pen&) const = default;
 };
 
+// One drawing call as a vector picture repeats it. Line: (x0, y0) to (x1, y1), end pixel left
+// out; Pixel: (x0, y0); Ellipse and Fill: the half-open box (x0, y0)-(x1, y1).
+struct CanvasOp {
+    enum class Kind { Line, Pixel, Ellipse, Fill } kind = Kind::Line;
+    long long x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    Pen pen;  // colour of pixels, ellipses and fills too
+    Rect clip;
+};
+
 class Canvas {
   public:
     // A width x height image filled with `background`. Negative sizes count as 0.
@@ -98,6 +109,8 @@ class Canvas {
     // The initial pen is solid black, as a fresh device context's.
     Pen SelectPen(const Pen& pen);
     const Pen& CurrentPen() const { return pen_; }
+
+    void SetRecorder(std::vector<CanvasOp>* ops) { recorder_ = ops; }
 
     void SetOrigin(int dx, int dy) {
         originX_ = dx;
@@ -133,6 +146,11 @@ class Canvas {
     int curX_ = 0, curY_ = 0;
     int originX_ = 0, originY_ = 0;
     Rect clip_;  // image coordinates, intersected with the image
+    std::vector<CanvasOp>* recorder_ = nullptr;
+    void Record(CanvasOp::Kind kind, long long x0, long long y0, long long x1, long long y1, COLORREF colour,
+                PenStyle style = PenStyle::Solid) {
+        if (recorder_) recorder_->push_back(CanvasOp{kind, x0, y0, x1, y1, Pen{style, colour}, clip_});
+    }
 };
 
 }  // namespace vantrel

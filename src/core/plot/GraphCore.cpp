@@ -16,31 +16,66 @@ float ToFloat(double v) {
     return static_cast<float>(v);
 }
 
+// min + (max - min) * part / whole, halved where max - min overflows.
+double Interpolate(double min, double max, double part, double whole) {
+    if (whole <= 0.0) return min;
+    const double span = max - min;
+    if (std::isfinite(span)) return span * part / whole + min;
+    const double f = part / whole;
+    return min * (1.0 - f) + max * f;
+}
+
 }  // namespace
 
+// A limit rounded to a ten-thousandth of the span's power of ten: the boxes show a few digits
+// more than the pointer can choose.
+double Tidy(double v, double span) {
+    const double q = std::pow(10.0, std::floor(std::log10(span)) - 4);
+    if (!(q > 0.0) || !std::isfinite(q)) return v;
+    const double r = std::round(v / q) * q;
+    return std::isfinite(r) ? r : v;
+}
+
+constexpr int kSmallestZoomRect = 3;
+
+AxisLimits Tidied(AxisLimits l) {
+    const double xSpan = l.xMax - l.xMin, ySpan = l.yMax - l.yMin;
+    return AxisLimits{Tidy(l.xMin, xSpan), Tidy(l.xMax, xSpan), Tidy(l.yMin, ySpan), Tidy(l.yMax, ySpan)};
+}
+
+GraphGeometry GraphCore::Layout(int cx, int cy) const {
+    return LayOutGraph(cx, cy, Limits(), SymbolMargin(), m_titles, m_textMetrics);
+}
+
 void GraphCore::Paint(Canvas& canvas, int cx, int cy) {
-    m_rectPlot = Rect{0, 0, cx, cy};
-    m_rectPlot = PaintGraphFrame(canvas, cx, cy, m_bGrid, m_nGridLines);
+    m_geometry = Layout(cx, cy);
+    m_rectPlot = m_geometry.plot;
+    PaintGraphFrame(canvas, m_geometry, m_bGrid);
     PlotData(canvas);
 }
 
 bool GraphCore::UpdateCursorPos(int x, int y, int cx, int cy) {
+    const GraphGeometry g = Layout(cx, cy);
+    const Rect& d = g.data;
     double X, Y;
-    if (x < 70)
+    if (x < d.left)
         X = m_dXMin;
-    else if (x > cx - 10)
+    else if (x > d.right)
         X = m_dXMax;
     else
-        X = (m_dXMax - m_dXMin) * (x - 70.0) / (cx - 80) + m_dXMin;
-    if (y < 10)
+        X = Interpolate(m_dXMin, m_dXMax, x - static_cast<double>(d.left), d.Width());
+    if (y < d.top)
         Y = m_dYMax;
-    else if (y > cy - 55)
+    else if (y > d.bottom)
         Y = m_dYMin;
     else
-        Y = (m_dYMax - m_dYMin) * ((cy - 55) - static_cast<double>(y)) / (cy - 65) + m_dYMin;
+        Y = Interpolate(m_dYMin, m_dYMax, d.bottom - static_cast<double>(y), d.Height());
+    m_dCursorX = X;
+    m_dCursorY = Y;
     m_fCursorX = ToFloat(X);
     m_fCursorY = ToFloat(Y);
-    return PlotRect(cx, cy).Contains(x, y);
+    m_bCursorInPlot = g.plot.Contains(x, y);
+    return m_bCursorInPlot;
 }
 
 void GraphCore::SetLimits(const AxisLimits& l) {
@@ -54,6 +89,85 @@ LimitExchangeResult GraphCore::ReadLimitBoxes(const LimitTexts& texts) {
     LimitExchangeResult r = ExchangeLimits(texts, Limits(), Bounds());
     SetLimits(r.limits);
     return r;
+}
+
+}  // namespace vantrel
+
+namespace vantrel {
+
+bool GraphCore::ApplyPointerLimits(AxisLimits l) {
+    const double xSpan = l.xMax - l.xMin, ySpan = l.yMax - l.yMin;
+    if (!std::isfinite(xSpan) || !std::isfinite(ySpan) || !(xSpan > 0.0) || !(ySpan > 0.0)) return false;
+    l = Tidied(l);
+    l.xMin = std::max(l.xMin, m_dXLowerBound);
+    l.xMax = std::min(l.xMax, m_dXUpperBound);
+    l.yMin = std::max(l.yMin, m_dYLowerBound);
+    l.yMax = std::min(l.yMax, m_dYUpperBound);
+    // A span a few doubles wide cannot be drawn or typed apart.
+    const auto tooNarrow = [](double lo, double hi) {
+        return !(hi > lo) || hi - lo < 64 * (std::nextafter(std::max(std::fabs(lo), std::fabs(hi)), DBL_MAX) -
+                                             std::max(std::fabs(lo), std::fabs(hi)));
+    };
+    if (tooNarrow(l.xMin, l.xMax) || tooNarrow(l.yMin, l.yMax)) return false;
+    SetAutoScaleX(false);
+    SetAutoScaleY(false);
+    SetLimits(l);
+    RefreshLimitBoxes();
+    InvalidateGraph();
+    return true;
+}
+
+// Limits of the given spans that put (vx, vy) at client pixel (x, y). The layout depends on the
+// limits (their numbers' widths), so the placement is refined a few times over the new layout.
+AxisLimits GraphCore::PlaceUnder(double vx, double vy, int x, int y, double xSpan, double ySpan, int cx,
+                                 int cy) const {
+    AxisLimits l = Limits();
+    Rect d = Layout(cx, cy).data;
+    for (int round = 0; round < 3 && d.Width() > 0 && d.Height() > 0; ++round) {
+        const double fx = (x - static_cast<double>(d.left)) / d.Width();
+        const double fy = (d.bottom - static_cast<double>(y)) / d.Height();
+        // Tidied as they will be shown, so that the layout is the one that will be drawn.
+        l = Tidied(
+            AxisLimits{vx - fx * xSpan, vx - fx * xSpan + xSpan, vy - fy * ySpan, vy - fy * ySpan + ySpan});
+        d = LayOutGraph(cx, cy, l, SymbolMargin(), m_titles, m_textMetrics).data;
+    }
+    return l;
+}
+
+bool GraphCore::ZoomAt(int x, int y, double factor, int cx, int cy) {
+    const Rect d = Layout(cx, cy).data;
+    if (d.Width() <= 0 || d.Height() <= 0 || !(factor > 0.0)) return false;
+    const double vx = Interpolate(m_dXMin, m_dXMax, x - static_cast<double>(d.left), d.Width());
+    const double vy = Interpolate(m_dYMin, m_dYMax, d.bottom - static_cast<double>(y), d.Height());
+    return ApplyPointerLimits(
+        PlaceUnder(vx, vy, x, y, (m_dXMax - m_dXMin) * factor, (m_dYMax - m_dYMin) * factor, cx, cy));
+}
+
+bool GraphCore::PanBy(const AxisLimits& from, int x0, int y0, int x, int y, int cx, int cy) {
+    // The value under the press, in the layout of the limits at the press.
+    const Rect d = LayOutGraph(cx, cy, from, SymbolMargin(), m_titles, m_textMetrics).data;
+    if (d.Width() <= 0 || d.Height() <= 0) return false;
+    const double vx = Interpolate(from.xMin, from.xMax, x0 - static_cast<double>(d.left), d.Width());
+    const double vy = Interpolate(from.yMin, from.yMax, d.bottom - static_cast<double>(y0), d.Height());
+    return ApplyPointerLimits(PlaceUnder(vx, vy, x, y, from.xMax - from.xMin, from.yMax - from.yMin, cx, cy));
+}
+
+bool GraphCore::ZoomToRect(const Rect& r, int cx, int cy) {
+    if (r.Width() < kSmallestZoomRect || r.Height() < kSmallestZoomRect) return false;
+    const Rect d = Layout(cx, cy).data;
+    if (d.Width() <= 0 || d.Height() <= 0) return false;
+    const auto xAt = [&](int x) {
+        return Interpolate(m_dXMin, m_dXMax, x - static_cast<double>(d.left), d.Width());
+    };
+    const auto yAt = [&](int y) {
+        return Interpolate(m_dYMin, m_dYMax, d.bottom - static_cast<double>(y), d.Height());
+    };
+    return ApplyPointerLimits(AxisLimits{xAt(r.left), xAt(r.right), yAt(r.bottom), yAt(r.top)});
+}
+
+void GraphCore::ResetZoom() {
+    SetAutoScaleX(true);
+    SetAutoScaleY(true);
 }
 
 }  // namespace vantrel

@@ -1,80 +1,236 @@
 #include "core/plot/GraphLayout.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
 namespace vantrel {
 
 namespace {
-constexpr int kBoxWidth = 40;
+
+constexpr int kMargin = 10;       // from the client's edges
+constexpr int kMinBoxWidth = 40;  // a limit box is never narrower
 constexpr int kBoxHeight = 17;
-}  // namespace
+constexpr int kBoxTextRoom = 8;     // the edit box's own margins around its text
+constexpr int kBracketGap = 10;     // plot edge to bracket
+constexpr int kBracketLength = 10;  // bracket ends and the room for the ticks
+constexpr int kTickLength = 5;
+constexpr int kLabelGap = 3;  // tick to its number, number to number
 
-Rect PlotRect(int cx, int cy) { return Rect{kPlotLeft, 10, cx - 10, cy - 55}; }
-
-Rect LimitBoxRect(int id, int cx, int cy) {
-    int left = 0, top = 0;
-    switch (id) {
-        case kIdYMax:
-            left = 10;
-            top = 10;
-            break;
-        case kIdYMin:
-            left = 10;
-            top = cy - 80;
-            break;
-        case kIdXMin:
-            left = 60;
-            top = cy - 35;
-            break;
-        case kIdXMax:
-            left = cx - 50;
-            top = cy - 35;
-            break;
-        default:
-            return Rect{};
-    }
-    return Rect{left, top, left + kBoxWidth, top + kBoxHeight};
+bool Overlaps(const Rect& a, const Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-int YMiddleTickY(int cy) { return (cy - 65) / 2 + 10; }
-int XMiddleTickX(int cx) { return (cx - 80) / 2 + 70; }
+Rect Grown(const Rect& r, int by) { return Rect{r.left - by, r.top - by, r.right + by, r.bottom + by}; }
 
-Rect PaintGraphFrame(Canvas& canvas, int cx, int cy, bool grid, int gridLines) {
+Rect TextRect(const GraphText& t, const TextMetrics& m) {
+    const int w = TextWidth(t.text, m);
+    const int left = t.align == TextAlign::Left ? t.x : t.align == TextAlign::Right ? t.x - w : t.x - w / 2;
+    return Rect{left, t.y, left + w, t.y + m.lineHeight};
+}
+
+// Pixels of the ticks; false when two neighbours are closer than `spacing`.
+bool PlaceTicks(const AxisTicks& ticks, const AxisMap& map, int spacing, std::vector<int>& pixels) {
+    pixels.clear();
+    for (double v : ticks.values) {
+        int p = 0;
+        if (!map.Pixel(v, p)) p = map.origin;
+        if (!pixels.empty() && std::abs(p - pixels.back()) < spacing) return false;
+        pixels.push_back(p);
+    }
+    return true;
+}
+
+int WidestLabel(const AxisTicks& ticks, const TextMetrics& m) {
+    int w = 0;
+    for (const std::string& s : ticks.labels) w = std::max(w, TextWidth(s, m));
+    return w;
+}
+
+// The densest ticks (at most 10 intervals) whose numbers do not crowd each other.
+void ChooseTicks(double min, double max, const AxisMap& map, bool xAxis, const TextMetrics& m,
+                 AxisTicks& ticks, std::vector<int>& pixels) {
+    for (int coarser = 0; coarser < 12; ++coarser) {
+        ticks = MakeTicks(min, max, coarser);
+        const int spacing = xAxis ? WidestLabel(ticks, m) + 2 * kLabelGap : m.lineHeight + kLabelGap;
+        if (PlaceTicks(ticks, map, spacing, pixels) || ticks.values.size() <= 2) return;
+    }
+}
+
+}  // namespace
+
+AxisTitles TitlesFromColumnNames(const std::vector<std::string>& names, int xColumn, int yColumn) {
+    if (names.size() != 2 || xColumn < 0 || xColumn > 1 || yColumn < 0 || yColumn > 1) return {};
+    return AxisTitles{names[static_cast<std::size_t>(xColumn)], names[static_cast<std::size_t>(yColumn)]};
+}
+
+int TextWidth(const std::string& text, const TextMetrics& metrics) {
+    int chars = 0;
+    for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
+    return chars * metrics.charWidth;
+}
+
+AxisMap AxisMap::Make(double min, double max, int origin, int extent, bool upwards) {
+    AxisMap m;
+    m.min = min;
+    m.origin = origin;
+    m.upwards = upwards;
+    const double span = max - min;
+    if (std::isfinite(span)) {
+        m.scale = static_cast<double>(extent) / span;
+    } else {
+        m.halved = true;
+        m.scale = static_cast<double>(extent) / (max * 0.5 - min * 0.5);
+    }
+    return m;
+}
+
+bool AxisMap::Pixel(double value, int& pixel) const {
+    const double d = halved ? (value * 0.5 - min * 0.5) * scale : (value - min) * scale;
+    if (!std::isfinite(d)) return false;
+    const double t = std::trunc(d);
+    const double p = upwards ? static_cast<double>(origin) - t : static_cast<double>(origin) + t;
+    if (p < static_cast<double>(INT_MIN) || p > static_cast<double>(INT_MAX)) return false;
+    pixel = static_cast<int>(p);
+    return true;
+}
+
+PlotMapping MakeMapping(const Rect& data, const AxisLimits& l) {
+    return PlotMapping{AxisMap::Make(l.xMin, l.xMax, data.left, data.Width(), false),
+                       AxisMap::Make(l.yMin, l.yMax, data.bottom, data.Height(), true)};
+}
+
+GraphGeometry LayOutGraph(int cx, int cy, const AxisLimits& limits, int symbolMargin,
+                          const AxisTitles& titles, const TextMetrics& m) {
+    GraphGeometry g;
+    const LimitTexts boxTexts = LimitBoxTexts(limits);
+    const auto boxWidth = [&](int id) {
+        return std::max(kMinBoxWidth, TextWidth(boxTexts[LimitTextIndex(id)], m) + kBoxTextRoom);
+    };
+    const int yBoxWidth = std::max(boxWidth(kIdYMax), boxWidth(kIdYMin));
+
+    // The Y ticks' numbers decide the width of the Y column, the column the plot's left edge:
+    // the numbers are made for the plot's height first, which does not depend on the width.
+    const AxisTicks yProbe = MakeTicks(limits.yMin, limits.yMax);
+    const bool topRow = !titles.y.empty() || !yProbe.marker.empty();
+    const AxisTicks xProbe = MakeTicks(limits.xMin, limits.xMax);
+    const bool bottomRow = !titles.x.empty() || !xProbe.marker.empty();
+    const int textRow = m.lineHeight + 2;
+
+    g.plot.top = kMargin + (topRow ? textRow + 2 : 0);
+    g.plot.bottom = cy - 55 - (bottomRow ? textRow : 0);
+    g.plot.right = cx - kMargin;
+    g.data.top = g.plot.top + symbolMargin;
+    g.data.bottom = g.plot.bottom - symbolMargin;
+    const AxisMap yMap = AxisMap::Make(limits.yMin, limits.yMax, g.data.bottom, g.data.Height(), true);
+    ChooseTicks(limits.yMin, limits.yMax, yMap, false, m, g.yTicks, g.yTickPixels);
+
+    const int column = std::max({yBoxWidth, WidestLabel(g.yTicks, m), TextWidth(g.yTicks.marker, m)});
+    g.plot.left = kMargin + column + kBracketGap + kBracketLength;
+    g.data.left = g.plot.left + symbolMargin;
+    g.data.right = g.plot.right - symbolMargin;
+    const AxisMap xMap = AxisMap::Make(limits.xMin, limits.xMax, g.data.left, g.data.Width(), false);
+    ChooseTicks(limits.xMin, limits.xMax, xMap, true, m, g.xTicks, g.xTickPixels);
+
+    // Each box is centred on its end of the axis, so that it reads as that end's number; the Y
+    // boxes share the column's left edge.
+    const int boxRow = g.plot.bottom + kBracketGap + kBracketLength;
+    const auto yBox = [&](int centre) {
+        const int top = std::max(0, centre - kBoxHeight / 2);
+        return Rect{kMargin, top, kMargin + yBoxWidth, top + kBoxHeight};
+    };
+    g.box[LimitTextIndex(kIdYMax)] = yBox(g.data.top);
+    g.box[LimitTextIndex(kIdYMin)] = yBox(g.data.bottom);
+    const auto xBox = [&](int id, int centre) {
+        const int w = boxWidth(id);
+        const int textHalf = TextWidth(boxTexts[LimitTextIndex(id)], m) / 2;
+        int right = std::min(cx - 2, centre + textHalf + kBoxTextRoom / 2);
+        right = std::max(right, w);
+        return Rect{right - w, boxRow, right, boxRow + kBoxHeight};
+    };
+    g.box[LimitTextIndex(kIdXMin)] = xBox(kIdXMin, g.data.left);
+    g.box[LimitTextIndex(kIdXMax)] = xBox(kIdXMax, g.data.right);
+
+    // Tick numbers, except where a limit box (which shows the limit itself) or the previous
+    // number is in the way.
+    std::vector<Rect> taken{Grown(g.Box(kIdYMax), 1), Grown(g.Box(kIdYMin), 1),
+                            Grown(g.Box(kIdXMin), kLabelGap), Grown(g.Box(kIdXMax), kLabelGap)};
+    const auto place = [&](GraphText t, int gap) {
+        const Rect r = TextRect(t, m);
+        for (const Rect& other : taken)
+            if (Overlaps(r, other)) return;
+        taken.push_back(Grown(r, gap));
+        g.texts.push_back(std::move(t));
+    };
+    const int yLabelRight = g.plot.left - kBracketGap - kTickLength - kLabelGap;
+    for (std::size_t i = 0; i < g.yTicks.labels.size(); ++i)
+        place(
+            GraphText{g.yTicks.labels[i], yLabelRight, g.yTickPixels[i] - m.lineHeight / 2, TextAlign::Right},
+            0);
+    for (std::size_t i = 0; i < g.xTicks.labels.size(); ++i)
+        place(GraphText{g.xTicks.labels[i], g.xTickPixels[i], boxRow + 1, TextAlign::Centre}, kLabelGap);
+
+    // The markers at the far end of their axis, the titles beside them.
+    const int firstRow = std::max(0, std::min(kMargin, g.Box(kIdYMax).top - m.lineHeight - 1));
+    if (!g.yTicks.marker.empty())
+        g.texts.push_back(GraphText{g.yTicks.marker, kMargin, firstRow, TextAlign::Left});
+    if (!titles.y.empty()) g.texts.push_back(GraphText{titles.y, g.plot.left, firstRow, TextAlign::Left});
+    const int lastRow = boxRow + kBoxHeight + 2;
+    if (!g.xTicks.marker.empty())
+        g.texts.push_back(GraphText{g.xTicks.marker, g.plot.right, lastRow, TextAlign::Right});
+    if (!titles.x.empty())
+        g.texts.push_back(GraphText{titles.x, (g.plot.left + g.plot.right) / 2, lastRow, TextAlign::Centre});
+    return g;
+}
+
+void PaintGraphFrame(Canvas& canvas, const GraphGeometry& g, bool grid) {
+    const Rect& plot = g.plot;
+    const Rect& data = g.data;
     const Pen previous = canvas.SelectPen(Pen{PenStyle::Solid, RGB(0, 0, 0)});
-    // Y-axis bracket, X-axis bracket, then the two middle ticks.
-    canvas.MoveTo(50, 10);
-    canvas.LineTo(60, 10);
-    canvas.LineTo(60, cy - 55);
-    canvas.LineTo(50, cy - 55);
-    canvas.MoveTo(70, cy - 35);
-    canvas.LineTo(70, cy - 45);
-    canvas.LineTo(cx - 10, cy - 45);
-    canvas.LineTo(cx - 10, cy - 35);
-    const int m = YMiddleTickY(cy);
-    canvas.MoveTo(50, m);
-    canvas.LineTo(60, m);
-    const int c = XMiddleTickX(cx);
-    canvas.MoveTo(c, cy - 35);
-    canvas.LineTo(c, cy - 45);
+    // Y bracket along the data's extent, its ticks pointing away from the plot.
+    const int yAxis = plot.left - kBracketGap;
+    canvas.MoveTo(yAxis - kBracketLength, data.top);
+    canvas.LineTo(yAxis, data.top);
+    canvas.LineTo(yAxis, data.bottom);
+    canvas.LineTo(yAxis - kBracketLength, data.bottom);
+    for (int py : g.yTickPixels) {
+        canvas.MoveTo(yAxis - kTickLength, py);
+        canvas.LineTo(yAxis, py);
+    }
+    const int xAxis = plot.bottom + kBracketGap;
+    canvas.MoveTo(data.left, xAxis + kBracketLength);
+    canvas.LineTo(data.left, xAxis);
+    canvas.LineTo(data.right, xAxis);
+    canvas.LineTo(data.right, xAxis + kBracketLength);
+    for (int px : g.xTickPixels) {
+        canvas.MoveTo(px, xAxis + kTickLength);
+        canvas.LineTo(px, xAxis);
+    }
     canvas.SelectPen(previous);
 
-    const Rect plot = PlotRect(cx, cy);
-    if (grid && gridLines >= 2) {
+    if (grid) {
         const Pen old = canvas.SelectPen(Pen{PenStyle::Dot, RGB(128, 128, 128)});
-        const int n = gridLines, w = plot.Width(), h = plot.Height();
-        for (int i = 0; i < n; ++i) {
-            const int x = plot.left + (w * i) / (n - 1);
+        // The frame, then the grid lines on the ticks.
+        for (int x : {plot.left, plot.right}) {
             canvas.MoveTo(x, plot.top);
             canvas.LineTo(x, plot.bottom);
         }
-        for (int i = 0; i < n; ++i) {
-            const int y = plot.top + (h * i) / (n - 1);
+        for (int y : {plot.top, plot.bottom}) {
             canvas.MoveTo(plot.left, y);
             canvas.LineTo(plot.right, y);
+        }
+        for (int px : g.xTickPixels) {
+            canvas.MoveTo(px, plot.top);
+            canvas.LineTo(px, plot.bottom);
+        }
+        for (int py : g.yTickPixels) {
+            canvas.MoveTo(plot.left, py);
+            canvas.LineTo(plot.right, py);
         }
         canvas.SelectPen(old);
     }
     // The bottom row of the plot is drawable, the right column is not.
     canvas.IntersectClipRect(Rect{plot.left, plot.top, plot.right, plot.bottom + 1});
-    return plot;
 }
 
 TabMove DecideTab(int fromId, bool shift) {

@@ -5,7 +5,7 @@
 namespace vantrel {
 
 int SelectableXYGraphCore::FindNearestPoint(int* pSeries, int x, int y) const {
-    const Rect inside{m_rectPlot.left - 1, m_rectPlot.top - 1, m_rectPlot.right + 1, m_rectPlot.bottom + 1};
+    const Rect& inside = m_rectInside;
     // Beyond this offset on either axis the squared distance alone exceeds the largest int,
     // so such a point can never be the nearest.
     constexpr long long kFarthest = 46340;
@@ -16,10 +16,7 @@ int SelectableXYGraphCore::FindNearestPoint(int* pSeries, int x, int y) const {
         if (!series.m_pX || !series.m_pY) continue;
         for (int i = 0; i < series.m_nPoints; ++i) {
             int px, py;
-            if (!MapPoint(series.m_pX[i], series.m_pY[i], m_dXMin, m_dYMin, m_dXScale, m_dYScale,
-                          m_rectPlot.bottom, px, py) ||
-                !inside.Contains(px, py))
-                continue;
+            if (!m_mapping.Map(series.m_pX[i], series.m_pY[i], px, py) || !inside.Contains(px, py)) continue;
             const long long dx = static_cast<long long>(px) - x, dy = static_cast<long long>(py) - y;
             if (dx > kFarthest || dx < -kFarthest || dy > kFarthest || dy < -kFarthest) continue;
             const long long d = dy * dy + dx * dx;

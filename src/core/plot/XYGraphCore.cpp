@@ -1,6 +1,7 @@
 #include "core/plot/XYGraphCore.h"
 
 #include "core/plot/AxisScaling.h"
+#include "core/plot/SeriesDrawing.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -13,53 +14,8 @@ namespace vantrel {
 namespace {
 
 constexpr double kLargest = DBL_MAX;
-constexpr double kXWiden = 0.01;     // added to a degenerate X range
-constexpr double kYMinSpan = 1e-10;  // a Y range narrower than this is widened by it both ways
-
-int ClampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
 }  // namespace
-
-bool MapPoint(double x, double y, double xMin, double yMin, double xScale, double yScale, int bottom, int& px,
-              int& py) {
-    const double vx = (x - xMin) * xScale, vy = (y - yMin) * yScale;
-    if (!std::isfinite(vx) || !std::isfinite(vy)) return false;
-    const double tx = std::trunc(vx), ty = std::trunc(vy);
-    if (tx < static_cast<double>(INT_MIN) - kPlotLeft || tx > static_cast<double>(INT_MAX) - kPlotLeft)
-        return false;
-    if (ty < static_cast<double>(bottom) - INT_MAX ||
-        ty > static_cast<double>(bottom) - static_cast<double>(INT_MIN))
-        return false;
-    px = static_cast<int>(kPlotLeft + static_cast<long long>(tx));
-    py = static_cast<int>(bottom - static_cast<long long>(ty));
-    return true;
-}
-
-void DrawSymbol(Canvas& canvas, int type, int s, int px, int py, int line) {
-    const long long x = px, y = py, h = s;
-    switch (type) {
-        case 0:
-            if (line == 0) canvas.SetPixel(px, py, canvas.CurrentPen().colour);
-            break;
-        case 1:
-            canvas.Ellipse(Rect{ClampToInt(x - h), ClampToInt(y - h), ClampToInt(x + h), ClampToInt(y + h)});
-            break;
-        case 2:
-            canvas.MoveTo(px, ClampToInt(y - h));
-            canvas.LineTo(px, ClampToInt(y + h));
-            canvas.MoveTo(ClampToInt(x - h), py);
-            canvas.LineTo(ClampToInt(x + h), py);
-            break;
-        case 3:
-            canvas.MoveTo(ClampToInt(x - h), ClampToInt(y - h));
-            canvas.LineTo(ClampToInt(x + h), ClampToInt(y + h));
-            canvas.MoveTo(ClampToInt(x + h), ClampToInt(y - h));
-            canvas.LineTo(ClampToInt(x - h), ClampToInt(y + h));
-            break;
-        default:
-            break;
-    }
-}
 
 int XYGraphCore::AddDataSeries(const double* x, const double* y, int n, COLORREF colour, int symbol,
                                int symbolSize, int line) {
@@ -107,10 +63,10 @@ void XYGraphCore::SetAutoScaleX(bool on) {
             m_dXMin = 0.0;
             m_dXMax = 1.0;
         } else {
-            m_dXMin = std::max(RoundLimitDown(lo), m_dXLowerBound);
-            m_dXMax = std::min(RoundLimitUp(hi), m_dXUpperBound);
+            const NiceRange r = NiceLimits(lo, hi, m_dXLowerBound, m_dXUpperBound);
+            m_dXMin = r.min;
+            m_dXMax = r.max;
             if (m_bAutoScaleY) AutoScaleY();
-            if (m_dXMax - m_dXMin <= DBL_EPSILON) m_dXMax += kXWiden;
         }
         RefreshLimitBoxes();
         InvalidateGraph();
@@ -151,16 +107,18 @@ void XYGraphCore::AutoScaleY() {
         m_dYMax = 1.0;
         return;
     }
-    m_dYMax = std::min(RoundLimitUp(hi), m_dYUpperBound);
-    m_dYMin = std::max(RoundLimitDown(lo), m_dYLowerBound);
-    if (m_dYMax - m_dYMin < kYMinSpan) {
-        m_dYMax += kYMinSpan;
-        m_dYMin -= kYMinSpan;
+    const NiceRange r = NiceLimits(lo, hi, m_dYLowerBound, m_dYUpperBound);
+    m_dYMin = r.min;
+    m_dYMax = r.max;
+}
+
+int XYGraphCore::SymbolMargin() const {
+    int margin = 0;
+    for (int s = 0; s < m_series.GetSize(); ++s) {
+        const CTaggedGraphDataSeries& series = *m_series[s];
+        if (series.m_nSymbol >= 1 && series.m_nSymbol <= 3) margin = std::max(margin, series.m_nSymbolSize);
     }
-    if (m_dYMin > m_dYMax) {
-        m_dYMin = 0.0;
-        m_dYMax = 1.0;
-    }
+    return std::clamp(margin, 0, kMostSymbolMargin);
 }
 
 LimitExchangeResult XYGraphCore::OnLimitBoxKillFocus(const LimitTexts& texts) {
@@ -175,44 +133,17 @@ LimitExchangeResult XYGraphCore::OnLimitBoxKillFocus(const LimitTexts& texts) {
 }
 
 void XYGraphCore::PlotData(Canvas& canvas) {
-    const Rect plot = m_rectPlot;
-    m_dXScale = static_cast<double>(plot.right - plot.left) / (m_dXMax - m_dXMin);
-    m_dYScale = static_cast<double>(plot.bottom - plot.top) / (m_dYMax - m_dYMin);
-    const Rect inside{plot.left - 1, plot.top - 1, plot.right + 1, plot.bottom + 1};
-
+    // Before any painting (a direct call) the plot rectangle doubles as the data's.
+    const Rect data = m_geometry.plot == m_rectPlot ? m_geometry.data : m_rectPlot;
+    m_mapping = MakeMapping(data, Limits());
+    m_dXScale = static_cast<double>(data.Width()) / (m_dXMax - m_dXMin);
+    m_dYScale = static_cast<double>(data.Height()) / (m_dYMax - m_dYMin);
+    m_rectInside = Rect{data.left - 1, data.top - 1, data.right + 1, data.bottom + 1};
     for (int s = 0; s < m_series.GetSize(); ++s) {
-        const CTaggedGraphDataSeries& series = *m_series[s];
-        if (series.m_nPoints <= 0 || !series.m_pX || !series.m_pY) continue;
-        auto map = [&](int i, int& px, int& py) {
-            return MapPoint(series.m_pX[i], series.m_pY[i], m_dXMin, m_dYMin, m_dXScale, m_dYScale,
-                            plot.bottom, px, py);
-        };
-        int px = 0, py = 0;
-        if (series.m_bLine == 1) {
-            const Pen old = canvas.SelectPen(Pen{PenStyle::Solid, series.m_crColour});
-            // After a point that cannot be mapped, the polyline resumes with a move.
-            bool broken = !map(0, px, py);
-            if (!broken) canvas.MoveTo(px, py);
-            for (int i = 1; i < series.m_nPoints; ++i) {
-                if (!map(i, px, py)) {
-                    broken = true;
-                    continue;
-                }
-                if (!broken && inside.Contains(px, py))
-                    canvas.LineTo(px, py);
-                else
-                    canvas.MoveTo(px, py);
-                broken = false;
-            }
-            canvas.SelectPen(old);
-        }
-        for (int i = 0; i < series.m_nPoints; ++i) {
-            if (!map(i, px, py) || !inside.Contains(px, py)) continue;
-            const COLORREF colour = series.m_pColours ? series.m_pColours[i] : series.m_crColour;
-            const Pen old = canvas.SelectPen(Pen{PenStyle::Solid, colour});
-            DrawSymbol(canvas, series.m_nSymbol, series.m_nSymbolSize, px, py, series.m_bLine);
-            canvas.SelectPen(old);
-        }
+        if (m_bPlainDrawing)
+            DrawSeriesPlain(canvas, *m_series[s], m_mapping, m_rectInside);
+        else
+            DrawSeries(canvas, *m_series[s], m_mapping, m_rectInside);
     }
 }
 

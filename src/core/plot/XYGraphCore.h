@@ -10,17 +10,6 @@
 
 namespace vantrel {
 
-// Pixel of a data point for the given limits, scales and plot bottom:
-// px = 70 + trunc((x - xMin) * xScale), py = bottom - trunc((y - yMin) * yScale).
-// False when either coordinate is not finite or does not fit an int: such a point is outside
-// whatever the limits, and nothing is drawn for it.
-bool MapPoint(double x, double y, double xMin, double yMin, double xScale, double yScale, int bottom, int& px,
-              int& py);
-
-// Symbol `type` (0..9) of half-size s at (px, py) with the current pen. Type 0 is a single
-// pixel only when `line` is 0; types 4..9 draw nothing.
-void DrawSymbol(Canvas& canvas, int type, int s, int px, int py, int line);
-
 class XYGraphCore : public GraphCore {
   public:
     XYGraphCore() = default;
@@ -46,6 +35,16 @@ class XYGraphCore : public GraphCore {
     LimitExchangeResult OnLimitBoxKillFocus(const LimitTexts& texts);
 
     void PlotData(Canvas& canvas) override;
+    int SymbolMargin() const override;
+
+    // Draw every point one by one instead of once per pixel (the same picture, slower).
+    bool m_bPlainDrawing = false;
+    // Where a point's pixel must lie to be drawn (and picked), as of the last PlotData: the data
+    // rectangle grown by a pixel on every side.
+    Rect m_rectInside;
 };
+
+// A symbol larger than this still gets no more room at the plot's edges.
+inline constexpr int kMostSymbolMargin = 20;
 
 }  // namespace vantrel

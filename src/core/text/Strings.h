@@ -86,6 +86,10 @@ inline constexpr const char* kShouldNotHappen =
 inline constexpr const char* kOpenFilter = "Text (*.txt)|*.txt|All types|*.*||";
 inline constexpr const char* kSaveFilter = "text (.txt)|*.txt|all files|*.*||";
 inline constexpr const char* kSaveDefaultExtension = "txt";
+inline constexpr const char* kSaveGraphFilter = "PNG picture (*.png)|*.png|SVG picture (*.svg)|*.svg||";
+inline constexpr const char* kSaveGraphDefaultExtension = "png";
+inline constexpr const char* kPictureBadExtension =
+    "The picture's file name must end in .png or .svg; nothing was saved.";
 
 // ---- Batch program vantrel-fit -------------------------------------------------------------
 inline constexpr const char* kFitVersion = "vantrel-fit 2.0.0";
@@ -171,7 +175,8 @@ inline constexpr const char* kFitHelpVersion = "show the version and exit";
 
 // ---- vantrel-fit pictures (--plot and its options) ------------------------------------------
 inline constexpr const char* kPlotHelpPlot =
-    "after the fit, write the graph as the window shows it (data and fit) to a PNG file";
+    "after the fit, write the graph as the window shows it (data and fit) to a PNG or SVG file, by its "
+    "extension";
 inline constexpr const char* kPlotHelpSize =
     "outer size of the graph window in pixels, border included (default 600x400; 160x120 to 8192x8192)";
 inline constexpr const char* kPlotHelpLimits = "fixed axis limits instead of automatic scaling";
@@ -182,6 +187,8 @@ inline constexpr const char* kPlotHelpFitStyle = "the same for the fitted curve 
 inline constexpr const char* kPlotHelpPlotOnly =
     "with --plot: write the picture of the data alone, without fitting; nothing on standard output";
 inline constexpr const char* kPlotNoFile = "vantrel-fit: --plot needs a file name";
+inline constexpr const char* kPlotBadExtension =
+    "vantrel-fit: --plot file name must end in .png or .svg, not '%s'";
 inline constexpr const char* kPlotBadSize =
     "vantrel-fit: --size must be WxH, from 160x120 to 8192x8192, not '%s'";
 inline constexpr const char* kPlotBadLimits =
@@ -287,10 +294,19 @@ inline constexpr const char* kTipFitLine = "Join the fitted values with a line";
 inline constexpr const char* kTipDataColour = "Colour of the data points";
 inline constexpr const char* kTipFitColour = "Colour of the fitted curve";
 inline constexpr const char* kTipCopyGraph = "Copy the graph to the clipboard as a picture";
+inline constexpr const char* kTipSaveGraph = "Save the graph as a PNG or SVG picture";
 inline constexpr const char* kTipCopyText = "Copy the points (and fitted values) to the clipboard as text";
 inline constexpr const char* kTipRobustIter =
     "Robust iter: 0 plain least squares, n bisquare rounds, negative: iterated robust fit";
 inline constexpr const char* kTipSave = "Save the points (and fitted values) to a text file (Ctrl+S)";
+
+// ---- Graph readout strip -----------------------------------------------------------------------
+inline constexpr const char* kReadoutPointer = "X %s, Y %s";
+inline constexpr const char* kReadoutPoint = "Point %d: X %s, Y %s";
+inline constexpr const char* kReadoutFit = ", fit %s, residual %s";
+inline constexpr const char* kTipReadout =
+    "The pointer's position over the plot and the last point clicked; wheel zooms, drag pans, "
+    "Shift+drag zooms into a rectangle, double-click or Home scales automatically";
 
 // ---- Graph limit boxes and colour chooser: tooltips ----------------------------------------
 inline constexpr const char* kTipYMax = "Top of the Y axis (typed here while Y is not scaled automatically)";

@@ -16,6 +16,7 @@
 #include "ui/colour/ChooseColour.h"
 #include "ui/colour/ClrButton.h"
 #include "ui/dialog/VantrelDlgTemplate.h"
+#include "ui/graph/GraphReadout.h"
 #include "ui/graph/SelectableXYGraph.h"
 #include "ui/platform/LayoutLog.h"
 #include "ui/platform/PlatformServices.h"
@@ -24,6 +25,7 @@ namespace {
 
 // The graph keeps this far from the "Source" frame and from the window's edges.
 constexpr int kGraphMargin = 10;
+constexpr int kReadoutHeight = 18;  // the strip under the graph
 
 COLORREF ColourFromQt(const QColor& colour) {
     return static_cast<COLORREF>(colour.red() | (colour.green() << 8) | (colour.blue() << 16));
@@ -106,6 +108,9 @@ BOOL CVantrelDlg::OnInitDialog() {
     m_pGraph = new CSelectableXYGraph(this);
     m_pGraph->setObjectName(QStringLiteral("GraphWnd"));
     m_pGraph->show();
+    m_pReadout = new CGraphReadout(m_pGraph, this);
+    m_pReadout->show();
+    connect(m_pGraph, &CGraph::AutoScaleChangedByPointer, this, &CVantrelDlg::OnGraphAutoScaleChanged);
 
     m_bInitialised = TRUE;
     LayoutGraph();
@@ -165,6 +170,9 @@ BOOL CVantrelDlg::OnCommand(int id, int notifyCode) {
         case IDC_COPYGRAPH:
             OnCopyGraph();
             return TRUE;
+        case IDC_SAVEGRAPH:
+            OnSaveGraph();
+            return TRUE;
         case IDC_SMOOTH:
             OnModeClicked(vantrel::kModeSmooth);
             return TRUE;
@@ -222,6 +230,7 @@ void CVantrelDlg::OnFit() {
 
 void CVantrelDlg::ResetFit() {
     m_fitState.ResetFit();
+    if (m_pReadout) m_pReadout->ClearPoint();
     if (m_pGraph->m_series.GetSize() >= 2) m_pGraph->RemoveSecondSeries();
     RepaintGraph();
     m_strResults.clear();
@@ -352,6 +361,10 @@ BOOL CVantrelDlg::ApplyLoad(vantrel::LoadOutcome& outcome) {
     const std::vector<vantrel::UserMessage> messages = outcome.messages;
     // The series borrow the arrays about to be replaced: remove them first.
     m_pGraph->RemoveAllSeries();
+    m_pGraph->m_titles = loaded ? vantrel::TitlesFromColumnNames(outcome.columnNames, outcome.xColumn,
+                                                                  outcome.yColumn)
+                                : vantrel::AxisTitles{};
+    if (m_pReadout) m_pReadout->ClearPoint();
     m_fitState.ApplyLoad(outcome);
     if (loaded) {
         m_pGraph->AddDataSeries(m_fitState.XValues(), m_fitState.YValues(), m_fitState.Items(), m_crData,
@@ -377,6 +390,19 @@ void CVantrelDlg::OnCopyText() { Platform().SetClipboardText(m_fitState.ResultsT
 
 void CVantrelDlg::OnCopyGraph() { m_pGraph->CopyToClipboard(); }
 
+void CVantrelDlg::OnSaveGraph() {
+    const auto path =
+        Platform().GetSaveFileName(this, {strings::kSaveGraphFilter, strings::kSaveGraphDefaultExtension});
+    if (path) m_pGraph->SaveGraph(*path);
+}
+
+void CVantrelDlg::OnGraphAutoScaleChanged() {
+    m_bAutoX = m_pGraph->m_bAutoScaleX ? TRUE : FALSE;
+    m_bAutoY = m_pGraph->m_bAutoScaleY ? TRUE : FALSE;
+    for (const auto& [id, on] : {std::pair{IDC_AUTOX, m_bAutoX}, std::pair{IDC_AUTOY, m_bAutoY}})
+        if (auto* box = qobject_cast<QAbstractButton*>(GetDlgItem(id))) box->setChecked(on != FALSE);
+}
+
 void CVantrelDlg::ShowMessages(const std::vector<vantrel::UserMessage>& messages) {
     for (const vantrel::UserMessage& message : messages)
         AfxMessageBox(message.text, message.warningIcon ? MessageIcon::Warning : MessageIcon::None);
@@ -387,7 +413,11 @@ void CVantrelDlg::ShowMessages(const std::vector<vantrel::UserMessage>& messages
 void CVantrelDlg::LayoutGraph() {
     const QWidget* source = GetDlgItem(IDC_SOURCE);
     const int left = source->geometry().right() + 1 + kGraphMargin;
-    m_pGraph->setGeometry(left, kGraphMargin, width() - kGraphMargin - left, height() - 2 * kGraphMargin);
+    const int graphHeight = height() - 2 * kGraphMargin - kReadoutHeight;
+    m_pGraph->setGeometry(left, kGraphMargin, width() - kGraphMargin - left, graphHeight);
+    if (m_pReadout)
+        m_pReadout->setGeometry(left, kGraphMargin + graphHeight, width() - kGraphMargin - left,
+                                kReadoutHeight);
     RepaintGraph();
 }
 

@@ -10,6 +10,7 @@
 
 class CSelectableXYGraph;
 class CClrButton;
+class CGraphReadout;
 class QDragEnterEvent;
 class QDropEvent;
 class QResizeEvent;
@@ -51,6 +52,7 @@ class CVantrelDlg : public CDialogEx {
     CClrButton* m_btnDataColour = nullptr;
     CClrButton* m_btnFitColour = nullptr;
     CSelectableXYGraph* m_pGraph = nullptr;
+    CGraphReadout* m_pReadout = nullptr;  // the strip under the graph
     BOOL m_bInitialised = FALSE;
 
   protected:
@@ -72,6 +74,9 @@ class CVantrelDlg : public CDialogEx {
     void OnSave();
     void OnCopyText();
     void OnCopyGraph();
+    void OnSaveGraph();
+    // The AutoScl boxes follow the graph after a zoom, pan or reset with the pointer.
+    void OnGraphAutoScaleChanged();
     void OnModeClicked(int mode);
     void OnParameterKillFocus(int& member);
     void OnDisplayCheck(int id);

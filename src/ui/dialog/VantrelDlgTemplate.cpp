@@ -60,6 +60,7 @@ const DialogTemplate kVantrel{
         {IDC_ROBUSTITER, K::Edit, "", T, 70, 126, 30, 13, strings::kTipRobustIter},
         {IDC_STATIC, K::Label, "Robust iter", 0, 14, 128, 52, 8, strings::kTipRobustIter},
         {IDC_SAVE, K::PushButton, "Save", T, 7, 330, 68, 14, strings::kTipSave},
+        {IDC_SAVEGRAPH, K::PushButton, "Save graph", T, 79, 330, 68, 14, strings::kTipSaveGraph},
     }};
 
 }  // namespace

@@ -22,6 +22,7 @@ inline constexpr int IDC_SMOOTH = 1012;
 inline constexpr int IDC_POLYNOMIAL = 1013;
 inline constexpr int IDC_RESULTS = 1014;
 inline constexpr int IDC_ROBUSTITER = 1015;
+inline constexpr int IDC_SAVEGRAPH = 1016;
 inline constexpr int IDC_DATASYMBOLTYPE = 1261;
 inline constexpr int IDC_DATASYMBOLSIZE = 1262;
 inline constexpr int IDC_GRID = 1263;

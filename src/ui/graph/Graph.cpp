@@ -7,6 +7,10 @@
 #include <QFont>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
+#include <QWheelEvent>
+
+#include <cmath>
 
 #include "core/text/Strings.h"
 #include "picture/GraphPicture.h"
@@ -15,7 +19,10 @@
 
 namespace {
 
-constexpr int kBorder = 1;  // the window's border, outside the client area
+constexpr int kBorder = 1;          // the window's border, outside the client area
+constexpr double kWheelZoom = 0.8;  // one wheel notch in shows 80% of the span
+constexpr int kWheelNotch = 120;    // angle delta of one notch, in eighths of a degree
+constexpr int kDragStart = 3;       // pixels the pointer moves before a press becomes a pan
 
 void SetUpLimitBox(CDoubleEdit& box, int id, const char* toolTip, QWidget* graph) {
     box.setParent(graph);
@@ -64,6 +71,12 @@ CGraph::CGraph(QWidget* parent) : QWidget(parent) {
     m_pFocusBefore = QApplication::focusWidget();
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget*, QWidget* now) { m_pFocusBefore = now; });
+
+    // Home scales automatically again, wherever the focus is in the window (an edit box keeps
+    // Home for its own cursor).
+    auto* home = new QShortcut(QKeySequence(Qt::Key_Home), this);
+    home->setContext(Qt::WindowShortcut);
+    connect(home, &QShortcut::activated, this, &CGraph::ResetZoomByPointer);
 }
 
 CGraph::~CGraph() {
@@ -133,6 +146,7 @@ void CGraph::RefreshLimitBoxes() {
         if (box->text() != text) box->setText(text);
         box->setCursorPosition(0);
     }
+    PlaceLimitBoxes();
 }
 
 void CGraph::InvalidateGraph() { update(); }
@@ -145,6 +159,14 @@ void CGraph::SetLimitBoxesReadOnly(bool xAxis, bool readOnly) {
         m_editYMax.setReadOnly(readOnly);
         m_editYMin.setReadOnly(readOnly);
     }
+}
+
+bool CGraph::SaveGraph(const std::string& path) {
+    const vantrel::LimitTexts texts = CurrentBoxTexts();
+    const vantrel::SaveOutcome saved = vantrel::SaveGraphPicture(*this, width(), height(), path, &texts);
+    if (!saved.ok) AfxMessageBox(saved.message);
+    update();  // the picture painted the graph at the window's outer size
+    return saved.ok;
 }
 
 void CGraph::CopyToClipboard() {
@@ -167,20 +189,29 @@ void CGraph::paintEvent(QPaintEvent*) {
     painter.drawRect(0, 0, width() - 1, height() - 1);
     const int cx = ClientWidth(), cy = ClientHeight();
     if (cx <= 0 || cy <= 0) return;
-    vantrel::Canvas canvas(cx, cy);
-    Paint(canvas, cx, cy);
-    const QImage image(reinterpret_cast<const uchar*>(canvas.Bits()), canvas.Width(), canvas.Height(),
-                       canvas.Stride() * 4, QImage::Format_RGB32);
-    painter.drawImage(kBorder, kBorder, image);
+    painter.drawImage(kBorder, kBorder, vantrel::RenderGraphClient(*this, cx, cy));
+    if (m_bRubberBand) {
+        // The rectangle a Shift+drag zooms into, drawn over the picture.
+        QPen pen(Qt::black, 1, Qt::DotLine);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRect(m_rubberFrom, m_rubberTo).normalized().translated(kBorder, kBorder));
+    }
+    PlaceLimitBoxes();
+}
+
+void CGraph::PlaceLimitBoxes() {
+    const vantrel::GraphGeometry g = Layout(ClientWidth(), ClientHeight());
+    for (int id = vantrel::kIdYMax; id <= vantrel::kIdXMax; ++id) {
+        const vantrel::Rect& r = g.Box(id);
+        const QRect wanted(r.left + kBorder, r.top + kBorder, r.Width(), r.Height());
+        if (LimitBox(id)->geometry() != wanted) LimitBox(id)->setGeometry(wanted);
+    }
 }
 
 void CGraph::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const int cx = ClientWidth(), cy = ClientHeight();
-    for (int id = vantrel::kIdYMax; id <= vantrel::kIdXMax; ++id) {
-        const vantrel::Rect r = vantrel::LimitBoxRect(id, cx, cy);
-        LimitBox(id)->setGeometry(r.left + kBorder, r.top + kBorder, r.Width(), r.Height());
-    }
+    PlaceLimitBoxes();
     update();
 }
 
@@ -248,7 +279,20 @@ void CGraph::ReportPointPicked(int point, int series) {
 
 void CGraph::mouseMoveEvent(QMouseEvent* event) {
     int x = 0, y = 0;
-    if (m_bTrackCursor && ClientPoint(event, x, y)) {
+    const bool inClient = ClientPoint(event, x, y);
+    if (m_bLeftDown && (event->buttons() & Qt::LeftButton) != 0) {
+        const QPoint at = event->position().toPoint() - QPoint(kBorder, kBorder);
+        if (m_bRubberBand) {
+            m_rubberTo = at;
+            update();
+        } else if (m_bPanning || (at - m_pressAt).manhattanLength() >= kDragStart) {
+            m_bPanning = true;
+            if (PanBy(m_limitsAtPress, m_pressAt.x(), m_pressAt.y(), at.x(), at.y(), ClientWidth(),
+                      ClientHeight()))
+                emit AutoScaleChangedByPointer();
+        }
+    }
+    if (m_bTrackCursor && inClient) {
         UpdateCursorPos(x, y);
         ReportCursorPos();
     }
@@ -258,6 +302,12 @@ void CGraph::mouseMoveEvent(QMouseEvent* event) {
 void CGraph::mousePressEvent(QMouseEvent* event) {
     int x = 0, y = 0;
     if (event->button() == Qt::LeftButton && ClientPoint(event, x, y)) {
+        m_bLeftDown = true;
+        m_bPanning = false;
+        m_pressAt = QPoint(x, y);
+        m_limitsAtPress = Limits();
+        m_bRubberBand = (event->modifiers() & Qt::ShiftModifier) != 0;
+        m_rubberFrom = m_rubberTo = m_pressAt;
         UpdateCursorPos(x, y);
         ReportCursorPos();
         ReportLButtonDown();
@@ -265,4 +315,45 @@ void CGraph::mousePressEvent(QMouseEvent* event) {
     event->accept();
 }
 
-void CGraph::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+void CGraph::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && m_bLeftDown) {
+        m_bLeftDown = false;
+        m_bPanning = false;
+        if (m_bRubberBand) {
+            m_bRubberBand = false;
+            const QRect r = QRect(m_rubberFrom, m_rubberTo).normalized();
+            // The rectangle's corner pixels become the corners of the new limits.
+            if (ZoomToRect(vantrel::Rect{r.left(), r.top(), r.right(), r.bottom()}, ClientWidth(),
+                           ClientHeight()))
+                emit AutoScaleChangedByPointer();
+            update();
+        }
+    }
+    event->accept();
+}
+
+void CGraph::mouseDoubleClickEvent(QMouseEvent* event) {
+    int x = 0, y = 0;
+    if (event->button() == Qt::LeftButton && ClientPoint(event, x, y)) ResetZoomByPointer();
+    event->accept();
+}
+
+void CGraph::wheelEvent(QWheelEvent* event) {
+    const QPoint at = event->position().toPoint() - QPoint(kBorder, kBorder);
+    const int delta = event->angleDelta().y();
+    if (delta != 0 && ZoomAt(at.x(), at.y(), std::pow(kWheelZoom, static_cast<double>(delta) / kWheelNotch),
+                             ClientWidth(), ClientHeight()))
+        emit AutoScaleChangedByPointer();
+    event->accept();
+}
+
+void CGraph::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    m_bCursorInPlot = false;
+    emit PointerLeft();
+}
+
+void CGraph::ResetZoomByPointer() {
+    ResetZoom();
+    emit AutoScaleChangedByPointer();
+}

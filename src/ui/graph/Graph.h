@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <string>
+
 #include "core/plot/SelectableXYGraphCore.h"
 #include "ui/graph/DoubleEdit.h"
 #include "ui/platform/PlatformTypes.h"
@@ -39,6 +41,11 @@ class CGraph : public QWidget, public vantrel::SelectableXYGraphCore {
     CDoubleEdit* LimitBox(int id);
     vantrel::LimitTexts CurrentBoxTexts() const;
 
+    // Saves the picture of the whole window (as Copy graph makes it) as PNG or SVG by the file
+    // name's extension; an unknown extension or a failed write is shown in a message box.
+    // True when the file was written.
+    bool SaveGraph(const std::string& path);
+
     // Puts the picture of the whole window (border, client, boxes with their current text) on the
     // clipboard. When the clipboard cannot be opened nothing happens.
     void CopyToClipboard();
@@ -52,6 +59,11 @@ class CGraph : public QWidget, public vantrel::SelectableXYGraphCore {
     void PointPicked(int point, int series);
     void CursorPos(float x, float y);
     void LButtonDown();
+    // The pointer zoomed or panned (both axes left automatic scaling) or asked for automatic
+    // scaling again (double-click, Home): the owner's AutoScl boxes follow m_bAutoScaleX/Y.
+    void AutoScaleChangedByPointer();
+    // The pointer left the graph.
+    void PointerLeft();
 
   protected:
     bool event(QEvent* event) override;
@@ -62,6 +74,9 @@ class CGraph : public QWidget, public vantrel::SelectableXYGraphCore {
     void mousePressEvent(QMouseEvent* event) override;
     // The second press of a double click is a double click, not another button press.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
     // Client coordinates of a mouse event; false when it lies on the border.
     bool ClientPoint(const QMouseEvent* event, int& x, int& y) const;
@@ -77,8 +92,19 @@ class CGraph : public QWidget, public vantrel::SelectableXYGraphCore {
     void InvalidateGraph() override;
     void SetLimitBoxesReadOnly(bool xAxis, bool readOnly) override;
 
+    // Moves the boxes to where the layout has them for the current limits and size.
+    void PlaceLimitBoxes();
+
+    // A left press starts a drag: a pan, or with Shift a rectangle to zoom into.
+    bool m_bLeftDown = false;
+    bool m_bPanning = false;
+    bool m_bRubberBand = false;
+    QPoint m_pressAt, m_rubberFrom, m_rubberTo;  // client pixels
+    vantrel::AxisLimits m_limitsAtPress;
+
   private:
     void OnDoubleEditTab(bool shift, int id);
+    void ResetZoomByPointer();
     // The dialog's next (or previous) tab stop outside the graph; null when there is none.
     QWidget* NextDlgTabItem(bool previous) const;
 

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace vantrel {
 namespace {
@@ -14,67 +17,127 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kGrey = RGB(128, 128, 128);
 
-TEST(GraphLayout, ClientOf300x300) {
-    EXPECT_EQ(PlotRect(300, 300), (Rect{70, 10, 290, 245}));
-    EXPECT_EQ(YMiddleTickY(300), 127);
-    EXPECT_EQ(XMiddleTickX(300), 180);
-    EXPECT_EQ(LimitBoxRect(kIdYMax, 300, 300), (Rect{10, 10, 50, 27}));
-    EXPECT_EQ(LimitBoxRect(kIdYMin, 300, 300), (Rect{10, 220, 50, 237}));
-    EXPECT_EQ(LimitBoxRect(kIdXMin, 300, 300), (Rect{60, 265, 100, 282}));
-    EXPECT_EQ(LimitBoxRect(kIdXMax, 300, 300), (Rect{250, 265, 290, 282}));
-    EXPECT_TRUE(LimitBoxRect(105, 300, 300).IsEmpty());
+const AxisLimits kTen{0.0, 10.0, 0.0, 10.0};
+
+std::vector<std::string> Texts(const GraphGeometry& g) {
+    std::vector<std::string> t;
+    for (const GraphText& text : g.texts) t.push_back(text.text);
+    return t;
 }
 
-// Brackets and ticks with their end pixels left out; dotted grey grid framing the plot.
+TEST(GraphLayout, ClientOf300x300) {
+    const GraphGeometry g = LayOutGraph(300, 300, kTen, 0, {});
+    EXPECT_EQ(g.plot, (Rect{70, 10, 290, 245}));
+    EXPECT_EQ(g.data, g.plot);
+    // Each box is centred on its end of the axis.
+    EXPECT_EQ(g.Box(kIdYMax), (Rect{10, 2, 50, 19}));
+    EXPECT_EQ(g.Box(kIdYMin), (Rect{10, 237, 50, 254}));
+    EXPECT_EQ(g.Box(kIdXMin), (Rect{37, 265, 77, 282}));    // "0" centred on x = 70
+    EXPECT_EQ(g.Box(kIdXMax), (Rect{258, 265, 298, 282}));  // "10" near x = 290, inside the client
+    // Eleven ticks a unit apart on both axes; the numbers 0 and 10 are the boxes'.
+    ASSERT_EQ(g.xTicks.values.size(), 11u);
+    EXPECT_EQ(g.xTickPixels.front(), 70);
+    EXPECT_EQ(g.xTickPixels[5], 180);
+    EXPECT_EQ(g.xTickPixels.back(), 290);
+    EXPECT_EQ(g.yTickPixels[5], 245 - 117);
+    EXPECT_EQ(g.yTickPixels.back(), 10);
+    const std::vector<std::string> texts = Texts(g);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "10"), 0);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "5"), 2);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "1"), 2);
+}
+
+// The Y column and the boxes are as wide as their widest number; nothing is cut.
+TEST(GraphLayout, WideNumbersWidenTheirPlace) {
+    const TextMetrics m;  // 7 pixels a character
+    const AxisLimits l{0.0, 1.0, -1.23456789012345e-100, 1.79769313486231e308};
+    const GraphGeometry g = LayOutGraph(600, 400, l, 0, {}, m);
+    const int yMinText = TextWidth("-1.23456789012345e-100", m);
+    EXPECT_GE(g.Box(kIdYMin).Width(), yMinText + 4);
+    EXPECT_EQ(g.Box(kIdYMax).Width(), g.Box(kIdYMin).Width());
+    EXPECT_GE(g.plot.left, g.Box(kIdYMin).right + 20);
+    for (const GraphText& t : g.texts) {
+        if (t.align != TextAlign::Right) continue;
+        EXPECT_GE(t.x - TextWidth(t.text, m), 0) << t.text;  // Y numbers start inside the client
+    }
+}
+
+// Offset data: the numbers drop the common offset, which shows once at the axis' end.
+TEST(GraphLayout, OffsetMarkerAndTitlesTakeARow) {
+    const AxisLimits l{1.7e9, 1.7002e9, 0.0, 10.0};
+    const GraphGeometry plain = LayOutGraph(600, 400, l, 0, {});
+    EXPECT_EQ(plain.xTicks.marker, "+1.7e9");
+    const std::vector<std::string> texts = Texts(plain);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "+1.7e9"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "100000"), texts.end());
+    EXPECT_EQ(plain.plot.top, 10);
+    EXPECT_LT(plain.plot.bottom, 400 - 55);  // the marker's row
+
+    const GraphGeometry titled = LayOutGraph(600, 400, kTen, 0, {"temperature", "resistance"});
+    EXPECT_GT(titled.plot.top, 10);
+    EXPECT_LT(titled.plot.bottom, 400 - 55);
+    const GraphText& y = titled.texts[titled.texts.size() - 2];
+    const GraphText& x = titled.texts.back();
+    EXPECT_EQ(y.text, "resistance");
+    EXPECT_EQ(y.x, titled.plot.left);
+    EXPECT_LT(y.y + 13, titled.Box(kIdYMax).top + 1);
+    EXPECT_EQ(x.text, "temperature");
+    EXPECT_EQ(x.align, TextAlign::Centre);
+    EXPECT_GE(x.y, titled.Box(kIdXMin).bottom);
+}
+
+// Brackets along the data with a tick for every number; dotted frame and grid on the ticks.
 TEST(GraphLayout, FramePixels) {
     Canvas c(300, 300);
-    const Rect plot = PaintGraphFrame(c, 300, 300, true);
-    EXPECT_EQ(plot, (Rect{70, 10, 290, 245}));
+    const GraphGeometry g = LayOutGraph(300, 300, kTen, 0, {});
+    PaintGraphFrame(c, g, true);
     // Y bracket (50,10)->(60,10)->(60,245)->(50,245): the last end pixel (50,245) is missing.
     EXPECT_EQ(c.GetPixel(50, 10), kBlack);
-    EXPECT_EQ(c.GetPixel(60, 10), kBlack);
     EXPECT_EQ(c.GetPixel(60, 244), kBlack);
-    EXPECT_EQ(c.GetPixel(60, 245), kBlack);
     EXPECT_EQ(c.GetPixel(51, 245), kBlack);
     EXPECT_EQ(c.GetPixel(50, 245), kWhite);
     // X bracket (70,265)->(70,255)->(290,255)->(290,265).
     EXPECT_EQ(c.GetPixel(70, 265), kBlack);
-    EXPECT_EQ(c.GetPixel(70, 255), kBlack);
     EXPECT_EQ(c.GetPixel(290, 255), kBlack);
     EXPECT_EQ(c.GetPixel(290, 264), kBlack);
     EXPECT_EQ(c.GetPixel(290, 265), kWhite);
-    // Middle ticks: (50,127)->(60,127) and (180,265)->(180,255).
-    EXPECT_EQ(c.GetPixel(50, 127), kBlack);
-    EXPECT_EQ(c.GetPixel(59, 127), kBlack);
-    EXPECT_EQ(c.GetPixel(180, 265), kBlack);
-    EXPECT_EQ(c.GetPixel(180, 256), kBlack);
-    EXPECT_EQ(c.GetPixel(180, 255), kBlack);  // on the bracket
-    // Grid: x at 70, 125, 180, 235, 290; y at 10, 68, 127, 186, 245; dotted from each start.
-    for (int x : {70, 125, 180, 235, 290}) {
-        EXPECT_EQ(c.GetPixel(x, 10), kGrey) << x;
-        EXPECT_EQ(c.GetPixel(x, 11), kWhite) << x;
-        EXPECT_EQ(c.GetPixel(x, 12), kGrey) << x;
-        // The vertical leaves out (x, 245); only the bottom horizontal's dots are there, and the
-        // bottom-right corner is the end pixel of both.
-        EXPECT_EQ(c.GetPixel(x, 245), (x - 70) % 2 == 0 && x != 290 ? kGrey : kWhite) << x;
+    // Ticks five pixels long: Y at 245 - 23.5 k, X at 70 + 22 k.
+    for (int py : g.yTickPixels) {
+        EXPECT_EQ(c.GetPixel(55, py), kBlack) << py;
+        EXPECT_EQ(c.GetPixel(54, py), py == 10 || py == 245 ? kBlack : kWhite) << py;
     }
-    for (int y : {10, 68, 127, 186, 245}) {
-        EXPECT_EQ(c.GetPixel(70, y), kGrey) << y;
-        EXPECT_EQ(c.GetPixel(72, y), kGrey) << y;
-        EXPECT_EQ(c.GetPixel(71, y), kWhite) << y;
-        // The horizontal leaves out (290, y); only the right vertical's dots are there.
-        EXPECT_EQ(c.GetPixel(290, y), (y - 10) % 2 == 0 && y != 245 ? kGrey : kWhite) << y;
+    for (int px : g.xTickPixels) {
+        EXPECT_EQ(c.GetPixel(px, 260), kBlack) << px;
+        EXPECT_EQ(c.GetPixel(px, 261), px == 70 || px == 290 ? kBlack : kWhite) << px;
     }
-    EXPECT_EQ(test::CountNonWhite(c, Rect{71, 11, 125, 68}), 0);  // inside a cell
+    // Grid: a dotted vertical on every X tick, from the top.
+    for (int px : g.xTickPixels) {
+        EXPECT_EQ(c.GetPixel(px, 10), kGrey) << px;
+        EXPECT_EQ(c.GetPixel(px, 12), kGrey) << px;
+    }
+    EXPECT_EQ(c.GetPixel(92, 11), kWhite);
+    for (int py : g.yTickPixels) EXPECT_EQ(c.GetPixel(70, py), kGrey) << py;
+    EXPECT_EQ(test::CountNonWhite(c, Rect{71, 11, 92, 33}), 0);  // inside a cell
     // The clip now covers the plot with its bottom row, without its right column.
     EXPECT_EQ(c.ClipRect(), (Rect{70, 10, 290, 246}));
 }
 
 TEST(GraphLayout, NoGridNoFrame) {
     Canvas c(300, 300);
-    PaintGraphFrame(c, 300, 300, false);
+    PaintGraphFrame(c, LayOutGraph(300, 300, kTen, 0, {}), false);
     EXPECT_EQ(test::CountNonWhite(c, Rect{61, 0, 300, 250}), 0);
     EXPECT_GT(test::CountNonWhite(c, Rect{0, 0, 61, 250}), 0);
+}
+
+// The symbols' half-size keeps the data inside the frame; the brackets follow the data.
+TEST(GraphLayout, SymbolMarginInsetsTheData) {
+    const GraphGeometry g = LayOutGraph(300, 300, kTen, 4, {});
+    EXPECT_EQ(g.plot, (Rect{70, 10, 290, 245}));
+    EXPECT_EQ(g.data, (Rect{74, 14, 286, 241}));
+    EXPECT_EQ(g.xTickPixels.front(), 74);
+    EXPECT_EQ(g.xTickPixels.back(), 286);
+    EXPECT_EQ(g.yTickPixels.front(), 241);
+    EXPECT_EQ(g.yTickPixels.back(), 14);
 }
 
 TEST(GraphLayout, TabDecisions) {

@@ -1,3 +1,4 @@
+#include "core/plot/Readout.h"
 #include "core/plot/SelectableXYGraphCore.h"
 
 #include "AsciiCanvas.h"
@@ -8,6 +9,7 @@
 #include <cfloat>
 #include <climits>
 #include <limits>
+#include <vector>
 
 namespace vantrel {
 namespace {
@@ -42,7 +44,7 @@ struct Plot300 : ::testing::Test {
     }
 };
 
-TEST(MapPoint, TruncationAndUnmappableCoordinates) {
+TEST(PlotMapping, TruncationAndUnmappableCoordinates) {
     struct Case {
         double x, y, xMin, yMin, xs, ys;
         bool ok;
@@ -64,7 +66,9 @@ TEST(MapPoint, TruncationAndUnmappableCoordinates) {
     };
     for (const Case& k : cases) {
         int px = 0, py = 0;
-        const bool ok = MapPoint(k.x, k.y, k.xMin, k.yMin, k.xs, k.ys, 245, px, py);
+        const PlotMapping map{AxisMap{k.xMin, k.xs, false, 70, false},
+                              AxisMap{k.yMin, k.ys, false, 245, true}};
+        const bool ok = map.Map(k.x, k.y, px, py);
         EXPECT_EQ(ok, k.ok) << k.x << "," << k.y;
         if (ok && k.ok) {
             EXPECT_EQ(px, k.px) << k.x;
@@ -77,11 +81,12 @@ TEST_F(Plot300, ScalesAndACircleAtTheMappedPixel) {
     const double x[] = {5}, y[] = {5};
     g.AddDataSeries(x, y, 1, kBlue, 1, 3, 0);
     Paint();
-    EXPECT_EQ(g.m_dXScale, 22.0);
-    EXPECT_EQ(g.m_dYScale, 23.5);
+    // The circle's half-size keeps the data 3 pixels inside the plot: 214 x 229 pixels for 10 x 10.
+    EXPECT_DOUBLE_EQ(g.m_dXScale, 21.4);
+    EXPECT_DOUBLE_EQ(g.m_dYScale, 22.9);
     EXPECT_EQ(g.m_rectPlot, kPlot);
     Canvas want(300, 300);
-    PaintGraphFrame(want, 300, 300, false);
+    PaintGraphFrame(want, LayOutGraph(300, 300, AxisLimits{0, 10, 0, 10}, 3, {}), false);
     want.SelectPen(Pen{PenStyle::Solid, kBlue});
     want.Ellipse(Rect{177, 125, 183, 131});
     EXPECT_EQ(test::Ascii(c), test::Ascii(want));
@@ -113,14 +118,29 @@ TEST_F(Plot300, SymbolTypes) {
     EXPECT_EQ(c.GetPixel(183, 128), kWhite);
 }
 
-// The inside test is one pixel larger than the plot; the clip then cuts the symbol.
-TEST_F(Plot300, SymbolOnTheEdgeIsClipped) {
-    const double x[] = {-0.05}, y[] = {5};  // px = 69
-    g.AddDataSeries(x, y, 1, kBlue, 2, 3, 0);
+// A point on a limit is drawn whole: the data keep the largest symbol's half-size inside the
+// frame. Just beyond a limit the inside test (a pixel larger than the data) still lets a symbol
+// through, and the frame's clip cuts it.
+TEST_F(Plot300, WholeSymbolsAtTheLimits) {
+    const double x[] = {0, 10, 0, 10}, y[] = {0, 10, 10, 0};
+    for (int size : {1, 3, 6}) {
+        g.RemoveAllSeries();
+        g.AddDataSeries(x, y, 4, kBlue, 2, size, 0);
+        Paint();
+        EXPECT_EQ(Count(kBlue), 4 * (4 * size - 1)) << size;  // four whole plus signs
+        EXPECT_EQ(CountNonWhite(c, Rect{61, 0, 70, 250}), 0) << size;
+        EXPECT_EQ(CountNonWhite(c, Rect{290, 0, 300, 250}), 0) << size;
+    }
+    const double ox[] = {-0.05}, oy[] = {5};  // px = 73 + trunc(-1.07) = 72
+    g.RemoveAllSeries();
+    g.AddDataSeries(ox, oy, 1, kBlue, 2, 3, 0);
     Paint();
-    EXPECT_EQ(Count(kBlue), 2);  // (70,128) and (71,128) of the horizontal stroke 66..71
     EXPECT_EQ(c.GetPixel(70, 128), kBlue);
-    EXPECT_EQ(c.GetPixel(71, 128), kBlue);
+    EXPECT_EQ(c.GetPixel(69, 128), kWhite);
+    EXPECT_EQ(Count(kBlue), 6 + 5 - 1);  // the horizontal 69..74 loses its first pixel; one shared
+}
+
+TEST_F(Plot300, BottomRowDrawableRightColumnNot) {
     // Bottom row drawable, right column not.
     const double bx[] = {10, 5}, by[] = {5, 0};
     g.RemoveAllSeries();
@@ -180,7 +200,7 @@ TEST_F(Plot300, HostileLimitsAndValues) {
         {5, 5, 0, 10, false},  // equal X limits: every X unmappable
         {0, 10, 3, 3, false},
         {kNaN, 10, 0, 10, false},
-        {-DBL_MAX, DBL_MAX, -DBL_MAX, DBL_MAX, true},  // the span overflows: scale 0, all at one pixel
+        {-DBL_MAX, DBL_MAX, -DBL_MAX, DBL_MAX, true},  // the span overflows: mapped halved
         {0, 1e-300, 0, 1e-300, true},                  // only (0, 0) fits an int
     };
     const double hx[] = {0, 1, 5, 1e308, -1e308}, hy[] = {0, 1, 5, -1e308, 1e308};
@@ -210,7 +230,7 @@ TEST_F(Plot300, PickNearestTiesToTheLaterPoint) {
     int series = -1;
     EXPECT_EQ(g.FindNearestPoint(&series, 180, 128), 1);  // data and fit on the same pixel
     EXPECT_EQ(series, 1);
-    EXPECT_EQ(g.FindNearestPoint(&series, 92, 222), 0);  // data (1,1) -> (92,222)
+    EXPECT_EQ(g.FindNearestPoint(&series, 94, 220), 0);  // data (1,1) -> (94,220)
     EXPECT_EQ(series, 0);
     // Far outside the plot: still the nearest drawn point; (20, 5) is outside and never picked.
     EXPECT_EQ(g.FindNearestPoint(&series, 299, 128), 2);
@@ -218,15 +238,15 @@ TEST_F(Plot300, PickNearestTiesToTheLaterPoint) {
     EXPECT_EQ(g.FindNearestPoint(&series, INT_MIN, INT_MAX), -1);
 }
 
-TEST_F(Plot300, PickUsesTheScalesOfTheLastPaint) {
+TEST_F(Plot300, PickUsesTheMappingOfTheLastPaint) {
     const double x[] = {5}, y[] = {5};
     g.AddDataSeries(x, y, 1, kBlue, 1, 3, 0);
     Paint();
     g.m_dXMax = 20;  // not painted since: the old scale still applies
     int series = -1;
     EXPECT_EQ(g.FindNearestPoint(&series, 180, 128), 0);
-    g.m_dXMin = 10;  // the limits' minimum is read now: (5 - 10) * 22 maps left of the plot
-    EXPECT_EQ(g.FindNearestPoint(&series, 180, 128), -1);
+    g.m_dXMin = 10;  // nor the new minimum: the pick finds what the screen shows
+    EXPECT_EQ(g.FindNearestPoint(&series, 180, 128), 0);
 }
 
 TEST_F(Plot300, EmptyOrHiddenSeriesPickNothing) {
@@ -238,6 +258,40 @@ TEST_F(Plot300, EmptyOrHiddenSeriesPickNothing) {
     Paint();
     EXPECT_EQ(g.FindNearestPoint(&series, 180, 128), -1);
     EXPECT_EQ(Count(kBlue), 0);
+}
+
+}  // namespace
+}  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+// The readout of a picked point, counted from 1, with fit and residual only when a fit is shown.
+TEST(Readout, PickedPointAndPointer) {
+    std::vector<double> x(20), y(20), fit(20);
+    for (int i = 0; i < 20; ++i) x[i] = i, y[i] = 2 * i, fit[i] = 2 * i + 0.5;
+    x[16] = 3.25, y[16] = 8.1, fit[16] = 7.93;
+    RecordingGraph g;
+    EXPECT_EQ(PointReadout(g, 0), "");
+    g.AddDataSeries(x.data(), y.data(), 20, kBlue, 1, 3, 0);
+    EXPECT_EQ(PointReadout(g, 16), "Point 17: X 3.25, Y 8.1");
+    g.AddDataSeries(x.data(), fit.data(), 20, kRed, 0, 3, 1);
+    EXPECT_EQ(PointReadout(g, 16), "Point 17: X 3.25, Y 8.1, fit 7.93, residual 0.17");
+    EXPECT_EQ(PointReadout(g, 20), "");
+    EXPECT_EQ(PointReadout(g, -1), "");
+    x[0] = 1700012345.0;
+    EXPECT_EQ(PointReadout(g, 0), "Point 1: X 1700012345, Y 0, fit 0.5, residual -0.5");
+
+    // The pointer: the digits one pixel of each axis tells apart.
+    struct Case {
+        double x, y, xPixel, yPixel;
+        const char* text;
+    } cases[] = {
+        {5.0, 4.978166, 10.0 / 214, 10.0 / 229, "X 5, Y 4.98"},
+        {1700012345.5, 0.0025, 1000.0, 1e-6, "X 1.700012e+09, Y 0.0025"},
+        {-0.000123456, 123.456, 1e-7, 0.5, "X -0.0001235, Y 123.5"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PointerReadout(c.x, c.y, c.xPixel, c.yPixel), c.text) << c.text;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace vantrel {
@@ -19,33 +20,106 @@ using Calls = std::vector<std::string>;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-TEST(AxisRounding, TwoSignificantDigits) {
+bool Near(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b)); }
+
+// The limits are multiples of a 1/2/5 step just outside the data, which fill >= 60% of the axis.
+TEST(NiceLimits, Table) {
     struct Case {
-        double a, down, up;
+        const char* name;
+        double lo, hi, min, max;
     } cases[] = {
-        {0.0, 0.0, 0.0},
-        {0.53, 0.53, 0.53},
-        {9.71, 9.7, 9.8},
-        {123.4, 120, 130},
-        {-3.456, -3.5, -3.4},
-        {0.0567, 0.05, 0.06},
-        {98765, 98000, 99000},
-        {5.0, 5.0, 5.0},
-        {0.1, 0.1, 0.1},
-        {-0.0567, -0.06, -0.05},
-        {2.0, 2.0, 2.0},
-        // The quotient is taken in doubles: 1e-5 / 1e-6 is a hair above 10, so it rounds up to 11.
-        {1e-5, 1e-5, 1.1e-5},
+        {"typical", 0.53, 9.71, 0, 10},
+        {"offset", 1.7e9, 1.7e9 + 176400, 1.7e9, 1.7002e9},
+        {"span 1e-12", 1.0, 1.0 + 1e-12, 1.0, 1.0 + 1e-12},
+        {"negative", -250, -13, -250, 0},
+        {"across zero", -3.456, 123.4, -20, 140},
+        {"one point", 3.0, 3.0, 2.7, 3.3},
+        {"equal zeros", 0.0, 0.0, -1, 1},
+        {"1e308", 1e308, 1e308, 9e307, 1.1e308},
+        {"1e308 span", -1e308, 1e308, -1e308, 1e308},
+        {"tiny", 1e-300, 3e-300, 1e-300, 3e-300},
     };
     for (const Case& c : cases) {
-        EXPECT_DOUBLE_EQ(RoundLimitDown(c.a), c.down) << c.a;
-        EXPECT_DOUBLE_EQ(RoundLimitUp(c.a), c.up) << c.a;
+        const NiceRange r = NiceLimits(c.lo, c.hi);
+        EXPECT_TRUE(Near(r.min, c.min)) << c.name << " " << r.min;
+        EXPECT_TRUE(Near(r.max, c.max)) << c.name << " " << r.max;
+        EXPECT_LE(r.min, c.lo) << c.name;
+        EXPECT_GE(r.max, c.hi) << c.name;
+        if (c.hi > c.lo) EXPECT_GE((c.hi * 0.5 - c.lo * 0.5) / (r.max * 0.5 - r.min * 0.5), 0.6) << c.name;
+        // The step is 1, 2 or 5 times a power of ten, and the limits are its multiples.
+        const double mantissa = r.step / std::pow(10.0, std::floor(std::log10(r.step)));
+        EXPECT_TRUE(Near(mantissa, 1) || Near(mantissa, 2) || Near(mantissa, 5)) << c.name << " " << r.step;
+        EXPECT_TRUE(Near(r.min / r.step, std::round(r.min / r.step))) << c.name;
     }
-    EXPECT_EQ(std::signbit(RoundLimitDown(-0.0)), false);
-    // Tiny and huge magnitudes never give NaN.
-    EXPECT_EQ(RoundLimitDown(5e-324), 5e-324);
-    EXPECT_FALSE(std::isnan(RoundLimitUp(1e-320)));
-    EXPECT_EQ(RoundLimitUp(1.75e308), kInf);  // the callers clamp it to their bound
+    // The bounds win over the step; the limits never overflow or meet.
+    const NiceRange huge = NiceLimits(-1.75e308, 1.75e308);
+    EXPECT_EQ(huge.min, -DBL_MAX);
+    EXPECT_EQ(huge.max, DBL_MAX);
+    const NiceRange bounded = NiceLimits(0.53, 9.71, 0.5, 9.75);
+    EXPECT_EQ(bounded.min, 0.5);
+    EXPECT_EQ(bounded.max, 9.75);
+    const NiceRange denormal = NiceLimits(5e-324, 5e-324);
+    EXPECT_LT(denormal.min, denormal.max);
+}
+
+// Fill of at least 60% over a sweep of spans and offsets, not only the table's.
+TEST(NiceLimits, FillOverASweep) {
+    for (double span = 1e-3; span < 1e4; span *= 1.37)
+        for (double lo : {-1e6, -7.3, 0.0, 0.11, 4.2e3, 1.7e9}) {
+            const NiceRange r = NiceLimits(lo, lo + span);
+            EXPECT_GE(span / (r.max - r.min), 0.6 * (1 - 1e-6)) << lo << " " << span;
+            EXPECT_LE(r.min, lo);
+            EXPECT_GE(r.max, lo + span);
+        }
+}
+
+// Numbers as short as keeps neighbours apart; long ones lose a common offset or power of ten.
+TEST(AxisTicks, LabelsAndMarkers) {
+    struct Case {
+        double min, max;
+        std::vector<std::string> labels;
+        std::string marker;
+    } cases[] = {
+        {0, 10, {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}, ""},
+        {-1, 1, {"-1", "-0.8", "-0.6", "-0.4", "-0.2", "0", "0.2", "0.4", "0.6", "0.8", "1"}, ""},
+        {0,
+         100000,
+         {"0", "10000", "20000", "30000", "40000", "50000", "60000", "70000", "80000", "90000", "100000"},
+         ""},
+        {1.7e9,
+         1.7002e9,
+         {"0", "20000", "40000", "60000", "80000", "100000", "120000", "140000", "160000", "180000",
+          "200000"},
+         "+1.7e9"},
+        {-1.7002e9,
+         -1.7e9,
+         {"-200000", "-180000", "-160000", "-140000", "-120000", "-100000", "-80000", "-60000", "-40000",
+          "-20000", "0"},
+         "-1.7e9"},
+        {0,
+         5e-9,
+         {"0", "5e-10", "1e-9", "1.5e-9", "2e-9", "2.5e-9", "3e-9", "3.5e-9", "4e-9", "4.5e-9", "5e-9"},
+         ""},
+        {1.0, 1.0 + 1e-12, {"0", "0.2", "0.4", "0.6", "0.8", "1"}, "\u00D71e-12 +1"},
+        {2e20, 6e20, {"2e20", "2.5e20", "3e20", "3.5e20", "4e20", "4.5e20", "5e20", "5.5e20", "6e20"}, ""},
+        {1234.5678,
+         1234.5679,
+         {"0", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9", "1"},
+         "\u00D71e-4 +1234.5678"},
+    };
+    for (const Case& c : cases) {
+        const AxisTicks t = MakeTicks(c.min, c.max);
+        EXPECT_EQ(t.labels, c.labels) << c.min << " " << c.max;
+        EXPECT_EQ(t.marker, c.marker) << c.min << " " << c.max;
+        EXPECT_GE(t.values.size(), 5u) << c.min;
+        EXPECT_LE(t.values.size(), 11u);
+    }
+    // Coarser steps give fewer ticks, still on the same kind of step.
+    EXPECT_EQ(MakeTicks(0, 10, 1).labels, (std::vector<std::string>{"0", "2", "4", "6", "8", "10"}));
+    EXPECT_TRUE(MakeTicks(5, 5).values.empty());
+    EXPECT_EQ(ShortNumber(1.7e9), "1.7e9");
+    EXPECT_EQ(ShortNumber(0.1), "0.1");
+    EXPECT_EQ(ShortNumber(-0.0), "0");
 }
 
 TEST(SeriesList, AddRemoveAndIndexing) {
@@ -89,20 +163,20 @@ struct ScaleCase {
 
 TEST(AutoScale, BothAxesFromTheData) {
     const ScaleCase cases[] = {
-        {"typical", {0.53, 5, 9.71}, {-3.456, 0, 123.4}, 0.53, 9.8, -3.5, 130},
-        {"constant X widens upwards", {5, 5, 5}, {1, 2, 3}, 5.0, 5.01, 1, 3},
-        {"constant Y widens both ways", {1, 2, 3}, {2, 2, 2}, 1, 3, 1.9999999999, 2.0000000001},
-        {"zero stays zero", {0, 98765}, {0, 1}, 0, 99000, 0, 1},
-        {"one point", {2.5}, {-7}, 2.5, 2.51, -7.0000000001, -6.9999999999},
+        {"typical", {0.53, 5, 9.71}, {-3.456, 0, 123.4}, 0, 10, -20, 140},
+        {"constant X", {5, 5, 5}, {1, 2, 3}, 4.4, 5.6, 1, 3},
+        {"constant Y", {1, 2, 3}, {2, 2, 2}, 1, 3, 1.8, 2.2},
+        {"zero stays zero", {0, 98765}, {0, 1}, 0, 100000, 0, 1},
+        {"one point", {2.5}, {-7}, 2.2, 2.8, -7.8, -6.2},
     };
     for (const ScaleCase& c : cases) {
         RecordingGraph g;
         g.m_bAutoScaleX = g.m_bAutoScaleY = true;
         g.AddDataSeries(c.x.data(), c.y.data(), static_cast<int>(c.x.size()), 0, 1, 3, 0);
-        EXPECT_DOUBLE_EQ(g.m_dXMin, c.xMin) << c.name;
-        EXPECT_DOUBLE_EQ(g.m_dXMax, c.xMax) << c.name;
-        EXPECT_DOUBLE_EQ(g.m_dYMin, c.yMin) << c.name;
-        EXPECT_DOUBLE_EQ(g.m_dYMax, c.yMax) << c.name;
+        EXPECT_TRUE(Near(g.m_dXMin, c.xMin)) << c.name << " " << g.m_dXMin;
+        EXPECT_TRUE(Near(g.m_dXMax, c.xMax)) << c.name << " " << g.m_dXMax;
+        EXPECT_TRUE(Near(g.m_dYMin, c.yMin)) << c.name << " " << g.m_dYMin;
+        EXPECT_TRUE(Near(g.m_dYMax, c.yMax)) << c.name << " " << g.m_dYMax;
     }
 }
 
@@ -142,7 +216,7 @@ TEST(AutoScale, FitSeriesCountsForBothAxes) {
     g.AddDataSeries(x, y, 3, 0, 1, 3, 0);
     g.AddDataSeries(x, fit, 3, 0, 0, 3, 1);
     EXPECT_DOUBLE_EQ(g.m_dYMin, 0.5);
-    EXPECT_DOUBLE_EQ(g.m_dYMax, 3.7);
+    EXPECT_DOUBLE_EQ(g.m_dYMax, 4);
     g.calls.clear();
     g.RemoveSecondSeries();
     EXPECT_DOUBLE_EQ(g.m_dYMin, 1);
@@ -171,8 +245,8 @@ TEST(AutoScale, YOverTheVisibleXRange) {
     h.m_dXMin = 0, h.m_dXMax = 4;
     h.AddDataSeries(xs, ys, 3, 0, 1, 3, 0);
     h.AutoScaleY();
-    EXPECT_DOUBLE_EQ(h.m_dYMin, 1 - 1e-10);
-    EXPECT_DOUBLE_EQ(h.m_dYMax, 1 + 1e-10);
+    EXPECT_TRUE(Near(h.m_dYMin, 0.9));
+    EXPECT_TRUE(Near(h.m_dYMax, 1.1));
 }
 
 TEST(AutoScale, KillFocusWithoutXChangeDoesNotRescale) {

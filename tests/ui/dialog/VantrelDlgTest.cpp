@@ -4,6 +4,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDropEvent>
+#include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -11,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +30,7 @@
 #include "ui/colour/ClrButton.h"
 #include "ui/dialog/VantrelDlg.h"
 #include "ui/dialog/VantrelDlgTemplate.h"
+#include "ui/graph/GraphReadout.h"
 #include "ui/graph/SelectableXYGraph.h"
 
 namespace {
@@ -59,6 +63,7 @@ class DialogTest : public ::testing::Test {
     QAbstractButton* Button(int id) const { return qobject_cast<QAbstractButton*>(dlg->GetDlgItem(id)); }
     QPlainTextEdit* Results() const { return qobject_cast<QPlainTextEdit*>(dlg->GetDlgItem(IDC_RESULTS)); }
     CSelectableXYGraph& Graph() const { return *dlg->m_pGraph; }
+    CGraphReadout& Readout() const { return *dlg->m_pReadout; }
     int SeriesCount() const { return Graph().m_series.GetSize(); }
 
     void Click(int id) { Button(id)->click(); }
@@ -636,6 +641,81 @@ TEST_F(DialogTest, CopyGraphPutsTheGraphWindowsPicture) {
     EXPECT_EQ(platform.clipboardImageOut.size(), Graph().size());
 }
 
+// Save graph: PNG or SVG by the name's extension, the window's own picture; anything else is
+// refused with a message and writes nothing.
+TEST_F(DialogTest, SaveGraphByExtension) {
+    LoadPoints(kTenPoints);
+    const std::string png = dir.filePath("graph.png").toStdString();
+    platform.saveAnswers.push_back(png);
+    Click(IDC_SAVEGRAPH);
+    EXPECT_STREQ(platform.lastSaveOptions.filter, strings::kSaveGraphFilter);
+    EXPECT_STREQ(platform.lastSaveOptions.defaultExtension, "png");
+    const QImage saved(QString::fromStdString(png), "PNG");
+    ASSERT_EQ(saved.size(), Graph().size());
+    Click(IDC_COPYGRAPH);
+    EXPECT_EQ(saved, platform.clipboardImageOut.convertToFormat(saved.format()));
+
+    const std::string svg = dir.filePath("graph.svg").toStdString();
+    platform.saveAnswers.push_back(svg);
+    Click(IDC_SAVEGRAPH);
+    EXPECT_NE(ReadFile(svg).find("<svg"), std::string::npos);
+    EXPECT_TRUE(platform.messages.empty());
+
+    const std::string gif = dir.filePath("graph.gif").toStdString();
+    platform.saveAnswers.push_back(gif);
+    Click(IDC_SAVEGRAPH);
+    EXPECT_EQ(platform.Texts(), (std::vector<std::string>{strings::kPictureBadExtension}));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(gif)));
+}
+
+// Zooming with the wheel unticks both AutoScl boxes and leaves the limits typed-in; Home (away
+// from an edit box) ticks them again and scales automatically.
+TEST_F(DialogTest, ZoomUnticksAutoScaleAndHomeRestoresIt) {
+    LoadPoints(kTenPoints);
+    const vantrel::AxisLimits automatic = Graph().Limits();
+    const QPointF at(Graph().width() / 2.0, Graph().height() / 2.0);
+    QWheelEvent wheel(at, Graph().mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&Graph(), &wheel);
+    QApplication::processEvents();
+    EXPECT_FALSE(Button(IDC_AUTOX)->isChecked());
+    EXPECT_FALSE(Button(IDC_AUTOY)->isChecked());
+    EXPECT_FALSE(dlg->m_bAutoX || dlg->m_bAutoY);
+    EXPECT_LT(Graph().m_dXMax - Graph().m_dXMin, automatic.xMax - automatic.xMin);
+    // The dialog's own reading of its boxes keeps the graph as it is.
+    Click(IDC_GRID);
+    EXPECT_FALSE(Graph().m_bAutoScaleX || Graph().m_bAutoScaleY);
+
+    Button(IDC_FIT)->setFocus();
+    QTest::keyClick(dlg->windowHandle(), Qt::Key_Home);
+    QApplication::processEvents();
+    EXPECT_TRUE(Button(IDC_AUTOX)->isChecked());
+    EXPECT_TRUE(Button(IDC_AUTOY)->isChecked());
+    EXPECT_EQ(Graph().Limits(), automatic);
+}
+
+// A header line of two words names the axes; anything else leaves them without titles.
+TEST_F(DialogTest, AxisTitlesFromTheHeader) {
+    struct Case {
+        const char* content;
+        vantrel::AxisTitles titles;
+    } cases[] = {
+        {"temperature resistance\n1 2\n2 3\n", {"temperature", "resistance"}},
+        {"a comment line\ntime  volts \r\n1 2\n2 3\n", {"time", "volts"}},
+        {"one two three\n1 2\n2 3\n", {}},
+        {"1 2\n2 3\n", {}},
+    };
+    for (const Case& c : cases) {
+        LoadPoints(c.content);
+        EXPECT_EQ(Graph().m_titles.x, c.titles.x) << c.content;
+        EXPECT_EQ(Graph().m_titles.y, c.titles.y) << c.content;
+    }
+    platform.clipboardIn = ClipboardText{ClipboardRead::Text, "depth pressure\n1 2\n2 3\n"};
+    Click(IDC_PASTE);
+    EXPECT_EQ(Graph().m_titles.x, "depth");
+    EXPECT_EQ(Graph().m_titles.y, "pressure");
+}
+
 // ---- Window ------------------------------------------------------------------------------------
 
 TEST_F(DialogTest, GraphFillsTheWindowRightOfSource) {
@@ -643,15 +723,17 @@ TEST_F(DialogTest, GraphFillsTheWindowRightOfSource) {
         dlg->resize(size);
         QApplication::processEvents();
         const int left = dlg->GetDlgItem(IDC_SOURCE)->geometry().right() + 1 + 10;
-        EXPECT_EQ(Graph().geometry(), QRect(left, 10, size.width() - 10 - left, size.height() - 20))
+        // The readout strip (18 pixels) runs under the graph, as wide as it.
+        EXPECT_EQ(Graph().geometry(), QRect(left, 10, size.width() - 10 - left, size.height() - 20 - 18))
             << size.width();
+        EXPECT_EQ(Readout().geometry(), QRect(left, size.height() - 10 - 18, size.width() - 10 - left, 18));
     }
 }
 
 // The graph is the last stop of the window's tab order: Tab enters it at its first limit box,
 // Shift+Tab from the control after it (OK, as the order wraps) at its last.
 TEST_F(DialogTest, TabEntersTheGraphFromBothSides) {
-    Button(IDC_SAVE)->setFocus();
+    Button(IDC_SAVEGRAPH)->setFocus();
     QTest::keyClick(dlg->windowHandle(), Qt::Key_Tab);
     QApplication::processEvents();
     ASSERT_NE(QApplication::focusWidget(), nullptr);

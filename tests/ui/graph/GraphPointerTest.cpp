@@ -9,9 +9,14 @@
 
 namespace {
 
-// Client area 300 x 300 with limits 0 to 10: the plot is (70, 10, 290, 245), 22 pixels per unit in X,
-// 23.5 in Y. Widget pixels are client pixels + 1 for the border.
+// Client area 300 x 300 with limits 0 to 10: the plot is (70, 10, 290, 245); with circles of
+// half-size 3 the data keep 3 pixels inside it, (73, 13, 287, 242). Widget pixels are client
+// pixels + 1 for the border.
 QPoint WidgetPixel(int clientX, int clientY) { return QPoint(clientX + 1, clientY + 1); }
+
+// The pointer's position in data units at a client pixel, for a symbol margin m.
+float CursorX(int x, int m) { return static_cast<float>(10.0 * (x - 70 - m) / (220 - 2 * m)); }
+float CursorY(int y, int m) { return static_cast<float>(10.0 * (245 - m - y) / (235 - 2 * m)); }
 
 const double kDataX[] = {1, 5, 9};
 const double kDataY[] = {1, 5, 9};
@@ -72,30 +77,31 @@ TEST_P(GraphPickTest, ClickReportsNearestPointThenPositionThenButton) {
 
 const std::vector<int> kAll = {WM_GRAPH_POINTPICKED, WM_GRAPH_CURSORPOS, WM_GRAPH_LBUTTONDOWN};
 const std::vector<int> kNoPick = {WM_GRAPH_CURSORPOS, WM_GRAPH_LBUTTONDOWN};
-// y pixel 128 lies (245 - 128) / 23.5 units above the bottom.
-constexpr float kY128 = static_cast<float>(10.0 * (245 - 128) / 235);
 
 INSTANTIATE_TEST_SUITE_P(
     Clicks, GraphPickTest,
     ::testing::Values(
-        // (5, 5) maps to (180, 128).
-        PickCase{"OnDataPoint", true, false, false, {180, 128}, kAll, 1, 0, 5.0f, kY128},
-        PickCase{"NearDataPoint",
-                 true,
-                 false,
-                 false,
-                 {183, 126},
-                 kAll,
-                 1,
-                 0,
-                 static_cast<float>(10.0 * 113 / 220),
-                 static_cast<float>(10.0 * 119 / 235)},
+        // (5, 5) maps to (73 + trunc(107), 242 - trunc(114.5)) = (180, 128).
+        PickCase{"OnDataPoint", true, false, false, {180, 128}, kAll, 1, 0, CursorX(180, 3), CursorY(128, 3)},
+        PickCase{
+            "NearDataPoint", true, false, false, {183, 126}, kAll, 1, 0, CursorX(183, 3), CursorY(126, 3)},
         // Data and fit share the pixel: the later series wins.
-        PickCase{"OnSharedPoint", true, true, false, {180, 128}, kAll, 1, 1, 5.0f, kY128},
-        PickCase{"EmptyGraph", false, false, false, {180, 128}, kNoPick, 0, 0, 5.0f, kY128},
-        PickCase{"AllPointsOutsideLimits", false, false, true, {180, 128}, kNoPick, 0, 0, 5.0f, kY128},
+        PickCase{
+            "OnSharedPoint", true, true, false, {180, 128}, kAll, 1, 1, CursorX(180, 3), CursorY(128, 3)},
+        // No symbols: the data fill the plot.
+        PickCase{"EmptyGraph", false, false, false, {180, 128}, kNoPick, 0, 0, 5.0f, CursorY(128, 0)},
+        PickCase{"AllPointsOutsideLimits",
+                 false,
+                 false,
+                 true,
+                 {180, 128},
+                 kNoPick,
+                 0,
+                 0,
+                 CursorX(180, 3),
+                 CursorY(128, 3)},
         // Left of and below the plot: the position is clamped to the limits, the nearest point is
-        // still found however far away, (1, 1) at pixel (92, 222).
+        // still found however far away, (1, 1) at pixel (94, 220).
         PickCase{"OutsidePlot", true, false, true, {20, 290}, kAll, 0, 0, 0.0f, 0.0f}),
     [](const ::testing::TestParamInfo<PickCase>& info) { return std::string(info.param.name); });
 
