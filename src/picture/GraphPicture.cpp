@@ -301,8 +301,10 @@ std::optional<std::string> EncodeGraphPicture(GraphCore& graph, int w, int h, co
     return std::nullopt;
 }
 
-SaveOutcome SaveGraphPicture(GraphCore& graph, int w, int h, const std::string& path, const LimitTexts* boxTexts) {
-    if (PictureFormatOf(path) == PictureFormat::Unknown) return SaveOutcome{false, strings::kPictureBadExtension};
+SaveOutcome SaveGraphPicture(GraphCore& graph, int w, int h, const std::string& path,
+                             const LimitTexts* boxTexts) {
+    if (PictureFormatOf(path) == PictureFormat::Unknown)
+        return SaveOutcome{false, strings::kPictureBadExtension};
     const std::optional<std::string> bytes = EncodeGraphPicture(graph, w, h, path, boxTexts);
     if (!bytes) return SaveOutcome{false, strings::kCouldntWriteFile};
     return SaveBytes(path, *bytes);

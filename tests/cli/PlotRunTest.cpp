@@ -137,13 +137,16 @@ TEST_F(PlotRun, PictureFailuresAreReportedAndLeaveTheOldPicture) {
     const std::string old = Png("old.png");
     const std::string fifo = Png("fifo.png");
     ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    // The picture's name must end in .png or .svg: a link so named stands for the full device.
+    const std::string full = Png("full.png");
+    fs::create_symlink("/dev/full", full);
     const struct {
         std::string args;
         std::string shellSetUp;
         std::string message;
     } cases[] = {
-        {"--plot /dev/full", "", "Couldn't write file\n"},
-        {"--plot-only --plot /dev/full", "", "Couldn't write file\n"},
+        {"--plot " + full, "", "Couldn't write file\n"},
+        {"--plot-only --plot " + full, "", "Couldn't write file\n"},
         {"--plot " + fifo, "", "Couldn't open file: nothing is reading from this pipe\n"},
         // A file-size limit of one block stops the PNG part way (the signal ignored, as a write
         // error is reported instead).
@@ -163,7 +166,7 @@ TEST_F(PlotRun, PictureFailuresAreReportedAndLeaveTheOldPicture) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"fifo.png", "old.png", "stderr", "stdout"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"fifo.png", "full.png", "old.png", "stderr", "stdout"}));
 }
 
 }  // namespace

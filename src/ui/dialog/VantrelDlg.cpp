@@ -361,9 +361,9 @@ BOOL CVantrelDlg::ApplyLoad(vantrel::LoadOutcome& outcome) {
     const std::vector<vantrel::UserMessage> messages = outcome.messages;
     // The series borrow the arrays about to be replaced: remove them first.
     m_pGraph->RemoveAllSeries();
-    m_pGraph->m_titles = loaded ? vantrel::TitlesFromColumnNames(outcome.columnNames, outcome.xColumn,
-                                                                  outcome.yColumn)
-                                : vantrel::AxisTitles{};
+    m_pGraph->m_titles =
+        loaded ? vantrel::TitlesFromColumnNames(outcome.columnNames, outcome.xColumn, outcome.yColumn)
+               : vantrel::AxisTitles{};
     if (m_pReadout) m_pReadout->ClearPoint();
     m_fitState.ApplyLoad(outcome);
     if (loaded) {
