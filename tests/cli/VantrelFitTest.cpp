@@ -2,9 +2,11 @@
 // output, standard error and the exit status out.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -436,6 +438,61 @@ TEST_F(VantrelFit, SeveralFilesAsJsonLinesNamingTheirFile) {
         expected += "{\"file\":\"" + file + "\"," + single.substr(1);
     }
     EXPECT_EQ(expected, run.out);
+}
+
+TEST_F(VantrelFit, AMillionPointsEndToEnd) {
+    const std::string path = m_folder + "/million.csv";
+    {
+        std::ofstream file(path);
+        file << "t,v\n";
+        for (int i = 0; i < 1000000; ++i) file << i << ',' << 2 * i + 1 << '\n';
+    }
+    const ProgramRun run = Execute({"--mode", "polynomial", "--robust", "0", path});
+    EXPECT_EQ(0, run.status);
+    EXPECT_EQ("", run.err);
+    EXPECT_EQ(1000000, std::count(run.out.begin(), run.out.end(), '\n'));
+    EXPECT_EQ(0u, run.out.rfind("0.000000\t1.000000\t", 0));
+    EXPECT_NE(std::string::npos, run.out.find("\n999999.000000\t1999999.000000\t"));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VANTREL_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VANTREL_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// More points than memory holds: a message and status 1, never an uncaught exception.
+TEST_F(VantrelFit, PointsBeyondMemoryAreRefusedWithAMessage) {
+#ifdef VANTREL_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limit leaves";
+#else
+    const std::string input = m_folder + "/many.txt";
+    {
+        std::ofstream file(input);
+        for (int i = 0; i < 12000000; ++i) file << "1 2\n";
+    }
+    const std::string errPath = m_folder + "/err";
+    const pid_t child = fork();
+    if (child == 0) {
+        const rlimit limit{200u << 20, 200u << 20};
+        setrlimit(RLIMIT_AS, &limit);
+        const int in = open(input.c_str(), O_RDONLY);
+        const int null = open("/dev/null", O_WRONLY);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(in, 0);
+        dup2(null, 1);
+        dup2(err, 2);
+        execl(VANTREL_FIT_PROGRAM, VANTREL_FIT_PROGRAM, nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(1, WEXITSTATUS(status));
+    EXPECT_EQ(std::string(strings::kNoMemoryForPoints) + "\n", ReadFile(errPath));
+#endif
 }
 
 TEST_F(VantrelFit, OutputDirectorySavesEachFile) {
