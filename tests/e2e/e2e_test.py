@@ -397,15 +397,16 @@ def case_refused_limit(ctx):
 
     start = plot()
     app.click(1375)
-    app.type_into(102, "20")
+    # The sample and its fit scale Y from -5 to 20.
+    app.type_into(102, "25")
     app.xdotool("key", "Tab")
-    close_message(app, "Please enter a number between -1.79769313486232e+308 and 18.")
+    close_message(app, "Please enter a number between -1.79769313486232e+308 and 20.")
     wait_for("the graph as it was before the refused limit", lambda: plot().pixels == start.pixels)
     # The focus is back on Y min, its stored value selected: typing replaces it.
     app.xdotool("type", "--delay", "10", "5")
     app.xdotool("key", "Tab")
     changed("the graph to take Y min 5", plot, start)
-    if "Please enter a number between" in app.logged().split("and 18.", 1)[1]:
+    if "Please enter a number between" in app.logged().split("and 20.", 1)[1]:
         raise Failure("the valid Y min was refused")
     app.click(1375)  # Y follows the data again
     wait_for("the graph scaled to the data again", lambda: plot().pixels == start.pixels)
