@@ -164,7 +164,7 @@ InputRun RunInput(const FitOptions& options, const FitParameters& parameters, co
             text = StatisticsText(*outcome.statistics, lineEnd);
         } else if (options.coefficients) {
             text = ValueLines(static_cast<int>(outcome.coefficients.size()), outcome.coefficients.data(),
-                              lineEnd, style);
+                              lineEnd, options.precise ? NumberStyle::Precise : NumberStyle::Coefficient);
         } else {
             text = ResultsText(n, loaded.x.data(), loaded.y.data(), fitted.data(), lineEnd, style);
         }

@@ -103,7 +103,12 @@ const Case kCases[] = {
     {"StandardInput", kPolynomialLine, kLine, kLineFit, "", 0},
     {"DashIsStandardInput", With(kPolynomialLine, {"-"}), kLine, kLineFit, "", 0},
     {"EqualsForm", {"--mode=polynomial", "--robust=0", "--degree=1"}, kLine, kLineFit, "", 0},
-    {"Coefficients", With(kPolynomialLine, {"--coefficients"}), kLine, "1.000000\n2.000000\n", "", 0},
+    {"Coefficients", With(kPolynomialLine, {"--coefficients"}), kLine, "1\n2\n", "", 0},
+    // "%.10g": a coefficient far below 5e-7 is not printed as zero; --precise keeps "%.17g".
+    {"SmallCoefficient", With(kPolynomialLine, {"--coefficients"}), "0 0\n1 1e-9\n2 2e-9\n", "0\n1e-09\n", "",
+     0},
+    {"PreciseCoefficients", With(kPolynomialLine, {"--coefficients", "--precise"}), "0 0.1\n1 0.1\n",
+     "0.10000000000000001\n0\n", "", 0},
     {"Precise",
      {"--mode", "polynomial", "--degree", "0", "--robust", "0", "--precise"},
      "0.1 1\n0.2 2\n0.3 3\n",

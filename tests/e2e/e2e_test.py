@@ -416,6 +416,16 @@ def case_paste(ctx):
     app, clipboard = ctx["app"], ctx["clipboard"]
     text = "time\tlevel\n\n0 1.1\n1 3.1\n2 4.9\n3 7.2\n4 8.8\n5 30.3\n6 13.1\n"
     items_before = app.grab(1005).pixels  # 45 points of the sample
+    # Refused text first: the message, and the 45 points, the fit and the graph stay as they were.
+    graph_before = app.grab("GraphWnd").pixels
+    shown_before = copy_text(app, clipboard)
+    clipboard.write("0 1\n1 2\n2 3\nfoo bar\n")
+    app.click(1001)
+    close_message(app, "Line 4: column 1 is not a number.")
+    wait_for("the graph as it was before the refused paste", lambda: app.grab("GraphWnd").pixels == graph_before)
+    if app.grab(1005).pixels != items_before:
+        raise Failure('"Items: " changed with a refused paste')
+    same_text("Copy text after a refused paste", copy_text(app, clipboard), shown_before)
     clipboard.write(text)
     app.click(1001)
     pairs = [float(t) for t in text.split()[2:]]

@@ -65,13 +65,14 @@ std::optional<std::string> FitRefusal(const FitParameters& parameters, int n) {
         return RangeMessage(kHalfWindowRange);
     if (n <= 0) return std::string(strings::kNoPointsLoaded);
     if (!parameters.IsPolynomial() && WindowLength(parameters.nHalfWindow) > n)
-        return FormatMessage(strings::kSmoothingNeedsPoints, WindowLength(parameters.nHalfWindow),
-                             parameters.nHalfWindow, n);
+        return FormatMessage(n == 1 ? strings::kSmoothingNeedsPointsOne : strings::kSmoothingNeedsPoints,
+                             WindowLength(parameters.nHalfWindow), parameters.nHalfWindow, n);
     return std::nullopt;
 }
 
 std::string CoefficientText(const std::vector<double>& coefficients) {
-    return ValueLines(static_cast<int>(coefficients.size()), coefficients.data(), LineEnd::CrLf);
+    return ValueLines(static_cast<int>(coefficients.size()), coefficients.data(), LineEnd::CrLf,
+                      NumberStyle::Coefficient);
 }
 
 namespace {

@@ -3,16 +3,13 @@
 namespace vantrel {
 
 bool FitState::ApplyLoad(LoadOutcome& outcome) {
-    if (outcome.status == LoadStatus::Unchanged) return false;
+    // Only a load that succeeds replaces anything: a refused one may come after points that exist
+    // nowhere else (pasted ones).
+    if (outcome.status != LoadStatus::Loaded) return false;
     m_bFitShown = false;
     m_fit.clear();
-    if (outcome.status == LoadStatus::Loaded) {
-        m_x = std::move(outcome.x);
-        m_y = std::move(outcome.y);
-    } else {
-        m_x.clear();
-        m_y.clear();
-    }
+    m_x = std::move(outcome.x);
+    m_y = std::move(outcome.y);
     return true;
 }
 

@@ -26,9 +26,9 @@ class FitState {
     const double* YValues() const { return m_y.empty() ? nullptr : m_y.data(); }
     const double* FitValues() const { return m_fit.empty() ? nullptr : m_fit.data(); }
 
-    // A load or paste ended. Loaded: the new points replace the old, no fit shown. Failed: no
-    // points, no fit shown. Unchanged: nothing changes. Returns true when the graph's series
-    // must all be removed first (every status but Unchanged).
+    // A load or paste ended. Loaded: the new points replace the old, no fit shown. Failed or
+    // Unchanged: nothing changes, points and fit stay. Returns true when the points were replaced
+    // (the graph's series must all be removed first).
     bool ApplyLoad(LoadOutcome& outcome);
 
     // Fit command, after the parameters were read and validated. Returns the refusal to show

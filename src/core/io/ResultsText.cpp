@@ -11,6 +11,7 @@ namespace {
 constexpr int kFixedDecimals = 6;            // "%lf"
 constexpr int kPreciseDigits = 17;           // "%.17g"
 constexpr int kShortDigits = 6;              // "%.6g"
+constexpr int kCoefficientDigits = 10;       // "%.10g"
 constexpr std::size_t kMaxValueChars = 400;  // 1e308 in fixed notation is 309 digits + 7
 
 }  // namespace
@@ -27,11 +28,13 @@ void AppendValue(std::string& out, double value, NumberStyle style) {
         return;
     }
     char buffer[kMaxValueChars];
+    const int digits = style == NumberStyle::Precise       ? kPreciseDigits
+                       : style == NumberStyle::Coefficient ? kCoefficientDigits
+                                                           : kShortDigits;
     const std::to_chars_result result =
         style == NumberStyle::Fixed
             ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, kFixedDecimals)
-            : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general,
-                            style == NumberStyle::Precise ? kPreciseDigits : kShortDigits);
+            : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
     out.append(buffer, result.ptr);
 }
 

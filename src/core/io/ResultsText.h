@@ -9,9 +9,10 @@ namespace vantrel {
 enum class LineEnd { CrLf, Lf };  // CrLf for files, Lf for the clipboard and standard output
 
 enum class NumberStyle {
-    Fixed,    // "%lf": fixed notation, six decimals
-    Precise,  // "%.17g": enough digits to read the same double back
-    Short,    // "%.6g": the figures of the Statistics box
+    Fixed,        // "%lf": fixed notation, six decimals
+    Precise,      // "%.17g": enough digits to read the same double back
+    Short,        // "%.6g": the figures of the Statistics box
+    Coefficient,  // "%.10g": polynomial coefficients, small ones included (never shown as zero)
 };
 
 // One value in the C locale whatever the process locale; NaN prints as "nan" (never "-nan"),

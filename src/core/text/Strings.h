@@ -20,6 +20,8 @@ inline constexpr const char* kEnterNumberRange = "Please enter a number between 
 inline constexpr const char* kNoPointsLoaded = "No points are loaded: load a file or paste points first.";
 inline constexpr const char* kSmoothingNeedsPoints =
     "Smoothing needs at least %d points for half-window %d, but only %d are loaded.";
+inline constexpr const char* kSmoothingNeedsPointsOne =
+    "Smoothing needs at least %d points for half-window %d, but only %d is loaded.";
 inline constexpr const char* kValuesNotComputed = "%d of %d fitted values could not be computed.";
 inline constexpr const char* kPolynomialSingular =
     "The least-squares system is singular: too few distinct X values for this degree.";

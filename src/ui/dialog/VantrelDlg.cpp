@@ -353,11 +353,11 @@ void CVantrelDlg::OnPaste() {
 }
 
 BOOL CVantrelDlg::ApplyLoad(vantrel::LoadOutcome& outcome) {
-    if (outcome.status == vantrel::LoadStatus::Unchanged) {
+    if (outcome.status != vantrel::LoadStatus::Loaded) {
+        // A refused load or paste leaves points, fit, graph, limits and results as they were.
         ShowMessages(outcome.messages);
         return FALSE;
     }
-    const bool loaded = outcome.status == vantrel::LoadStatus::Loaded;
     const std::vector<vantrel::UserMessage> messages = outcome.messages;
     // The series borrow the arrays about to be replaced: remove them first.
     m_pGraph->RemoveAllSeries();
@@ -366,15 +366,14 @@ BOOL CVantrelDlg::ApplyLoad(vantrel::LoadOutcome& outcome) {
                : vantrel::AxisTitles{};
     if (m_pReadout) m_pReadout->ClearPoint();
     m_fitState.ApplyLoad(outcome);
-    if (loaded) {
-        m_pGraph->AddDataSeries(m_fitState.XValues(), m_fitState.YValues(), m_fitState.Items(), m_crData,
-                                m_nDataSymbolType, m_nDataSymbolSize, m_bDataLine);
-    }
+    m_pGraph->AddDataSeries(m_fitState.XValues(), m_fitState.YValues(), m_fitState.Items(), m_crData,
+                            m_nDataSymbolType, m_nDataSymbolSize, m_bDataLine);
     m_nItems = m_fitState.Items();
+    m_strResults.clear();  // the coefficients of the old points' fit
     UpdateData(FALSE);
     RepaintGraph();
     ShowMessages(messages);
-    return loaded ? TRUE : FALSE;
+    return TRUE;
 }
 
 void CVantrelDlg::OnSave() {

@@ -99,6 +99,8 @@ TEST(FitRefusal, NoPointsAndTooFewForTheWindow) {
     EXPECT_EQ(strings::kNoPointsLoaded, FitRefusal(smooth, 0).value());
     EXPECT_EQ("Smoothing needs at least 7 points for half-window 3, but only 6 are loaded.",
               FitRefusal(smooth, 6).value());
+    EXPECT_EQ("Smoothing needs at least 7 points for half-window 3, but only 1 is loaded.",
+              FitRefusal(smooth, 1).value());
     EXPECT_FALSE(FitRefusal(smooth, 7).has_value());
     smooth.nHalfWindow = 5000;
     EXPECT_EQ("Smoothing needs at least 10001 points for half-window 5000, but only 9999 are loaded.",
@@ -192,12 +194,12 @@ TEST(RunFit, PolynomialCoefficientText) {
     }
     std::vector<double> fitted(10);
     const FitOutcome quadratic = RunFit({1, 2, 3, 0}, 10, x.data(), y.data(), fitted.data());
-    EXPECT_EQ("1.000000\r\n2.000000\r\n-0.500000\r\n", quadratic.resultsText);
+    EXPECT_EQ("1\r\n2\r\n-0.5\r\n", quadratic.resultsText);
     EXPECT_NEAR(y[9], fitted[9], 1e-9);
 
     const FitOutcome constant = RunFit({1, 0, 3, 0}, 10, x.data(), y.data(), fitted.data());
     EXPECT_EQ(1u, constant.coefficients.size());
-    EXPECT_EQ(FormatValue(constant.coefficients[0]) + "\r\n", constant.resultsText);
+    EXPECT_EQ(FormatValue(constant.coefficients[0], NumberStyle::Coefficient) + "\r\n", constant.resultsText);
 
     const FitOutcome sixth = RunFit({1, 6, 3, 0}, 10, x.data(), y.data(), fitted.data());
     EXPECT_EQ(7, std::count(sixth.resultsText.begin(), sixth.resultsText.end(), '\n'));

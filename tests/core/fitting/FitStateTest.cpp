@@ -112,12 +112,16 @@ TEST(FitState, LoadOutcomes) {
     EXPECT_FALSE(state.FitShown());
     EXPECT_EQ(5.0, state.XValues()[0]);
 
+    // A refused load keeps the points and the fit: pasted points may exist nowhere else.
+    state.Fit(kLine);
+    const double* fitted = state.FitValues();
     LoadOutcome failed = WithStatus(LoadStatus::Failed);
-    EXPECT_TRUE(state.ApplyLoad(failed));
-    EXPECT_EQ(0, state.Items());
-    EXPECT_EQ(nullptr, state.XValues());
-    EXPECT_EQ(nullptr, state.YValues());
-    EXPECT_FALSE(state.FitShown());
+    EXPECT_FALSE(state.ApplyLoad(failed));
+    EXPECT_EQ(2, state.Items());
+    EXPECT_EQ(5.0, state.XValues()[0]);
+    EXPECT_EQ(8.0, state.YValues()[1]);
+    EXPECT_TRUE(state.FitShown());
+    EXPECT_EQ(fitted, state.FitValues());
 }
 
 }  // namespace

@@ -33,6 +33,12 @@ TEST(FormatValue, FixedAndNonFinite) {
         {-kInf, NumberStyle::Precise, "-inf"},
         {0.1, NumberStyle::Precise, "0.10000000000000001"},
         {1e300, NumberStyle::Precise, "1.0000000000000001e+300"},
+        // Coefficients: a small one is not a zero, a round one has no trailing zeros.
+        {1e-7, NumberStyle::Coefficient, "1e-07"},
+        {-3.2e-9, NumberStyle::Coefficient, "-3.2e-09"},
+        {2.0, NumberStyle::Coefficient, "2"},
+        {0.1, NumberStyle::Coefficient, "0.1"},
+        {123456.789012345, NumberStyle::Coefficient, "123456.789"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.text, FormatValue(c.value, c.style)) << c.text;
 }
@@ -51,6 +57,8 @@ TEST(FormatValue, SameAsPrintfForRandomDoubles) {
         ASSERT_EQ(expected, FormatValue(value, NumberStyle::Fixed)) << bits;
         std::snprintf(expected, sizeof expected, "%.17g", value);
         ASSERT_EQ(expected, FormatValue(value, NumberStyle::Precise)) << bits;
+        std::snprintf(expected, sizeof expected, "%.10g", value);
+        ASSERT_EQ(expected, FormatValue(value, NumberStyle::Coefficient)) << bits;
     }
 }
 

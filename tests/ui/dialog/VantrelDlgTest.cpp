@@ -166,8 +166,8 @@ TEST_F(DialogTest, PolynomialFitListsTheCoefficients) {
     Type(IDC_ROBUSTITER, "0");
     Click(IDC_FIT);
     EXPECT_TRUE(platform.messages.empty());
-    EXPECT_EQ(dlg->m_strResults, "0.000000\r\n0.000000\r\n1.000000\r\n");
-    EXPECT_EQ(Results()->toPlainText(), "0.000000\n0.000000\n1.000000\n");
+    EXPECT_EQ(dlg->m_strResults, "0\r\n0\r\n1\r\n");
+    EXPECT_EQ(Results()->toPlainText(), "0\n0\n1\n");
     EXPECT_EQ(SeriesCount(), 2);
     EXPECT_DOUBLE_EQ(Graph().m_series[1]->m_pY[3], 9.0);
 }
@@ -415,7 +415,7 @@ TEST_F(DialogTest, SwatchesChooseTheSeriesColours) {
 struct LoadCase {
     const char* content;
     std::vector<std::string> messages;
-    int items;
+    int items;  // -1: refused, the points, the fit and the results loaded before stay
 };
 
 void PrintTo(const LoadCase& c, std::ostream* os) {
@@ -427,25 +427,37 @@ class DialogLoadTest : public DialogTest, public ::testing::WithParamInterface<L
 TEST_P(DialogLoadTest, LoadShowsThePointsOrTheReason) {
     const LoadCase& c = GetParam();
     LoadPoints(kTenPoints);
+    Click(IDC_POLYNOMIAL);
     Click(IDC_FIT);
+    const QString coefficients = Results()->toPlainText();
+    ASSERT_FALSE(coefficients.isEmpty());
+    const vantrel::AxisLimits limits = Graph().Limits();
     platform.openAnswers.push_back(WriteFile("in.txt", c.content));
     Click(IDC_LOAD);
     EXPECT_EQ(platform.Texts(), c.messages);
-    EXPECT_EQ(dlg->m_nItems, c.items);
-    EXPECT_EQ(Edit(IDC_ITEMS)->text(), QString::number(c.items));
-    EXPECT_EQ(SeriesCount(), c.items > 0 ? 1 : 0);
-    EXPECT_FALSE(dlg->State().FitShown());
+    const bool refused = c.items < 0;
+    const int items = refused ? 10 : c.items;
+    EXPECT_EQ(dlg->m_nItems, items);
+    EXPECT_EQ(Edit(IDC_ITEMS)->text(), QString::number(items));
+    EXPECT_EQ(SeriesCount(), refused ? 2 : 1);
+    EXPECT_EQ(dlg->State().FitShown(), refused);
+    // The old fit's coefficients go with a new load and stay with a refused one.
+    EXPECT_EQ(Results()->toPlainText(), refused ? coefficients : QString());
+    if (refused) {
+        EXPECT_EQ(Graph().Limits(), limits);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DialogLoadTest,
     ::testing::Values(LoadCase{"x y\n1 2\n3 4\n", {}, 2}, LoadCase{"1 2", {}, 1},
                       LoadCase{"1 0\n3 0\n2 0\n0 0\n", {strings::kSortHint}, 4},
-                      LoadCase{"\n1 2\n", {strings::kNeedTwoDimensions}, 0}, LoadCase{"1 2\n3 4\n\n", {}, 2},
+                      LoadCase{"\n1 2\n", {strings::kNeedTwoDimensions}, -1}, LoadCase{"1 2\n3 4\n\n", {}, 2},
                       LoadCase{"1,2\n3,4\n", {}, 2},
-                      LoadCase{"1 2\n3 nan\n", {"Line 2 holds a value that is not a finite number."}, 0},
+                      LoadCase{"1 2\n3 nan\n", {"Line 2 holds a value that is not a finite number."}, -1},
+                      LoadCase{"", {strings::kNeedTwoDimensions}, -1},
                       LoadCase{
-                          "3 0\n1 0\nend\n", {strings::kSortHint, "Line 3: column 1 is not a number."}, 0}));
+                          "3 0\n1 0\nend\n", {strings::kSortHint, "Line 3: column 1 is not a number."}, -1}));
 
 // ---- Tables of more than two columns -------------------------------------------------------------
 
@@ -532,7 +544,7 @@ TEST_F(DialogTest, DropLoadsTheFirstFile) {
 struct PasteCase {
     ClipboardText clipboard;
     std::vector<std::string> messages;
-    int items;  // -1: the points loaded before stay
+    int items;  // -1: refused, the points loaded before stay
 };
 
 void PrintTo(const PasteCase& c, std::ostream* os) {
@@ -550,7 +562,7 @@ TEST_P(DialogPasteTest, PasteShowsThePointsOrTheReason) {
     const int items = c.items < 0 ? 10 : c.items;
     EXPECT_EQ(dlg->m_nItems, items);
     EXPECT_EQ(Edit(IDC_ITEMS)->text(), QString::number(items));
-    EXPECT_EQ(SeriesCount(), items > 0 ? 1 : 0);
+    EXPECT_EQ(SeriesCount(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -558,16 +570,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PasteCase{{ClipboardRead::Text, "x\ty\n1\t2\n3\t4\n5\t6\n"}, {}, 3},
         PasteCase{{ClipboardRead::Text, "3 1\n1 2\n"}, {strings::kSortHint}, 2},
-        PasteCase{{ClipboardRead::Text, "1 2\n3 4\nend\n"}, {"Line 3: column 1 is not a number."}, 0},
-        PasteCase{{ClipboardRead::Text, "1 2\n\n"}, {strings::kLessThanFour}, 0},
+        PasteCase{{ClipboardRead::Text, "1 2\n3 4\nend\n"}, {"Line 3: column 1 is not a number."}, -1},
+        PasteCase{{ClipboardRead::Text, "1 2\n\n"}, {strings::kLessThanFour}, -1},
         PasteCase{{ClipboardRead::Text, "1;2,5\r\n3;4\r\n"}, {}, 2},
-        PasteCase{{ClipboardRead::NoText, ""}, {strings::kNeedTwoDimensions}, 0},
+        PasteCase{{ClipboardRead::NoText, ""}, {strings::kNeedTwoDimensions}, -1},
         PasteCase{{ClipboardRead::CannotAttach, ""}, {strings::kCouldntAttachClipboard}, -1},
         PasteCase{
-            {ClipboardRead::GetDataFailed, ""}, {strings::kGetDataFailed, strings::kNeedTwoDimensions}, 0},
+            {ClipboardRead::GetDataFailed, ""}, {strings::kGetDataFailed, strings::kNeedTwoDimensions}, -1},
         PasteCase{{ClipboardRead::Unrecognised, ""},
                   {strings::kUnrecognisedFormat, strings::kNeedTwoDimensions},
-                  0}));
+                  -1}));
 
 TEST_F(DialogTest, CtrlVPastesPointsOutsideTheEditBoxes) {
     platform.clipboardIn = {ClipboardRead::Text, "1 2\n3 4\n"};
