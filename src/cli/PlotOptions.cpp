@@ -3,6 +3,7 @@
 #include "core/io/SafeSave.h"
 #include "core/plot/PictureFormat.h"
 #include "core/text/MessageFormat.h"
+#include "core/text/NumberText.h"
 #include "core/text/Strings.h"
 
 #include <cstdlib>
@@ -26,24 +27,12 @@ std::vector<std::string> SplitFields(const std::string& value) {
     return fields;
 }
 
-// A decimal integer of digits only, within [lo, hi].
-std::optional<int> SmallInt(const std::string& text, int lo, int hi) {
-    if (text.empty() || text.size() > 5) return std::nullopt;
-    int v = 0;
-    for (char ch : text) {
-        if (ch < '0' || ch > '9') return std::nullopt;
-        v = v * 10 + (ch - '0');
-    }
-    if (v < lo || v > hi) return std::nullopt;
-    return v;
-}
-
 std::optional<std::string> ApplySize(FitOptions& options, const std::string& value) {
     const std::size_t x = value.find('x');
     const std::optional<int> w =
-        x == std::string::npos ? std::nullopt : SmallInt(value.substr(0, x), kMinWidth, kMaxSide);
+        x == std::string::npos ? std::nullopt : ParseIntegerIn(value.substr(0, x), kMinWidth, kMaxSide);
     const std::optional<int> h =
-        x == std::string::npos ? std::nullopt : SmallInt(value.substr(x + 1), kMinHeight, kMaxSide);
+        x == std::string::npos ? std::nullopt : ParseIntegerIn(value.substr(x + 1), kMinHeight, kMaxSide);
     if (!w || !h) return FormatMessage(strings::kPlotBadSize, value.c_str());
     options.plot.width = *w;
     options.plot.height = *h;
@@ -55,7 +44,7 @@ std::optional<std::string> ApplyLimits(FitOptions& options, const std::string& v
     double v[4];
     bool ok = fields.size() == 4;
     for (std::size_t i = 0; ok && i < 4; ++i) {
-        const std::optional<double> number = ParseLimitText(fields[i]);
+        const std::optional<double> number = ParseNumber(fields[i]);
         ok = number.has_value();
         if (ok) v[i] = *number;
     }
@@ -87,9 +76,9 @@ std::function<std::optional<std::string>(FitOptions&, const std::string&)> Apply
         std::optional<int> type, size, line;
         std::optional<COLORREF> colour;
         if (f.size() == 4) {
-            type = SmallInt(f[0], 0, 9);
-            size = SmallInt(f[1], 0, 9);
-            line = SmallInt(f[2], 0, 1);
+            type = ParseIntegerIn(f[0], 0, 9);
+            size = ParseIntegerIn(f[1], 0, 9);
+            line = ParseIntegerIn(f[2], 0, 1);
             colour = HexColour(f[3]);
         }
         if (!type || !size || !line || !colour)

@@ -71,8 +71,9 @@ TEST_F(WithWriter, UsageErrors) {
          "vantrel-fit: --size must be WxH, from 160x120 to 8192x8192, not '8193x200'"},
         {{"--plot", "a.png", "--size", "8192x8192x"},
          "vantrel-fit: --size must be WxH, from 160x120 to 8192x8192, not '8192x8192x'"},
-        {{"--plot", "a.png", "--size", "+200x200"},
-         "vantrel-fit: --size must be WxH, from 160x120 to 8192x8192, not '+200x200'"},
+        // Each side is an integer by the one rule: one sign at most.
+        {{"--plot", "a.png", "--size", "+-200x200"},
+         "vantrel-fit: --size must be WxH, from 160x120 to 8192x8192, not '+-200x200'"},
         {{"--plot", "a.png", "--size", "600X400"},
          "vantrel-fit: --size must be WxH, from 160x120 to 8192x8192, not '600X400'"},
         {{"--plot", "a.png", "--limits", "0,1,2"},

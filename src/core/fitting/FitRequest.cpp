@@ -1,7 +1,6 @@
 #include "core/fitting/FitRequest.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 #include "core/numeric/PolyFitBasis.h"
@@ -9,30 +8,10 @@
 #include "core/smoothing/SmoothLocalReweighted.h"
 #include "core/smoothing/SmoothLocalRobust.h"
 #include "core/text/MessageFormat.h"
+#include "core/text/NumberText.h"
 #include "core/text/Strings.h"
 
 namespace vantrel {
-
-bool ParseInteger(std::string_view text, int& value) {
-    auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-    std::size_t i = 0;
-    while (i < text.size() && isBlank(text[i])) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    const std::size_t digitsStart = i;
-    long long magnitude = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        magnitude = magnitude * 10 + (text[i] - '0');
-        if (magnitude > static_cast<long long>(INT_MAX) + 1) return false;
-    }
-    if (i == digitsStart) return false;
-    while (i < text.size() && isBlank(text[i])) ++i;
-    if (i != text.size()) return false;
-    const long long signedValue = negative ? -magnitude : magnitude;
-    if (signedValue > INT_MAX || signedValue < INT_MIN) return false;
-    value = static_cast<int>(signedValue);
-    return true;
-}
 
 std::string RangeMessage(const IntRange& range) {
     return FormatMessage(strings::kEnterIntegerRange, range.min, range.max);

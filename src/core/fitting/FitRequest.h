@@ -40,12 +40,8 @@ struct FitParameters {
 
 // ---- Parameter texts ---------------------------------------------------------------------
 
-// A decimal integer that fits an int: optional white space, optional sign, digits, optional
-// white space, nothing else.
-bool ParseInteger(std::string_view text, int& value);
-
-// Checks one integer box: the message to show ("Please enter an integer." or the range text
-// with the box's own bounds), or nothing when value now holds the box's value.
+// Checks one integer box (read by ParseInteger, core/text/NumberText.h): the message to show ("Please enter
+// an integer." or the range text with the box's own bounds), or nothing when value now holds the box's value.
 std::optional<std::string> CheckIntegerText(std::string_view text, const IntRange* range, int& value);
 std::string RangeMessage(const IntRange& range);
 

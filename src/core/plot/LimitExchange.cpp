@@ -1,26 +1,12 @@
 #include "core/plot/LimitExchange.h"
 
+#include "core/text/MessageFormat.h"
+#include "core/text/NumberText.h"
 #include "core/text/Strings.h"
-
-#include <locale.h>
-#include <charconv>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace vantrel {
 
 namespace {
-
-// The C locale, so that a decimal comma in the user's locale never changes what a box means.
-locale_t CLocale() {
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return c;
-}
-
-bool IsBlank(char ch) {
-    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f' || ch == '\v';
-}
 
 constexpr double kMinimumSpan = 1e-10;  // a maximum must exceed its minimum by this much
 
@@ -28,7 +14,7 @@ constexpr double kMinimumSpan = 1e-10;  // a maximum must exceed its minimum by 
 // and leaves the member as it was.
 bool ExchangeOne(const std::string& text, int id, double& member, double lo, double hi,
                  LimitExchangeResult& result) {
-    const std::optional<double> value = ParseLimitText(text);
+    const std::optional<double> value = ParseNumber(text);
     if (!value) {
         result.ok = false;
         result.failedId = id;
@@ -36,12 +22,10 @@ bool ExchangeOne(const std::string& text, int id, double& member, double lo, dou
         return false;
     }
     if (*value < lo || *value > hi) {
-        char buf[256];
-        std::snprintf(buf, sizeof buf, strings::kEnterNumberRange, FormatLimit(lo).c_str(),
-                      FormatLimit(hi).c_str());
         result.ok = false;
         result.failedId = id;
-        result.message = buf;
+        result.message =
+            FormatMessage(strings::kEnterNumberRange, FormatNumber(lo).c_str(), FormatNumber(hi).c_str());
         return false;
     }
     member = *value;
@@ -50,25 +34,8 @@ bool ExchangeOne(const std::string& text, int id, double& member, double lo, dou
 
 }  // namespace
 
-std::string FormatLimit(double value) {
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
-    return std::string(buf, res.ptr);
-}
-
-std::optional<double> ParseLimitText(const std::string& text) {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    const double value = strtod_l(begin, &end, CLocale());
-    if (end == begin) return std::nullopt;
-    for (const char* p = end; p != begin + text.size(); ++p)
-        if (!IsBlank(*p)) return std::nullopt;       // an embedded NUL counts as trailing text too
-    if (!std::isfinite(value)) return std::nullopt;  // "nan", "inf" and overflow are not numbers
-    return value;
-}
-
 LimitTexts LimitBoxTexts(const AxisLimits& l) {
-    return LimitTexts{FormatLimit(l.yMax), FormatLimit(l.yMin), FormatLimit(l.xMin), FormatLimit(l.xMax)};
+    return LimitTexts{FormatNumber(l.yMax), FormatNumber(l.yMin), FormatNumber(l.xMin), FormatNumber(l.xMax)};
 }
 
 LimitExchangeResult ExchangeLimits(const LimitTexts& texts, const AxisLimits& current,

@@ -1,9 +1,9 @@
 // The exchange between the four axis limits and the text of their boxes.
 //
-// Showing: every limit is written with "%.15g" in the C locale (FormatLimit).
+// Showing: every limit is written with "%.15g" in the C locale (FormatNumber, core/text).
 // Reading: the boxes are taken in the fixed order X max (104), X min (103), Y max (101),
-// Y min (102); each text is parsed with strtod in the C locale ("nan" and "inf" are not
-// numbers, nor is anything with trailing non-blank characters) and range-checked. The range of
+// Y min (102); each text is read by ParseNumber (core/text: strtod in the C locale, "nan" and
+// "inf" are not numbers, nor is anything with trailing non-blank characters) and range-checked. The range of
 // a maximum starts 1e-10 above the minimum as it stands at that moment; the range of a minimum
 // ends at the maximum just taken. The first failure stops the exchange; limits taken before
 // it keep their new values; the refused box stores nothing, and the range in its message comes
@@ -38,9 +38,7 @@ struct LimitExchangeResult {
     std::string message;  // "Please enter a number." or "Please enter a number between %s and %s."
 };
 
-std::string FormatLimit(double value);                          // "%.15g", C locale
-std::optional<double> ParseLimitText(const std::string& text);  // nullopt: not a number
-LimitTexts LimitBoxTexts(const AxisLimits& limits);             // what the boxes show
+LimitTexts LimitBoxTexts(const AxisLimits& limits);  // what the boxes show
 
 LimitExchangeResult ExchangeLimits(const LimitTexts& texts, const AxisLimits& current,
                                    const LimitBounds& bounds);

@@ -5,16 +5,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QWidget>
-#include <cerrno>
-#include <cfloat>
-#include <charconv>
-#include <climits>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
+#include "core/text/MessageFormat.h"
+#include "core/text/NumberText.h"
 #include "core/text/Strings.h"
 #include "ui/platform/PlatformServices.h"
 
@@ -25,27 +21,6 @@ struct CDataExchangeFailure {};
 std::set<const QWidget*>& LockedWindows() {
     static std::set<const QWidget*> locked;
     return locked;
-}
-
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
-std::string Trimmed(const std::string& text) {
-    std::size_t first = 0, last = text.size();
-    while (first < last && IsSpace(text[first])) ++first;
-    while (last > first && IsSpace(text[last - 1])) --last;
-    return text.substr(first, last - first);
-}
-
-std::string Format(const char* format, const std::string& a, const std::string& b) {
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, format, a.c_str(), b.c_str());
-    return buffer;
-}
-
-std::string Format(const char* format, int a, int b) {
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, format, a, b);
-    return buffer;
 }
 
 std::string ControlText(QWidget* control) {
@@ -128,41 +103,6 @@ QWidget* GetDlgItem(const QWidget* parent, int id) {
     return parent->findChild<QWidget*>(QString::number(id));
 }
 
-bool ParseInt(const std::string& text, int& value) {
-    const std::string t = Trimmed(text);
-    if (t.empty()) return false;
-    const char* first = t.data();
-    const char* last = t.data() + t.size();
-    if (*first == '+') ++first;  // from_chars takes a minus sign only
-    if (first == last || *first == '+' || (*first == '-' && first + 1 == last)) return false;
-    int parsed = 0;
-    const auto [end, ec] = std::from_chars(first, last, parsed);
-    if (ec != std::errc() || end != last) return false;
-    value = parsed;
-    return true;
-}
-
-bool ParseDouble(const std::string& text, double& value) {
-    const std::string t = Trimmed(text);
-    if (t.empty()) return false;
-    const char* first = t.data();
-    const char* last = t.data() + t.size();
-    if (*first == '+') ++first;
-    if (first == last || *first == '+') return false;
-    double parsed = 0.0;
-    const auto [end, ec] = std::from_chars(first, last, parsed);
-    if (ec != std::errc() || end != last) return false;
-    value = parsed;
-    return true;
-}
-
-std::string FormatDouble(double value) {
-    char buffer[64];
-    const auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, DBL_DIG);
-    return ec == std::errc() ? std::string(buffer, end) : std::string();
-}
-
 namespace {
 
 // A number box: parse on reading (the message when it is no number), format on writing. A value read
@@ -187,6 +127,14 @@ void ExchangeNumber(CDataExchange* pDX, int id, T& value, Parse parse, Show show
 
 std::string FormatInt(int value) { return std::to_string(value); }
 
+bool ParseInt(const std::string& text, int& value) { return vantrel::ParseInteger(text, value); }
+
+bool ParseDouble(const std::string& text, double& value) {
+    const std::optional<double> parsed = vantrel::ParseNumber(text);
+    if (parsed) value = *parsed;
+    return parsed.has_value();
+}
+
 }  // namespace
 
 void DDX_Text(CDataExchange* pDX, int id, int& value) {
@@ -194,7 +142,7 @@ void DDX_Text(CDataExchange* pDX, int id, int& value) {
 }
 
 void DDX_Text(CDataExchange* pDX, int id, double& value) {
-    ExchangeNumber(pDX, id, value, ParseDouble, FormatDouble, strings::kEnterNumber);
+    ExchangeNumber(pDX, id, value, ParseDouble, vantrel::FormatNumber, strings::kEnterNumber);
 }
 
 void DDX_Text(CDataExchange* pDX, int id, std::string& value) {
@@ -234,14 +182,15 @@ void DDX_Radio(CDataExchange* pDX, int id, int& value) {
 
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal) {
     if (!pDX->m_bSaveAndValidate || (minVal <= value && value <= maxVal)) return;
-    AfxMessageBox(Format(strings::kEnterIntegerRange, minVal, maxVal), MessageIcon::Warning);
+    AfxMessageBox(vantrel::FormatMessage(strings::kEnterIntegerRange, minVal, maxVal), MessageIcon::Warning);
     pDX->Fail();
 }
 
 void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minVal, double maxVal) {
     // Written so that NaN fails too.
     if (!pDX->m_bSaveAndValidate || (minVal <= value && value <= maxVal)) return;
-    AfxMessageBox(Format(strings::kEnterNumberRange, FormatDouble(minVal), FormatDouble(maxVal)),
+    AfxMessageBox(vantrel::FormatMessage(strings::kEnterNumberRange, vantrel::FormatNumber(minVal).c_str(),
+                                         vantrel::FormatNumber(maxVal).c_str()),
                   MessageIcon::Warning);
     pDX->Fail();
 }

@@ -49,8 +49,3 @@ void DDX_Check(CDataExchange* pDX, int id, BOOL& value);
 void DDX_Radio(CDataExchange* pDX, int id, int& value);
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal);
 void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minVal, double maxVal);
-
-// The text conversions the exchange uses, for callers that show numbers the same way.
-bool ParseInt(const std::string& text, int& value);
-bool ParseDouble(const std::string& text, double& value);
-std::string FormatDouble(double value);  // "%.15g"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/text/CLocale.h"
 #include "core/text/Strings.h"
 #include "ui/dialog/VantrelDlg.h"
-#include "ui/platform/Locale.h"
 #include "ui/shell/Artwork.h"
 #include "ui/shell/CommandLine.h"
 #include "ui/shell/ShellCommands.h"
@@ -58,7 +58,7 @@ const char* Getenv(const char* name) { return std::getenv(name); }
 CVantrelApp::CVantrelApp(int& argc, char** argv) : QApplication(GuardStartup(argc), argv) {
     qInstallMessageHandler(g_startup.previous);
     if (!g_startup.held.empty()) std::fputs(g_startup.held.c_str(), stderr);
-    FixNumericLocale();
+    vantrel::UseCNumericLocale();
     // The framework's settings key; the program itself stores no settings.
     setOrganizationName(QString::fromUtf8(strings::kOrganisation));
     setApplicationName(QString::fromUtf8(strings::kAppTitle));

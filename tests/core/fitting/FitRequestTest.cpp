@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -17,38 +16,6 @@ namespace vantrel {
 namespace {
 
 using test::Texts;
-
-TEST(ParseInteger, DecimalIntegersThatFitAnInt) {
-    const struct {
-        const char* text;
-        bool ok;
-        int value;
-    } cases[] = {
-        {"3", true, 3},
-        {" -2 ", true, -2},
-        {"+4", true, 4},
-        {"0", true, 0},
-        {"2147483647", true, INT_MAX},
-        {"-2147483648", true, INT_MIN},
-        {"2147483648", false, 0},
-        {"-2147483649", false, 0},
-        {"99999999999999999999", false, 0},
-        {"", false, 0},
-        {" ", false, 0},
-        {"1.5", false, 0},
-        {"1e2", false, 0},
-        {"abc", false, 0},
-        {"- 1", false, 0},
-        {"0x10", false, 0},
-        {"3 4", false, 0},
-        {"+", false, 0},
-    };
-    for (const auto& c : cases) {
-        int value = 12345;
-        EXPECT_EQ(c.ok, ParseInteger(c.text, value)) << '"' << c.text << '"';
-        EXPECT_EQ(c.ok ? c.value : 12345, value) << '"' << c.text << '"';
-    }
-}
 
 TEST(CheckIntegerText, MessagesNameTheBoxBounds) {
     int value = 0;

@@ -161,8 +161,8 @@ INSTANTIATE_TEST_SUITE_P(Boxes, PlatformValidationTest,
                                            BadBox{"-1", "0", 10, "Please enter an integer between 0 and 6."},
                                            BadBox{"2", "1,5", 11, "Please enter a number."},
                                            BadBox{"2", "2", 11, "Please enter a number between -1 and 1."},
-                                           BadBox{"2", "nan", 11,
-                                                  "Please enter a number between -1 and 1."}));
+                                           // Read as the limit boxes read: "nan" is not a number.
+                                           BadBox{"2", "nan", 11, "Please enter a number."}));
 
 // A box's value is stored only once it has passed its range check; the boxes before it keep theirs.
 TEST_F(PlatformTest, ValueThatFailsOnlyItsRangeIsNotStored) {

@@ -1,5 +1,0 @@
-#include "ui/platform/Locale.h"
-
-#include <clocale>
-
-void FixNumericLocale() { std::setlocale(LC_NUMERIC, "C"); }
