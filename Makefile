@@ -24,21 +24,26 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 	@$(MAKE) --no-print-directory test-asan
 
-# Unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer, plus short fuzz runs.
+# The sanitizer build: everything, the windows included, under AddressSanitizer and
+# UndefinedBehaviorSanitizer, with the fuzzers.
+ASAN_CONFIGURE = CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	  -DVANTREL_SANITIZE=ON -DVANTREL_FUZZ=ON -DVANTREL_GUI=ON -DVANTREL_BENCH=OFF >/dev/null
+
+# Unit and window tests again under the sanitizers, plus short fuzz runs.
 test-asan: deps
-	@CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-	  -DVANTREL_SANITIZE=ON -DVANTREL_FUZZ=ON -DVANTREL_GUI=OFF -DVANTREL_BENCH=OFF >/dev/null
+	@$(ASAN_CONFIGURE)
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
-	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L 'unit|fuzz' --timeout 900
+	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L 'unit|gui|fuzz' --timeout 900
 
 bench: build
 	@bash bench/run.sh $(BUILD)
 
+# Every fuzzer for FUZZ_SECONDS each, then a table of executions and coverage.
+FUZZ_SECONDS ?= 300
 fuzz: deps
-	@CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-	  -DVANTREL_SANITIZE=ON -DVANTREL_FUZZ=ON -DVANTREL_GUI=OFF -DVANTREL_BENCH=OFF >/dev/null
-	@cmake --build $(ASAN_BUILD) -j $(JOBS)
-	@bash fuzz/run.sh $(ASAN_BUILD) long
+	@$(ASAN_CONFIGURE)
+	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target fuzz_reader fuzz_paste fuzz_fit fuzz_save fuzz_plot
+	@bash fuzz/run.sh $(ASAN_BUILD) long $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
