@@ -11,11 +11,12 @@ scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 fuzzers=(reader paste fit save plot)
 
-# Longest input of each fuzzer: the text readers reach past a 9,999-character line piece and hold
-# a 10,000-line seed whole; the others need little.
-max_len() {
-  case "$1" in
-    reader|paste) echo 65536 ;;
+# Longest input of each fuzzer. The text readers reach past a 9,999-character line piece in the
+# short runs, and hold the 12,000-line seeds whole in the long ones; the others need little.
+max_len() {  # name, short|long
+  case "$1:$2" in
+    reader:short|paste:short) echo 16384 ;;
+    reader:long|paste:long) echo 147456 ;;
     *) echo 8192 ;;
   esac
 }
@@ -27,7 +28,7 @@ run_one() {  # name, then libFuzzer options; the log goes to $scratch/NAME.log a
   mkdir -p "$scratch/$name"
   echo "== fuzz_$name $*"
   local status=0
-  "$program" -timeout=20 -rss_limit_mb=2048 -max_len="$(max_len "$name")" -artifact_prefix="$scratch/" "$@" \
+  "$program" -timeout=20 -rss_limit_mb=2048 -max_len="$(max_len "$name" "$how")" -artifact_prefix="$scratch/" "$@" \
     "$scratch/$name" "$here/corpus/$name" 2>&1 | tee "$scratch/$name.log" || status=$?
   if [ "$status" -ne 0 ]; then
     for artifact in "$scratch"/crash-* "$scratch"/leak-* "$scratch"/timeout-* "$scratch"/oom-*; do
