@@ -362,8 +362,7 @@ BOOL CVantrelDlg::ApplyLoad(vantrel::LoadOutcome& outcome) {
     // The series borrow the arrays about to be replaced: remove them first.
     m_pGraph->RemoveAllSeries();
     m_pGraph->m_titles =
-        loaded ? vantrel::TitlesFromColumnNames(outcome.columnNames, outcome.xColumn, outcome.yColumn)
-               : vantrel::AxisTitles{};
+        vantrel::TitlesFromColumnNames(outcome.columnNames, outcome.xColumn, outcome.yColumn);
     if (m_pReadout) m_pReadout->ClearPoint();
     m_fitState.ApplyLoad(outcome);
     m_pGraph->AddDataSeries(m_fitState.XValues(), m_fitState.YValues(), m_fitState.Items(), m_crData,
