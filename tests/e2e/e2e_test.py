@@ -368,6 +368,59 @@ def close_message(app, message):
     app.focus(app.window)
 
 
+def save_graph(app, path):
+    """Save graph through the real save dialog: the file name typed, Enter."""
+    app.click(1016)
+    dialog = wait_for("the save dialog", lambda: app.window_titled(".*"))
+    wait_for("the save dialog to take the keyboard",
+             lambda: app.focus(dialog) or app.xdotool("getwindowfocus").strip() == str(dialog))
+    time.sleep(0.5)  # the dialog reads its first keys only once it has taken the focus itself
+    app.xdotool("key", "ctrl+a")
+    app.xdotool("type", "--delay", "10", "--", path)
+    app.xdotool("key", "Return")
+    wait_for("the save dialog to close", lambda: app.window_titled(".*") is None)
+    app.focus(app.window)
+    with open(wait_for(f"{path} written", lambda: path if os.path.exists(path) and os.path.getsize(path) else None),
+              "rb") as f:
+        return f.read()
+
+
+def case_zoom_pan_save(ctx):
+    """The wheel zooms and unticks AutoScl, a drag pans, a double-click scales automatically again (the
+    same picture as before); Save graph writes the picture as PNG and as SVG."""
+    app = ctx["app"]
+    x, y, w, h = app.layout["GraphWnd"]
+    cx, cy = x + w // 2, y + h // 2
+    start, auto_x = app.grab("GraphWnd"), app.grab(1374)
+    app.xdotool("mousemove", cx, cy, "click", "4")
+    zoomed = changed("the graph to zoom in", lambda: app.grab("GraphWnd"), start)
+    changed("AutoScl X to untick", lambda: app.grab(1374), auto_x)
+    app.xdotool("mousemove", cx, cy, "mousedown", "1")
+    app.xdotool("mousemove", cx + 30, cy + 10)
+    app.xdotool("mousemove", cx + 60, cy + 20)
+    app.xdotool("mouseup", "1")
+    changed("the graph to pan", lambda: app.grab("GraphWnd"), zoomed)
+    app.xdotool("mousemove", cx, cy, "click", "--repeat", "2", "--delay", "80", "1")
+    wait_for("the automatic limits again", lambda: app.grab("GraphWnd").pixels == start.pixels)
+    wait_for("AutoScl X ticked again", lambda: app.grab(1374).pixels == auto_x.pixels)
+
+    folder = tempfile.mkdtemp(prefix="vantrel-e2e-")
+    try:
+        png = save_graph(app, os.path.join(folder, "graph.png"))
+        if tuple(ximage.png_size(png)) != (w, h):
+            raise Failure(f"the saved PNG is {ximage.png_size(png)}, the graph window {w}x{h}")
+        svg = save_graph(app, os.path.join(folder, "graph.svg")).decode()
+        import xml.etree.ElementTree as ElementTree
+        root = ElementTree.fromstring(svg)
+        if root.get("viewBox") != f"0 0 {w} {h}":
+            raise Failure(f"the SVG's viewBox is {root.get('viewBox')!r}, not the graph's 0 0 {w} {h}")
+        texts = ["".join(t.itertext()).strip() for t in root.iter("{http://www.w3.org/2000/svg}text")]
+        if "20" not in texts or "x" not in texts:
+            raise Failure(f"the SVG lacks the axis numbers or titles as text: {texts}")
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def case_validation(ctx):
     app, clipboard = ctx["app"], ctx["clipboard"]
     before_text = copy_text(app, clipboard)
@@ -555,6 +608,7 @@ def main():
         # One session, in order: each case leaves the window as the next expects it.
         session = [("four kinds of fit, Copy text against vantrel-fit", case_four_kinds),
                    ("Copy graph", case_copy_graph),
+                   ("wheel, drag, double-click on the graph; Save graph as PNG and SVG", case_zoom_pan_save),
                    ("check boxes and symbol boxes by mouse", case_mouse_reaches_controls),
                    ("colour chooser: New and the custom swatch by mouse", case_colour_chooser),
                    ("Degree 7 refused, graph unchanged", case_validation),
