@@ -47,6 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (parsed.usageError->empty()) std::abort();
         return 0;
     }
+    // --help and --version answer before any other option is checked together.
+    if (parsed.options.help || parsed.options.version) return 0;
     const PlotSettings& plot = parsed.options.plot;
     if (plot.width < kMinWidth || plot.width > kMaxSide || plot.height < kMinHeight || plot.height > kMaxSide)
         std::abort();
