@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "core/text/NumberText.h"
 #include "support/GraphTestWindow.h"
 #include "ui/graph/GraphReadout.h"
 
@@ -55,8 +56,8 @@ TEST_F(GraphZoomTest, WheelZoomsAroundThePointer) {
     EXPECT_TRUE(Near(m_graph->m_dYMax - m_graph->m_dYMin, 8.0)) << m_graph->m_dYMin;
     EXPECT_FALSE(m_graph->m_bAutoScaleX || m_graph->m_bAutoScaleY);
     EXPECT_FALSE(m_graph->LimitBox(vantrel::kIdXMax)->isReadOnly());
-    EXPECT_EQ(Box(vantrel::kIdXMin), vantrel::FormatLimit(m_graph->m_dXMin));
-    EXPECT_EQ(Box(vantrel::kIdYMax), vantrel::FormatLimit(m_graph->m_dYMax));
+    EXPECT_EQ(Box(vantrel::kIdXMin), vantrel::FormatNumber(m_graph->m_dXMin));
+    EXPECT_EQ(Box(vantrel::kIdYMax), vantrel::FormatNumber(m_graph->m_dYMax));
     EXPECT_EQ(changed.count(), 1);
     // The value under the pointer stays under it, to a pixel, although the longer numbers in the
     // boxes moved the plot.
