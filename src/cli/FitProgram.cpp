@@ -133,8 +133,8 @@ InputRun RunInput(const FitOptions& options, const FitParameters& parameters, co
     } catch (const std::bad_alloc&) {
         return refuse(strings::kNoMemoryForPoints);
     }
-    const FitOutcome outcome =
-        RunFit(parameters, n, loaded.x.data(), loaded.y.data(), fitted.data(), options.stats || options.json);
+    const FitOutcome outcome = RunFit(parameters, n, loaded.x.data(), loaded.y.data(), fitted.data(),
+                                      options.stats || options.json || options.plot.band);
     for (const UserMessage& message : outcome.messages) run.messages.push_back(message.text);
     if (outcome.refused) return refuse(std::nullopt);
 

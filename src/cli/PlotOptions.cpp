@@ -117,11 +117,18 @@ std::vector<OptionSpec> PlotOptionRows() {
              options.wantText = false;
              return std::nullopt;
          }},
+        {"--band", nullptr, nullptr, strings::kPlotHelpBand,
+         [](FitOptions& options, const std::string&) -> std::optional<std::string> {
+             options.plot.band = true;
+             return std::nullopt;
+         }},
     };
 }
 
 std::optional<std::string> CheckPlotSettings(const PlotSettings& settings) {
     if (settings.plotOnly && !settings.file) return std::string(strings::kPlotOnlyNeedsPlot);
+    if (settings.band && (!settings.file || settings.plotOnly))
+        return std::string(strings::kPlotBandNeedsFit);
     if (settings.file && !PlotWriter()) return std::string(strings::kPlotUnavailable);
     return std::nullopt;
 }
@@ -129,7 +136,8 @@ std::optional<std::string> CheckPlotSettings(const PlotSettings& settings) {
 std::unique_ptr<SelectableXYGraphCore> BuildPlotGraph(const PlotSettings& settings,
                                                       const std::vector<double>& x,
                                                       const std::vector<double>& y,
-                                                      const std::vector<double>* fitted) {
+                                                      const std::vector<double>* fitted,
+                                                      const PlotBand* band) {
     auto graph = std::make_unique<SelectableXYGraphCore>();
     graph->m_bGrid = settings.grid;
     graph->m_titles = settings.titles;
@@ -147,6 +155,13 @@ std::unique_ptr<SelectableXYGraphCore> BuildPlotGraph(const PlotSettings& settin
     if (fitted) {
         const SeriesStyle& f = settings.fit;
         graph->AddDataSeries(x.data(), fitted->data(), n, f.colour, f.symbol, f.size, f.line);
+        if (settings.band && band != nullptr) {
+            for (const std::vector<double>* edge : {&band->lower, &band->upper}) {
+                // Symbol 0 with a line draws no symbols: the edge is the dotted line alone.
+                graph->AddDataSeries(x.data(), edge->data(), n, f.colour, 0, 0, 1);
+                graph->m_series[graph->m_series.GetSize() - 1]->m_penStyle = PenStyle::Dot;
+            }
+        }
     }
     return graph;
 }
@@ -157,10 +172,11 @@ PictureWriter& PlotWriter() {
 }
 
 std::optional<std::string> WritePlot(const PlotSettings& settings, const std::vector<double>& x,
-                                     const std::vector<double>& y, const std::vector<double>* fitted) {
+                                     const std::vector<double>& y, const std::vector<double>* fitted,
+                                     const PlotBand* band) {
     if (!settings.file) return std::nullopt;
     if (!PlotWriter()) return std::string(strings::kPlotUnavailable);
-    const std::unique_ptr<SelectableXYGraphCore> graph = BuildPlotGraph(settings, x, y, fitted);
+    const std::unique_ptr<SelectableXYGraphCore> graph = BuildPlotGraph(settings, x, y, fitted, band);
     const std::optional<std::string> bytes =
         PlotWriter()(*graph, settings.width, settings.height, *settings.file);
     if (!bytes) return FormatMessage(strings::kPlotCouldntWrite, settings.file->c_str());

@@ -17,18 +17,26 @@
 namespace vantrel::cli {
 
 // Rows for the option table: --plot, --size, --limits, --no-grid, --data-style, --fit-style,
-// --plot-only.
+// --plot-only, --band.
 std::vector<OptionSpec> PlotOptionRows();
 
 // Checks that need all options (a usage error text, or nothing).
 std::optional<std::string> CheckPlotSettings(const PlotSettings& settings);
 
+// The fit's band: its lower and upper edges over the same X.
+struct PlotBand {
+    const std::vector<double>& lower;
+    const std::vector<double>& upper;
+};
+
 // The graph as the window would show it for these settings: the data series 0 and, when
-// `fitted` is given, the fit series 1 over the same X.
+// `fitted` is given, the fit series 1 over the same X; with settings.band and a band, its two
+// edges as series 2 and 3, dotted lines in the fit's colour.
 std::unique_ptr<SelectableXYGraphCore> BuildPlotGraph(const PlotSettings& settings,
                                                       const std::vector<double>& x,
                                                       const std::vector<double>& y,
-                                                      const std::vector<double>* fitted);
+                                                      const std::vector<double>* fitted,
+                                                      const PlotBand* band = nullptr);
 
 // Draws the picture of `graph` for a window of width x height and encodes it for the file
 // `path` (PNG), in memory; nothing when it cannot be encoded. Installed by the program when
@@ -40,7 +48,8 @@ PictureWriter& PlotWriter();
 // Writes the picture for the settings (after a fit, or of the data alone) through the safe save
 // that writes the text; the message of a failure (the save's own messages), or nothing.
 std::optional<std::string> WritePlot(const PlotSettings& settings, const std::vector<double>& x,
-                                     const std::vector<double>& y, const std::vector<double>* fitted);
+                                     const std::vector<double>& y, const std::vector<double>* fitted,
+                                     const PlotBand* band = nullptr);
 
 // Installs the PNG writer and the after-fit hook. Defined only where the picture renderer is.
 void InstallPlotOutput();

@@ -12,7 +12,9 @@ void InstallPlotOutput() {
         return EncodeGraphPicture(graph, width, height, path);
     };
     AfterFitHooks().push_back([](const FitRun& run) -> std::optional<std::string> {
-        return WritePlot(run.options.plot, run.x, run.y, &run.fitted);
+        if (!run.outcome.statistics) return WritePlot(run.options.plot, run.x, run.y, &run.fitted);
+        const PlotBand band{run.outcome.statistics->lower, run.outcome.statistics->upper};
+        return WritePlot(run.options.plot, run.x, run.y, &run.fitted, &band);
     });
 }
 

@@ -27,6 +27,7 @@ struct PlotSettings {
     SeriesStyle fit{0, 3, 1, RGB(255, 0, 0)};
     bool plotOnly = false;  // --plot-only: the data alone, no fit, no text
     AxisTitles titles;      // from the data's header, as the window takes them
+    bool band = false;      // --band: the fit's 95% band, dotted, in the fit's colour
 };
 
 }  // namespace vantrel::cli

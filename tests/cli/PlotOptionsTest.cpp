@@ -101,6 +101,8 @@ TEST_F(WithWriter, UsageErrors) {
          "vantrel-fit: --data-style must be TYPE,SIZE,LINE,RRGGBB (type and size 0 to 9, line 0 or 1), not "
          "'1,-3,0,0000FF'"},
         {{"--plot", "a.png", "--no-grid=1"}, "vantrel-fit: option '--no-grid' takes no value"},
+        {{"--band"}, strings::kPlotBandNeedsFit},
+        {{"--plot", "a.png", "--plot-only", "--band"}, strings::kPlotBandNeedsFit},
     };
     for (const Case& c : cases) {
         const ParsedArguments p = ParseArguments(c.args);
@@ -137,6 +139,28 @@ TEST(PlotGraph, AsTheWindowShowsIt) {
     EXPECT_EQ(g->m_series.GetSize(), 1);
     EXPECT_FALSE(g->m_bAutoScaleX || g->m_bAutoScaleY || g->m_bGrid);
     EXPECT_EQ(g->Limits(), (AxisLimits{-1, 1, -2, 2}));
+}
+
+TEST(PlotGraph, BandAsTwoDottedLinesInTheFitColour) {
+    PlotSettings s;
+    s.fit.colour = RGB(0, 128, 0);
+    const std::vector<double> x{1, 2, 3}, y{1, 3, 2}, fit{1.5, 2, 2.5}, lower{0, 1, 2}, upper{3, 4, 8};
+    const PlotBand band{lower, upper};
+    auto g = BuildPlotGraph(s, x, y, &fit, &band);
+    EXPECT_EQ(g->m_series.GetSize(), 2) << "no --band: no band";
+    s.band = true;
+    g = BuildPlotGraph(s, x, y, &fit, &band);
+    ASSERT_EQ(g->m_series.GetSize(), 4);
+    for (int k : {2, 3}) {
+        const CTaggedGraphDataSeries& edge = *g->m_series[k];
+        EXPECT_EQ(edge.m_pY, (k == 2 ? lower : upper).data());
+        EXPECT_EQ(edge.m_pX, x.data());
+        EXPECT_EQ(edge.m_penStyle, PenStyle::Dot);
+        EXPECT_EQ(edge.m_crColour, RGB(0, 128, 0));
+        EXPECT_EQ(edge.m_bLine, 1);
+        EXPECT_EQ(edge.m_nSymbol, 0);
+    }
+    EXPECT_DOUBLE_EQ(g->m_dYMax, 8) << "the band takes part in the automatic scale";
 }
 
 TEST_F(WithWriter, WritePlotReportsAFailedFile) {

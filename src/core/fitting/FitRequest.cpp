@@ -125,6 +125,7 @@ FitOutcome RunFit(const FitParameters& parameters, int n, const double* x, const
     double coefficients[kMaxCoefficients] = {};
     PolyFitBasis basis;
     PolyFitBasis* basisOut = wantStatistics ? &basis : nullptr;
+    SmootherRows rows;
     switch (outcome.routine) {
         case FitRoutine::PolynomialReweighted:
             FitPolynomialReweighted(n, x, y, fittedOut, coefficients, degree, parameters.nRobustIter,
@@ -137,7 +138,7 @@ FitOutcome RunFit(const FitParameters& parameters, int n, const double* x, const
             SmoothLocalReweighted(n, x, y, fittedOut, window, degree, parameters.nRobustIter);
             break;
         case FitRoutine::SmoothRobust:
-            SmoothLocalRobust(n, x, y, fittedOut, window, degree);
+            SmoothLocalRobust(n, x, y, fittedOut, window, degree, 0, wantStatistics ? &rows : nullptr);
             break;
     }
 
@@ -150,6 +151,8 @@ FitOutcome RunFit(const FitParameters& parameters, int n, const double* x, const
             if (basis.coefficientsWithheld)
                 for (double& se : outcome.statistics->coefficientSe) se = std::nan("");
         }
+    } else if (wantStatistics && !rows.own.empty()) {
+        outcome.statistics = SmoothingStatistics(n, y, fittedOut, rows);
     }
     for (int i = 0; i < n; ++i) {
         if (!std::isfinite(fittedOut[i])) ++outcome.nonFinite;

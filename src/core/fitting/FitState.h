@@ -25,6 +25,9 @@ class FitState {
     const double* XValues() const { return m_x.empty() ? nullptr : m_x.data(); }
     const double* YValues() const { return m_y.empty() ? nullptr : m_y.data(); }
     const double* FitValues() const { return m_fit.empty() ? nullptr : m_fit.data(); }
+    // The 95% band of the last fit (as long as the fitted values); null before the first fit.
+    const double* LowerValues() const { return m_lower.empty() ? nullptr : m_lower.data(); }
+    const double* UpperValues() const { return m_upper.empty() ? nullptr : m_upper.data(); }
 
     // A load or paste ended. Loaded: the new points replace the old, no fit shown. Failed or
     // Unchanged: nothing changes, points and fit stay. Returns true when the points were replaced
@@ -32,8 +35,9 @@ class FitState {
     bool ApplyLoad(LoadOutcome& outcome);
 
     // Fit command, after the parameters were read and validated. Returns the refusal to show
-    // and changes nothing, or runs the fit. Before calling, if FitShown(), withdraw the fit
-    // (ResetFit here and in the window), since the fitted array is replaced.
+    // and changes nothing, or runs the fit with its statistics (the window always shows them). Before
+    // calling, if FitShown(), withdraw the fit (ResetFit here and in the window), since the fitted array is
+    // replaced.
     std::optional<std::string> Refusal(const FitParameters& parameters) const;
     FitOutcome Fit(const FitParameters& parameters);
 
@@ -54,6 +58,8 @@ class FitState {
     std::vector<double> m_x;
     std::vector<double> m_y;
     std::vector<double> m_fit;
+    std::vector<double> m_lower;
+    std::vector<double> m_upper;
     bool m_bFitShown = false;
 };
 

@@ -152,8 +152,8 @@ FitStatistics SmoothingStatistics(int n, const double* y, const double* fitted, 
     long double trace = 0.0L;
     long double squares = 0.0L;
     for (int i = 0; i < n; ++i) {
-        if (!std::isfinite(rows.diagonal[i]) || !std::isfinite(rows.sumSquares[i])) continue;
-        trace += rows.diagonal[i];
+        if (!std::isfinite(rows.own[i]) || !std::isfinite(rows.sumSquares[i])) continue;
+        trace += rows.own[i];
         squares += rows.sumSquares[i];
     }
     out.equivalentParameters = static_cast<double>(trace);

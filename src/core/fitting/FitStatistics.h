@@ -8,6 +8,7 @@
 
 #include "core/io/ResultsText.h"
 #include "core/numeric/PolyFitBasis.h"
+#include "core/numeric/SmootherRow.h"
 
 namespace vantrel {
 
@@ -26,21 +27,15 @@ struct FitStatistics {
     std::vector<double> upper;          // fitted + quantile * se
 };
 
-// What a smoother reports about the row of its smoother matrix L behind each fitted value
-// (y_hat = L y). A value that does not come from a weighted least-squares fit has NaN in both.
-struct SmootherRows {
-    std::vector<double> diagonal;    // L_ii
-    std::vector<double> sumSquares;  // sum_j L_ij^2
-};
-
 // The statistics of a polynomial fit from the fit that stands (basis): weights w as given by
 // the basis (all 1 when it has none), residuals against the fitted values as made.
 FitStatistics PolynomialStatistics(int n, const double* x, const double* y, const double* fitted,
                                    const PolyFitBasis& basis);
 
-// The statistics of a smoothing from its fitted values and the rows of its smoother matrix.
-// Rows that are NaN take no part in trace L or sum L_ij^2; their residuals still count in s
-// and R².
+// The statistics of a smoothing from its fitted values and the rows of its smoother matrix L
+// (y_hat = L y). A point without a row (NaN) counts as if its fitted value did not depend on Y
+// (a row of zeros): its residual counts in n, s and R², it adds nothing to trace L or sum L_ij^2,
+// and its standard error is NaN.
 FitStatistics SmoothingStatistics(int n, const double* y, const double* fitted, const SmootherRows& rows);
 
 // t(0.975, df), the two-sided 95% quantile of Student's t; NaN unless df > 0.

@@ -127,7 +127,7 @@ void DrawSeriesPlain(Canvas& canvas, const CTaggedGraphDataSeries& series, const
                      const Rect& inside) {
     if (series.m_nPoints <= 0 || !series.m_pX || !series.m_pY) return;
     if (series.m_bLine == 1) {
-        const Pen old = canvas.SelectPen(Pen{PenStyle::Solid, series.m_crColour});
+        const Pen old = canvas.SelectPen(Pen{series.m_penStyle, series.m_crColour});
         Polyline(canvas, series, mapping, inside);
         canvas.SelectPen(old);
     }
@@ -144,7 +144,8 @@ void DrawSeriesPlain(Canvas& canvas, const CTaggedGraphDataSeries& series, const
 void DrawSeries(Canvas& canvas, const CTaggedGraphDataSeries& series, const PlotMapping& mapping,
                 const Rect& inside) {
     if (series.m_nPoints <= 0 || !series.m_pX || !series.m_pY) return;
-    if (series.m_pColours || inside.IsEmpty()) {
+    // A dotted line (a confidence band) is drawn line by line, as its dots run along each line.
+    if (series.m_pColours || inside.IsEmpty() || series.m_penStyle != PenStyle::Solid) {
         DrawSeriesPlain(canvas, series, mapping, inside);
         return;
     }

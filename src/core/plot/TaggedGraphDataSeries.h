@@ -17,9 +17,10 @@ struct CTaggedGraphDataSeries {
     const COLORREF* m_pColours = nullptr;  // per-point colours; null: m_crColour for every point
     int m_nPoints = 0;
     COLORREF m_crColour = RGB(0, 0, 0);
-    int m_nSymbol = 0;      // 0..9, see DrawSymbol
-    int m_nSymbolSize = 0;  // half-size in pixels
-    int m_bLine = 0;        // a polyline joins the points when it equals 1
+    int m_nSymbol = 0;                      // 0..9, see DrawSymbol
+    int m_nSymbolSize = 0;                  // half-size in pixels
+    int m_bLine = 0;                        // a polyline joins the points when it equals 1
+    PenStyle m_penStyle = PenStyle::Solid;  // of that polyline (a confidence band is dotted)
     const int* m_pTags = nullptr;
     bool m_bShowTags = false;
 };

@@ -43,6 +43,15 @@ int XYGraphCore::RemoveSecondSeries() {
     return m_series.GetSize();
 }
 
+int XYGraphCore::RemoveSeriesFrom(int first) {
+    if (first < 0 || first > m_series.GetSize())
+        throw std::invalid_argument("RemoveSeriesFrom: no series at that index");
+    while (m_series.GetSize() > first) m_series.RemoveAt(m_series.GetSize() - 1);
+    SetAutoScaleX(m_bAutoScaleX);
+    SetAutoScaleY(m_bAutoScaleY);
+    return m_series.GetSize();
+}
+
 // Non-finite X values take no part: they would make the limits NaN or infinite.
 void XYGraphCore::SetAutoScaleX(bool on) {
     m_bAutoScaleX = on;

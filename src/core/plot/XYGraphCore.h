@@ -24,6 +24,10 @@ class XYGraphCore : public GraphCore {
     // Drops series 1; std::invalid_argument with fewer than two series (list unchanged).
     // Re-applies both scaling flags; returns the count left.
     int RemoveSecondSeries();
+    // Drops every series from index `first` on (a fit's band, say); std::invalid_argument when
+    // first is outside 0..count (list unchanged). Re-applies both scaling flags; returns the
+    // count left.
+    int RemoveSeriesFrom(int first);
 
     void SetAutoScaleX(bool on) override;
     void SetAutoScaleY(bool on) override;

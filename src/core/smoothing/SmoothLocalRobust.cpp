@@ -8,6 +8,7 @@
 
 #include "core/numeric/PolyFit.h"
 #include "core/numeric/RobustPolyFit.h"
+#include "core/numeric/SmootherRow.h"
 #include "core/smoothing/FitRobustLine.h"
 #include "core/smoothing/ParallelChunks.h"
 #include "core/smoothing/SmoothLocalReweighted.h"
@@ -52,8 +53,12 @@ bool RobustLocalFit(const Vec& x, const Vec& y, int degree, Vec& fitted) {
 
 // The working vectors of one interior point, reused from one point to the next.
 struct Interior {
+    Interior(int d, bool r) : degree(d), wantRow(r) {}
     int degree;
+    bool wantRow;  // work out the smoother row of each final fit too
     Vec g, values, fitted, residual, weights, t;
+    bool hasRow = false;  // of the last attempt
+    SmootherRowFigures row;
 };
 
 // Steps 6 to 9 for the target at element c of a successful window: robustness weights from
@@ -93,7 +98,10 @@ double FinalValue(Interior& w, std::size_t c) {
     ToScaledVariable(g, change, w.t);
     const Vec c0 = PolyFit(w.t, w.values, w.degree, w.weights);
     // A singular final fit leaves the point where the robust local fit put it.
-    return AllFinite(c0, static_cast<std::size_t>(w.degree) + 1) ? c0[0] : w.fitted[c];
+    if (!AllFinite(c0, static_cast<std::size_t>(w.degree) + 1)) return w.fitted[c];
+    // The target sits at t = 0, so its value is the constant term.
+    if (w.wantRow) w.hasRow = SmootherRow(w.t.data(), w.weights.data(), length, w.degree, 0.0, c, w.row);
+    return c0[0];
 }
 
 enum class Attempt : unsigned char { Flat, Fitted, Failed };
@@ -101,6 +109,7 @@ enum class Attempt : unsigned char { Flat, Fitted, Failed };
 // One attempt at point i with half-width c: steps 2 to 4, and 6 to 9 when the robust local
 // fit succeeds. value receives the point's value unless the attempt failed.
 Attempt TryPoint(const Vec& X, const Vec& Y, std::size_t i, std::size_t c, Interior& w, double& value) {
+    w.hasRow = false;
     const std::size_t length = 2 * c + 1;
     const std::size_t first = i - c;
     w.g.resize(length);
@@ -125,24 +134,28 @@ constexpr double kWorkPerThread = 50000.0;
 struct FirstAttempts {
     std::vector<double> value;
     std::vector<Attempt> outcome;
+    SmootherRows rows;  // when asked for
 };
 
-FirstAttempts AttemptAll(const Vec& X, const Vec& Y, std::size_t h, int degree, int most) {
+FirstAttempts AttemptAll(const Vec& X, const Vec& Y, std::size_t h, int degree, int most, bool wantRows) {
     const std::size_t count = X.size();
     FirstAttempts first;
     first.value.assign(count, 0.0);
     first.outcome.assign(count, Attempt::Failed);
+    if (wantRows) first.rows.Reset(count);
     const std::size_t begin = h;
     const std::size_t end = count - h;  // points begin .. end - 1 have a full window
     if (end <= begin) return first;
     const double work = static_cast<double>(end - begin) * static_cast<double>(2 * h + 1);
     const unsigned parts = smoothing_detail::ThreadsFor(work, kWorkPerThread, most);
-    std::vector<Interior> spaces(parts, Interior{degree, {}, {}, {}, {}, {}, {}});
+    std::vector<Interior> spaces(parts, Interior(degree, wantRows));
     const std::size_t chunk = std::clamp<std::size_t>((end - begin) / (32 * parts), 1, 64);
     smoothing_detail::ForEachChunk(
         begin, end, chunk, parts, [&](unsigned thread, std::size_t from, std::size_t to) {
-            for (std::size_t i = from; i < to; ++i)
+            for (std::size_t i = from; i < to; ++i) {
                 first.outcome[i] = TryPoint(X, Y, i, h, spaces[thread], first.value[i]);
+                if (spaces[thread].hasRow) first.rows.Set(i, spaces[thread].row);
+            }
         });
     return first;
 }
@@ -155,8 +168,14 @@ void SmoothLocalRobust(int n, const double* x, const double* y, double* out, int
 
 void SmoothLocalRobust(int n, const double* x, const double* y, double* out, int window, int degree,
                        int threads) {
+    SmoothLocalRobust(n, x, y, out, window, degree, threads, nullptr);
+}
+
+void SmoothLocalRobust(int n, const double* x, const double* y, double* out, int window, int degree,
+                       int threads, SmootherRows* rows) {
     if (n <= 0) return;
     const std::size_t count = static_cast<std::size_t>(n);
+    if (rows != nullptr) rows->Reset(count);
     const std::size_t h = smoothing_detail::HalfWindow(window, count);
     if (h == 0 || degree < 0 || degree > kMaxSmoothingDegree) {
         std::copy(y, y + count, out);
@@ -165,8 +184,8 @@ void SmoothLocalRobust(int n, const double* x, const double* y, double* out, int
     const Vec X(x, count);
     const Vec Y(y, count);
     Vec P(Y);
-    const FirstAttempts firstAttempts = AttemptAll(X, Y, h, degree, threads);
-    Interior w{degree, {}, {}, {}, {}, {}, {}};
+    FirstAttempts firstAttempts = AttemptAll(X, Y, h, degree, threads, rows != nullptr);
+    Interior w(degree, rows != nullptr);
 
     // Interior pass: C grows where a robust local fit fails, and steps back only once after a
     // final fit, so the bound on i moves with it. A flat window or a median fallback undoes
@@ -184,6 +203,12 @@ void SmoothLocalRobust(int n, const double* x, const double* y, double* out, int
             }
             if (attempt == Attempt::Fitted) {
                 P[i] = value;
+                if (rows != nullptr) {
+                    if (c == h && !std::isnan(firstAttempts.rows.own[i]))
+                        rows->Set(i, {firstAttempts.rows.own[i], firstAttempts.rows.sumSquares[i]});
+                    else if (c != h && w.hasRow)
+                        rows->Set(i, w.row);
+                }
                 if (widened) --c;
                 break;
             }
@@ -228,6 +253,13 @@ void SmoothLocalRobust(int n, const double* x, const double* y, double* out, int
     // Only now: the right stretch reads the left end's points when the two overlap.
     if (!leftFitted) std::fill(P.begin(), P.begin() + static_cast<std::ptrdiff_t>(c), kNotComputed);
     if (!rightFitted) std::fill(P.end() - static_cast<std::ptrdiff_t>(c), P.end(), kNotComputed);
+    // The end points come from the robust end fits, which are no weighted least-squares fits of
+    // Y, or could not be computed: no rows.
+    if (rows != nullptr)
+        for (std::size_t k = 0; k < c; ++k) {
+            rows->Clear(k);
+            rows->Clear(count - 1 - k);
+        }
     std::copy(P.begin(), P.end(), out);
 }
 

@@ -5,6 +5,8 @@
 
 namespace vantrel {
 
+struct SmootherRows;
+
 // Writes n smoothed values of (x, y) to out, for a window of `window` = 2h + 1 points and the
 // given degree. A robust local fit or end fit counts as failed unless it gives degree + 1
 // finite coefficients (a window or stretch holding a non-finite value fails without being
@@ -22,5 +24,11 @@ void SmoothLocalRobust(int n, const double* x, const double* y, double* out, int
 // The same with the first attempts on at most `threads` threads (1: the calling thread only).
 void SmoothLocalRobust(int n, const double* x, const double* y, double* out, int window, int degree,
                        int threads);
+
+// The same, also handing back the smoother row behind each interior point's final weighted fit
+// when rows is not null (threads 0: all cores). Points taken from the robust end fits, from a flat
+// window, from a window's median, or where the final fit was singular have no row (NaN).
+void SmoothLocalRobust(int n, const double* x, const double* y, double* out, int window, int degree,
+                       int threads, SmootherRows* rows);
 
 }  // namespace vantrel

@@ -186,6 +186,8 @@ inline constexpr const char* kPlotHelpNoGrid = "no dotted grid in the picture";
 inline constexpr const char* kPlotHelpDataStyle =
     "symbol type 0-9, symbol size 0-9, line 0/1 and colour of the data (default 1,3,0,0000FF)";
 inline constexpr const char* kPlotHelpFitStyle = "the same for the fitted curve (default 0,3,1,FF0000)";
+inline constexpr const char* kPlotHelpBand =
+    "with --plot: draw the fit's 95% confidence band as two dotted lines in the fit's colour";
 inline constexpr const char* kPlotHelpPlotOnly =
     "with --plot: write the picture of the data alone, without fitting; nothing on standard output";
 inline constexpr const char* kPlotNoFile = "vantrel-fit: --plot needs a file name";
@@ -199,6 +201,8 @@ inline constexpr const char* kPlotBadLimits =
 inline constexpr const char* kPlotBadStyle =
     "vantrel-fit: %s must be TYPE,SIZE,LINE,RRGGBB (type and size 0 to 9, line 0 or 1), not '%s'";
 inline constexpr const char* kPlotOnlyNeedsPlot = "vantrel-fit: --plot-only needs --plot";
+inline constexpr const char* kPlotBandNeedsFit =
+    "vantrel-fit: --band needs --plot, and a fit (not --plot-only)";
 inline constexpr const char* kPlotUnavailable = "vantrel-fit: pictures are not available in this build";
 inline constexpr const char* kPlotCouldntWrite = "vantrel-fit: couldn't write the picture '%s'";
 
@@ -287,6 +291,10 @@ inline constexpr const char* kTipSmooth = "Smooth: a local fit around every poin
 inline constexpr const char* kTipPolynomial = "Polynomial: one polynomial through all points";
 inline constexpr const char* kTipHalfWindow = "Half-window: points on each side of the target (1 to 5000)";
 inline constexpr const char* kTipResults = "Polynomial coefficients, constant term first";
+inline constexpr const char* kTipStatistics =
+    "How good the fit is: points counted, residual SD, R\u00b2 (adjusted), residual df, and the standard "
+    "error of each coefficient or the equivalent number of parameters";
+inline constexpr const char* kTipBand = "Show the 95% confidence band of the fit as two dotted lines";
 inline constexpr const char* kTipFit = "Fit the curve to the points";
 inline constexpr const char* kTipSymbolType = "Symbol type (0 to 9)";
 inline constexpr const char* kTipSymbolSize = "Symbol half-size in pixels (0 to 9)";

@@ -93,6 +93,8 @@ void CVantrelDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Check(pDX, IDC_FITLINE, m_bFitLine);
     DDX_Text(pDX, IDC_ITEMS, m_nItems);
     DDX_Text(pDX, IDC_RESULTS, m_strResults);
+    DDX_Text(pDX, IDC_STATISTICS, m_strStatistics);
+    DDX_Check(pDX, IDC_BAND, m_bBand);
     DDX_Radio(pDX, IDC_SMOOTH, m_nMode);
     DDX_Text(pDX, IDC_ROBUSTITER, m_nRobustIter);
 }
@@ -184,6 +186,7 @@ BOOL CVantrelDlg::OnCommand(int id, int notifyCode) {
         case IDC_AUTOY:
         case IDC_DATALINE:
         case IDC_FITLINE:
+        case IDC_BAND:
             OnDisplayCheck(id);
             return TRUE;
         case IDC_DATACOLOUR:
@@ -217,12 +220,13 @@ void CVantrelDlg::OnFit() {
         ShowMessages(outcome.messages);
         return;
     }
-    if (outcome.Polynomial()) {
-        m_strResults = outcome.resultsText;
-        UpdateData(FALSE);
-    }
+    if (outcome.Polynomial()) m_strResults = outcome.resultsText;
+    if (outcome.statistics)
+        m_strStatistics = vantrel::StatisticsText(*outcome.statistics, vantrel::LineEnd::CrLf);
+    UpdateData(FALSE);
     m_pGraph->AddDataSeries(m_fitState.XValues(), m_fitState.FitValues(), m_fitState.Items(), m_crFit,
                             m_nFitSymbolType, m_nFitSymbolSize, m_bFitLine);
+    if (m_bBand) ShowBand(true);
     RepaintGraph();
     // Values that could not be computed are reported with the computable part already shown.
     ShowMessages(outcome.messages);
@@ -231,10 +235,26 @@ void CVantrelDlg::OnFit() {
 void CVantrelDlg::ResetFit() {
     m_fitState.ResetFit();
     if (m_pReadout) m_pReadout->ClearPoint();
-    if (m_pGraph->m_series.GetSize() >= 2) m_pGraph->RemoveSecondSeries();
+    if (m_pGraph->m_series.GetSize() >= 2) m_pGraph->RemoveSeriesFrom(1);
     RepaintGraph();
     m_strResults.clear();
+    m_strStatistics.clear();
     UpdateData(FALSE);
+}
+
+void CVantrelDlg::ShowBand(bool show) {
+    constexpr int kFirstBandSeries = 2;
+    auto& series = m_pGraph->m_series;
+    if (!show) {
+        if (series.GetSize() > kFirstBandSeries) m_pGraph->RemoveSeriesFrom(kFirstBandSeries);
+        return;
+    }
+    if (!m_fitState.FitShown() || series.GetSize() != kFirstBandSeries || !m_fitState.LowerValues()) return;
+    for (const double* edge : {m_fitState.LowerValues(), m_fitState.UpperValues()}) {
+        // Symbol 0 with a line draws no symbols: the edge is the dotted line alone.
+        m_pGraph->AddDataSeries(m_fitState.XValues(), edge, m_fitState.Items(), m_crFit, 0, 0, 1);
+        series[series.GetSize() - 1]->m_penStyle = vantrel::PenStyle::Dot;
+    }
 }
 
 void CVantrelDlg::OnParameterKillFocus(int& member) {
@@ -278,6 +298,10 @@ void CVantrelDlg::OnDisplayCheck(int id) {
                 RepaintGraph();
             }
             break;
+        case IDC_BAND:
+            ShowBand(m_bBand != FALSE);
+            RepaintGraph();
+            break;
         default:
             break;
     }
@@ -306,6 +330,9 @@ void CVantrelDlg::OnColour(bool fit) {
         ->SetColours(0, colour, ColourFromQt(palette().color(QPalette::Button)));
     auto& series = m_pGraph->m_series;
     if (fit ? m_fitState.FitShown() : series.GetSize() >= 1) series[fit ? 1 : 0]->m_crColour = colour;
+    // The band is drawn in the fit's colour.
+    if (fit)
+        for (int s = 2; s < series.GetSize(); ++s) series[s]->m_crColour = colour;
     RepaintGraph();
 }
 

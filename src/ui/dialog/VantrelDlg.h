@@ -35,6 +35,7 @@ class CVantrelDlg : public CDialogEx {
     int m_nRobustIter = 10;
     int m_nItems = 0;
     std::string m_strResults;
+    std::string m_strStatistics;
 
     // Display settings.
     BOOL m_bAutoX = TRUE;
@@ -46,6 +47,7 @@ class CVantrelDlg : public CDialogEx {
     int m_nDataSymbolType = 1;
     int m_nFitSymbolType = 0;
     BOOL m_bFitLine = TRUE;
+    BOOL m_bBand = FALSE;            // the fit's 95% band as two dotted lines
     COLORREF m_crData = 0x00FF0000;  // blue
     COLORREF m_crFit = 0x000000FF;   // red
 
@@ -82,6 +84,8 @@ class CVantrelDlg : public CDialogEx {
     void OnDisplayCheck(int id);
     void OnSymbolKillFocus(int id, int& member);
     void OnColour(bool fit);
+    // Adds the band's two series after the fit's, or removes them.
+    void ShowBand(bool show);
     void LayoutGraph();
     void RepaintGraph();
     // Applies a load or paste: series, arrays, "Items: ", then its messages in order.

@@ -23,6 +23,7 @@ inline constexpr int IDC_POLYNOMIAL = 1013;
 inline constexpr int IDC_RESULTS = 1014;
 inline constexpr int IDC_ROBUSTITER = 1015;
 inline constexpr int IDC_SAVEGRAPH = 1016;
+inline constexpr int IDC_STATISTICS = 1017;
 inline constexpr int IDC_DATASYMBOLTYPE = 1261;
 inline constexpr int IDC_DATASYMBOLSIZE = 1262;
 inline constexpr int IDC_GRID = 1263;
@@ -30,6 +31,7 @@ inline constexpr int IDC_DATALINE = 1264;
 inline constexpr int IDC_FITSYMBOLTYPE = 1265;
 inline constexpr int IDC_FITSYMBOLSIZE = 1266;
 inline constexpr int IDC_FITLINE = 1267;
+inline constexpr int IDC_BAND = 1268;
 inline constexpr int IDC_AUTOX = 1374;
 inline constexpr int IDC_AUTOY = 1375;
 

@@ -87,6 +87,66 @@ def polynomial(x, y, degree, weights):
     }
 
 
+# name, x, y, half-window h, degree: the local smoother with tricube weights and no robustness
+# rounds, whose fitted values are L y with L worked out exactly.
+SMOOTHING_CASES = [
+    ("EvenlySpacedLine", [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11],
+     [1, 2.5, 2, 4, 3.5, 6, 5, 7.5, 7, 9, 8.25, 10], 2, 1),
+    ("UnevenQuadratic", [0, 0.5, 1.5, 2, 3, 3.25, 4, 5.5, 6, 7], [3, 2, 1.5, 1, 1.25, 1, 2, 3.5, 4, 6.5], 3, 2),
+    ("LevelWindows", [0, 1, 2, 3, 4, 5, 6, 7], [1, 4, 2, 5, 3, 6, 4, 7], 1, 0),
+]
+
+
+def tricube(window, target):
+    d = [abs(v - window[target]) for v in window]
+    big = max(d)
+    return [(1 - (v / big) ** 3) ** 3 for v in d]
+
+
+def smoother_matrix(x, h, degree):
+    n, length = len(x), 2 * h + 1
+    rows = []
+    for i in range(n):
+        if i < h:
+            start, target = 0, i
+        elif i >= n - h:
+            start, target = n - length, i - (n - length)
+        else:
+            start, target = i - h, h
+        wx = x[start:start + length]
+        w = tricube(wx, target)
+        u = degree + 1
+        a = [[sum(wk * xk ** (j + l) for wk, xk in zip(w, wx)) for l in range(u)] for j in range(u)]
+        inv = invert(a)
+        g = [sum(inv[j][l] * wx[target] ** l for l in range(u)) for j in range(u)]
+        row = [F(0)] * n
+        for k in range(length):
+            row[start + k] = w[k] * sum(g[j] * wx[k] ** j for j in range(u))
+        rows.append(row)
+    return rows
+
+
+def smoothing(x, y, h, degree):
+    x = [F(v) for v in x]
+    y = [F(v) for v in y]
+    n = len(x)
+    L = smoother_matrix(x, h, degree)
+    fit = [sum(lij * yj for lij, yj in zip(row, y)) for row in L]
+    rss = sum((yi - fi) ** 2 for yi, fi in zip(y, fit))
+    mean = sum(y) / n
+    tss = sum((yi - mean) ** 2 for yi in y)
+    trace = sum(L[i][i] for i in range(n))
+    squares = [sum(v * v for v in row) for row in L]
+    delta1 = n - 2 * trace + sum(squares)
+    s2 = rss / delta1
+    r2 = 1 - rss / tss
+    return {
+        "n": n, "sd": root(s2), "r2": r2, "adj": 1 - (1 - r2) * F(n - 1) / delta1, "df": delta1,
+        "enp": trace, "coefSe": [], "fitSe": [root(s2 * q) for q in squares],
+        "own": [L[i][i] for i in range(n)], "squares": squares,
+    }
+
+
 def vector(values):
     return "{" + ", ".join(number(v) if not isinstance(v, (int, float)) else repr(float(v)) for v in values) + "}"
 
@@ -100,6 +160,17 @@ def main():
         print(f"     {s['n']}, {number(s['sd'])}, {number(s['r2'])}, {number(s['adj'])}, {s['df']}.0, "
               f"{number(s['enp'])},")
         print(f"     {{{', '.join(number(v) for v in s['coefSe'])}}},")
+        print(f"     {{{', '.join(number(v) for v in s['fitSe'])}}}}},")
+    print("};")
+    print()
+    print("const SmoothingCase kSmoothingCases[] = {")
+    for name, x, y, h, degree in SMOOTHING_CASES:
+        s = smoothing(x, y, h, degree)
+        print(f"    {{\"{name}\", {vector(x)}, {vector(y)}, {h}, {degree},")
+        print(f"     {s['n']}, {number(s['sd'])}, {number(s['r2'])}, {number(s['adj'])}, {number(s['df'])}, "
+              f"{number(s['enp'])},")
+        print(f"     {{{', '.join(number(v) for v in s['own'])}}},")
+        print(f"     {{{', '.join(number(v) for v in s['squares'])}}},")
         print(f"     {{{', '.join(number(v) for v in s['fitSe'])}}}}},")
     print("};")
 

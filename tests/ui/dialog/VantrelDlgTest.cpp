@@ -174,6 +174,29 @@ TEST_F(DialogTest, PolynomialFitListsTheCoefficients) {
 
 // Each of the four kinds reaches its routine with the dialog's parameters: the curve on the graph is
 // the one the engine computes for them.
+// Scattered about a line: n 6, residual SD 1.09762, R² 0.793469 (exact figures in
+// tests/core/fitting).
+const char* const kSixScattered = "1 1\n2 3\n3 2\n4 5\n5 4\n6 7\n";
+
+TEST_F(DialogTest, StatisticsBoxIsFilledByAFitAndEmptiedWithIt) {
+    QPlainTextEdit* box = qobject_cast<QPlainTextEdit*>(dlg->GetDlgItem(IDC_STATISTICS));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isReadOnly());
+    EXPECT_TRUE(box->isEnabled());
+    EXPECT_EQ(box->toPlainText(), "");
+    LoadPoints(kSixScattered);
+    Click(IDC_POLYNOMIAL);
+    Type(IDC_ROBUSTITER, "0");
+    Click(IDC_FIT);
+    EXPECT_EQ(
+        box->toPlainText(),
+        "n: 6\nresidual SD: 1.09762\nR\u00b2: 0.793469 (adjusted 0.741837)\nresidual df: 4\nSE: 1.02183\n"
+        "SE: 0.262381\n");
+    Type(IDC_DEGREE, "2");
+    Leave();
+    EXPECT_EQ(box->toPlainText(), "") << "withdrawing the fit empties the statistics";
+}
+
 TEST_F(DialogTest, FitRunsEachKindWithTheBoxesValues) {
     const char* const points = "0 1\n1 3\n2 2\n3 8\n4 5\n5 4\n6 30\n7 7\n8 9\n9 8\n10 12\n11 11\n";
     LoadPoints(points);
@@ -408,6 +431,42 @@ TEST_F(DialogTest, SwatchesChooseTheSeriesColours) {
     AnswerChooser(IDCANCEL);
     Click(IDC_FITCOLOUR);
     EXPECT_EQ(dlg->m_crFit, 0x008000u);
+}
+
+TEST_F(DialogTest, BandCheckBoxDrawsTheBandAsTwoDottedLinesInTheFitColour) {
+    EXPECT_FALSE(Button(IDC_BAND)->isChecked());
+    LoadPoints(kSixScattered);
+    Click(IDC_POLYNOMIAL);
+    Click(IDC_FIT);
+    ASSERT_EQ(SeriesCount(), 2);
+    Click(IDC_BAND);
+    ASSERT_EQ(SeriesCount(), 4);
+    const double* fit = dlg->State().FitValues();
+    for (int s : {2, 3}) {
+        const auto* edge = Graph().m_series[s];
+        EXPECT_EQ(edge->m_penStyle, vantrel::PenStyle::Dot);
+        EXPECT_EQ(edge->m_crColour, dlg->m_crFit);
+        EXPECT_EQ(edge->m_bLine, 1);
+        EXPECT_EQ(edge->m_nSymbol, 0);
+        ASSERT_EQ(edge->m_nPoints, 6);
+        for (int i = 0; i < 6; ++i) {
+            const double below = s == 2 ? edge->m_pY[i] : fit[i], above = s == 2 ? fit[i] : edge->m_pY[i];
+            EXPECT_LT(below, above) << "series " << s << " point " << i;
+        }
+    }
+    Click(IDC_BAND);
+    EXPECT_EQ(SeriesCount(), 2);
+    Click(IDC_BAND);
+    EXPECT_EQ(SeriesCount(), 4);
+    Type(IDC_DEGREE, "2");
+    Leave();
+    EXPECT_EQ(SeriesCount(), 1) << "withdrawing the fit takes its band along";
+    Click(IDC_FIT);
+    EXPECT_EQ(SeriesCount(), 4) << "with the box checked, a fit brings its band";
+    AnswerChooser(1192);  // green
+    Click(IDC_FITCOLOUR);
+    EXPECT_EQ(Graph().m_series[2]->m_crColour, 0x008000u);
+    EXPECT_EQ(Graph().m_series[3]->m_crColour, 0x008000u);
 }
 
 // ---- Load, drop, paste -------------------------------------------------------------------------
