@@ -155,9 +155,6 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
     if (!parsed.usageError && !options.help && !options.version &&
         int(options.coefficients) + int(options.stats) + int(options.json) > 1)
         parsed.usageError = strings::kFitOneOutputKind;
-    if (!parsed.usageError && !options.help && !options.version && (options.stats || options.json) &&
-        options.mode != "polynomial")
-        parsed.usageError = strings::kFitStatsNeedPolynomial;
     if (!parsed.usageError && !options.help && !options.version)
         parsed.usageError = CheckPlotSettings(options.plot);
     if (!parsed.usageError && !options.help && !options.version)

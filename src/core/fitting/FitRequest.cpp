@@ -135,7 +135,8 @@ FitOutcome RunFit(const FitParameters& parameters, int n, const double* x, const
             FitPolynomialRobust(n, x, y, fittedOut, coefficients, degree, basisOut);
             break;
         case FitRoutine::SmoothReweighted:
-            SmoothLocalReweighted(n, x, y, fittedOut, window, degree, parameters.nRobustIter);
+            SmoothLocalReweighted(n, x, y, fittedOut, window, degree, parameters.nRobustIter, 0,
+                                  wantStatistics ? &rows : nullptr);
             break;
         case FitRoutine::SmoothRobust:
             SmoothLocalRobust(n, x, y, fittedOut, window, degree, 0, wantStatistics ? &rows : nullptr);

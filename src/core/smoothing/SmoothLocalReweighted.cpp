@@ -8,6 +8,7 @@
 #include "core/numeric/PolyFit.h"
 #include "core/numeric/PolyKernels.h"
 #include "core/numeric/RobustPolyFit.h"
+#include "core/numeric/SmootherRow.h"
 #include "core/smoothing/ParallelChunks.h"
 #include "core/smoothing/ReweightedWorkspace.h"
 #include "core/smoothing/RoundCycles.h"
@@ -78,6 +79,7 @@ struct Job {
     std::size_t n;
     std::size_t h;
     int rounds;
+    SmootherRows* rows;  // the rows of the final fits, when asked for
 };
 
 // One lane's point: its window, its buffers and its current fit.
@@ -88,7 +90,10 @@ struct Lane {
     double* residual = nullptr;
     std::size_t target = 0;
     double c[D + 1] = {};
-    bool active = false;  // still refitting
+    double previous[D + 1] = {};  // the fit whose residuals weighted the one in c (rows only)
+    double cutoff = 0.0;          // 6 x the median of those residuals
+    bool refitted = false;        // c is a robustness refit
+    bool active = false;          // still refitting
     smoothing_detail::RoundCycles<D + 1> rounds;
 };
 
@@ -166,6 +171,27 @@ void ResidualMedians(const Lane<D> (&lane)[2], std::size_t count, Group& group, 
                                    : 1.0;
 }
 
+// The row of the smoother matrix behind a lane's final fit: its weights are the distance weights,
+// times the bisquare weights of the fit before it when it is a robustness refit.
+template <int D>
+void FinalRow(const Job& job, std::size_t point, const Lane<D>& l, const LaneBuffers& b, Workspace& ws) {
+    if (!Finite<D>(l.c)) return;  // no value, no row
+    const std::size_t count = 2 * job.h + 1;
+    double* w = ws.rowWeights.data();
+    if (l.refitted) {
+        for (std::size_t k = 0; k < count; ++k) {
+            double u = std::fabs(l.y[k] - Horner<D>(l.previous, l.t[k])) / l.cutoff;
+            if (!(u < 1.0)) u = 1.0;
+            const double v = 1.0 - u * u;
+            w[k] = v * v * b.tricube[k];
+        }
+    } else {
+        std::copy(b.tricube.begin(), b.tricube.begin() + static_cast<std::ptrdiff_t>(count), w);
+    }
+    SmootherRowFigures figures;
+    if (SmootherRow(l.t, w, count, D, l.t[l.target], l.target, figures)) job.rows->Set(point, figures);
+}
+
 // Smooths 2 * G points at once, G pairs (a point may stand in several places where few are left).
 template <int D, int G>
 void SmoothGroups(const Job& job, const std::size_t (&point)[2 * G], Workspace& ws) {
@@ -218,6 +244,11 @@ void SmoothGroups(const Job& job, const std::size_t (&point)[2 * G], Workspace& 
                 // A refit that fails (all weights 0 on exactly fitting data, say) leaves the fit before it.
                 l.active = Finite<D>(refit[i]);
                 if (!l.active) continue;
+                if (job.rows != nullptr) {
+                    std::copy(l.c, l.c + D + 1, l.previous);
+                    l.cutoff = i == 0 ? Lane0(cutoff[g]) : Lane1(cutoff[g]);
+                    l.refitted = true;
+                }
                 std::copy(refit[i], refit[i] + D + 1, l.c);
                 l.active = l.rounds.More(l.c);
                 any |= l.active;
@@ -229,6 +260,7 @@ void SmoothGroups(const Job& job, const std::size_t (&point)[2 * G], Workspace& 
         for (int i = 0; i < 2; ++i) {
             const Lane<D>& l = lane[g][i];
             job.out[point[2 * g + i]] = Horner<D>(l.c, l.t[l.target]);
+            if (job.rows != nullptr) FinalRow<D>(job, point[2 * g + i], l, ws.groups[g].lanes[i], ws);
         }
 }
 
@@ -271,13 +303,19 @@ void SmoothLocalReweighted(int n, const double* x, const double* y, double* out,
 
 void SmoothLocalReweighted(int n, const double* x, const double* y, double* out, int window, int degree,
                            int rounds, int threads) {
+    SmoothLocalReweighted(n, x, y, out, window, degree, rounds, threads, nullptr);
+}
+
+void SmoothLocalReweighted(int n, const double* x, const double* y, double* out, int window, int degree,
+                           int rounds, int threads, SmootherRows* rows) {
     if (n <= 0) return;
     const std::size_t count = static_cast<std::size_t>(n);
+    if (rows != nullptr) rows->Reset(count);
     if (degree < 0 || degree > kMaxSmoothingDegree) {
         std::fill(out, out + count, kNaN);
         return;
     }
-    const Job job{x, y, out, count, smoothing_detail::HalfWindow(window, count), std::max(rounds, 0)};
+    const Job job{x, y, out, count, smoothing_detail::HalfWindow(window, count), std::max(rounds, 0), rows};
     if (job.h == 0) {
         // A window of one point: its own value.
         std::copy(y, y + count, out);

@@ -8,6 +8,8 @@
 
 namespace vantrel {
 
+struct SmootherRows;
+
 // Distance weights of a window relative to its element `target`: (1 - (d_k / D)^3)^3 with
 // d_k = |x_k - x_target| and D the largest d_k. Not normalised; the farthest point weighs 0.
 Vec TricubeWeights(const Vec& windowX, std::size_t target);
@@ -30,6 +32,13 @@ void SmoothLocalReweighted(int n, const double* x, const double* y, double* out,
 // The same on at most `threads` threads (1 runs on the calling thread only).
 void SmoothLocalReweighted(int n, const double* x, const double* y, double* out, int window, int degree,
                            int rounds, int threads);
+
+// The same, also handing back the row of the smoother matrix behind each fitted value when rows
+// is not null (threads 0: all cores): the final local fit's weights are its distance weights,
+// times the bisquare weights of the fit before it after a robustness round. A value that is not
+// finite has no row (NaN).
+void SmoothLocalReweighted(int n, const double* x, const double* y, double* out, int window, int degree,
+                           int rounds, int threads, SmootherRows* rows);
 
 inline constexpr int kMaxSmoothingDegree = 6;
 

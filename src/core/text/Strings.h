@@ -102,8 +102,6 @@ inline constexpr const char* kFitBadMode = "vantrel-fit: --mode must be smooth o
 inline constexpr const char* kFitCoefficientsNeedPolynomial =
     "vantrel-fit: --coefficients needs --mode polynomial";
 inline constexpr const char* kFitBadFormat = "vantrel-fit: --format must be text or json, not '%s'";
-inline constexpr const char* kFitStatsNeedPolynomial =
-    "vantrel-fit: --stats and --format json need --mode polynomial in this version";
 inline constexpr const char* kFitOneOutputKind =
     "vantrel-fit: choose one of --coefficients, --stats and --format json";
 inline constexpr const char* kFitStandardInputTwice = "vantrel-fit: standard input (-) can be read only once";

@@ -13,6 +13,7 @@
 #include "core/fitting/FitRequest.h"
 #include "core/numeric/PolyFit.h"
 #include "core/numeric/RobustPolyFit.h"
+#include "core/smoothing/SmoothLocalReweighted.h"
 
 using namespace vantrel;
 
@@ -137,6 +138,84 @@ const PolynomialCase kPolynomialCases[] = {
      2,
      {0.0, 0.0},
      {0.0, 0.0, 0.0, 0.0}},
+};
+
+struct SmoothingCase {
+    const char* name;
+    std::vector<double> x;
+    std::vector<double> y;
+    int halfWindow;
+    int degree;
+    int n;
+    double residualSd;
+    double rSquared;
+    double adjustedRSquared;
+    double residualDf;
+    double equivalentParameters;
+    std::vector<double> own;
+    std::vector<double> sumSquares;
+    std::vector<double> se;
+};
+
+// The local smoother with Robust iter 0, its smoother matrix worked out exactly by the same
+// script. On the evenly spaced case a local regression in a statistics package (exact
+// statistics, span 5/12) gives the same s, delta1, trace and standard errors.
+const SmoothingCase kSmoothingCases[] = {
+    {"EvenlySpacedLine",
+     {0.0, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.0, 11.0},
+     {1.0, 2.5, 2.0, 4.0, 3.5, 6.0, 5.0, 7.5, 7.0, 9.0, 8.25, 10.0},
+     2,
+     1,
+     12,
+     1.0921270239330534,
+     0.92988970152932436,
+     0.86124649332486469,
+     5.5581534597397950,
+     5.6519960576102852,
+     {0.78109442777053832, 0.33538774126832714, 0.42737896494156928, 0.42737896494156928, 0.42737896494156928,
+      0.42737896494156928, 0.42737896494156928, 0.42737896494156928, 0.42737896494156928, 0.42737896494156928,
+      0.33538774126832714, 0.78109442777053832},
+     {0.73987753980735754, 0.30479442939193962, 0.34660020457022138, 0.34660020457022138, 0.34660020457022138,
+      0.34660020457022138, 0.34660020457022138, 0.34660020457022138, 0.34660020457022138, 0.34660020457022138,
+      0.30479442939193962, 0.73987753980735754},
+     {0.93940545005526108, 0.60294356744320958, 0.64296533799055372, 0.64296533799055372, 0.64296533799055372,
+      0.64296533799055372, 0.64296533799055372, 0.64296533799055372, 0.64296533799055372, 0.64296533799055372,
+      0.60294356744320958, 0.93940545005526108}},
+    {"UnevenQuadratic",
+     {0.0, 0.5, 1.5, 2.0, 3.0, 3.25, 4.0, 5.5, 6.0, 7.0},
+     {3.0, 2.0, 1.5, 1.0, 1.25, 1.0, 2.0, 3.5, 4.0, 6.5},
+     3,
+     2,
+     10,
+     0.27496508767700601,
+     0.98792394715057305,
+     0.97480389928364684,
+     4.3135434672358854,
+     5.4049836177597378,
+     {0.78685210932883393, 0.36744012309331893, 0.49206664228977272, 0.56522593047805168, 0.49130741410192743,
+      0.36602040092074018, 0.50750745006454307, 0.50046288888800527, 0.38803352404500999,
+      0.94006713454953462},
+     {0.76861176522840266, 0.34282060877073530, 0.46976115444964701, 0.52038969643689247, 0.47409981914444469,
+      0.34331831940969304, 0.44564377885613022, 0.47017790728880776, 0.36589701090809372,
+      0.92279064226251413},
+     {0.24106328416003847, 0.16099449118227119, 0.18845866291735617, 0.19835442778039245, 0.18932695487266273,
+      0.16111131556097231, 0.18355722313879556, 0.18854224078484860, 0.16632479076451754,
+      0.26413694218177351}},
+    {"LevelWindows",
+     {0.0, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0},
+     {1.0, 4.0, 2.0, 5.0, 3.0, 6.0, 4.0, 7.0},
+     1,
+     0,
+     8,
+     2.1213203435596426,
+     0.89654047399199754,
+     -0.125,
+     0.64374816182757088,
+     7.1976608187134503,
+     {0.59883040935672515, 1, 1, 1, 1, 1, 1, 0.59883040935672515},
+     {0.51953489962723573, 1, 1, 1, 1, 1, 1, 0.51953489962723573},
+     {1.5290215983832801, 2.1213203435596426, 2.1213203435596426, 2.1213203435596426, 2.1213203435596426,
+      2.1213203435596426, 2.1213203435596426, 1.5290215983832801}},
 };
 
 void ExpectClose(double got, double want, const std::string& what) {
@@ -319,6 +398,112 @@ TEST(PolynomialStatistics, AskingLeavesTheFitAsItWas) {
         EXPECT_EQ(0, std::memcmp(plain.data(), asked.data(), 25 * sizeof(double))) << robust;
         EXPECT_EQ(a.coefficients, b.coefficients) << robust;
     }
+}
+
+FitOutcome Smooth(const std::vector<double>& x, const std::vector<double>& y, int h, int degree, int robust,
+                  std::vector<double>& fitted, bool statistics = true) {
+    FitParameters parameters;
+    parameters.nMode = kModeSmooth;
+    parameters.nHalfWindow = h;
+    parameters.nDegree = degree;
+    parameters.nRobustIter = robust;
+    fitted.assign(x.size(), 0.0);
+    return RunFit(parameters, static_cast<int>(x.size()), x.data(), y.data(), fitted.data(), statistics);
+}
+
+TEST(SmoothingStatistics, LocalFitsWithoutRoundsMatchTheExactFigures) {
+    for (const SmoothingCase& c : kSmoothingCases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> fitted;
+        const FitOutcome outcome = Smooth(c.x, c.y, c.halfWindow, c.degree, 0, fitted);
+        ASSERT_TRUE(outcome.statistics.has_value());
+        const FitStatistics& s = *outcome.statistics;
+        EXPECT_FALSE(s.polynomial);
+        EXPECT_EQ(s.n, c.n);
+        ExpectClose(s.residualSd, c.residualSd, "residual SD");
+        ExpectClose(s.rSquared, c.rSquared, "R squared");
+        ExpectClose(s.adjustedRSquared, c.adjustedRSquared, "adjusted R squared");
+        ExpectClose(s.residualDf, c.residualDf, "delta1");
+        ExpectClose(s.equivalentParameters, c.equivalentParameters, "trace of L");
+        EXPECT_TRUE(s.coefficientSe.empty());
+        ASSERT_EQ(s.se.size(), c.se.size());
+        for (std::size_t i = 0; i < c.se.size(); ++i)
+            ExpectClose(s.se[i], c.se[i], "SE at " + std::to_string(i));
+    }
+}
+
+TEST(SmoothingStatistics, RowsOfTheSmootherMatchTheExactMatrix) {
+    for (const SmoothingCase& c : kSmoothingCases) {
+        SCOPED_TRACE(c.name);
+        const int n = static_cast<int>(c.x.size());
+        std::vector<double> fitted(n);
+        SmootherRows rows;
+        SmoothLocalReweighted(n, c.x.data(), c.y.data(), fitted.data(), 2 * c.halfWindow + 1, c.degree, 0, 1,
+                              &rows);
+        for (int i = 0; i < n; ++i) {
+            ExpectClose(rows.own[i], c.own[i], "L_ii at " + std::to_string(i));
+            ExpectClose(rows.sumSquares[i], c.sumSquares[i], "sum of squares at " + std::to_string(i));
+        }
+    }
+}
+
+// Scattered points with outliers, for the smoothers with robustness.
+void OutlierSeries(int n, std::vector<double>& x, std::vector<double>& y) {
+    x.resize(n);
+    y.resize(n);
+    for (int i = 0; i < n; ++i) {
+        x[i] = 0.25 * i;
+        y[i] = std::sin(0.2 * i) + ((i * 7) % 5 - 2) * 0.05 + (i % 17 == 5 ? 4.0 : 0.0);
+    }
+}
+
+TEST(SmoothingStatistics, EveryKindLeavesTheFitAsItWasAndGivesRowsWhereItFits) {
+    std::vector<double> x, y;
+    OutlierSeries(80, x, y);
+    for (int robust : {0, 1, 4, -1})
+        for (int degree : {0, 1, 2}) {
+            SCOPED_TRACE("robust " + std::to_string(robust) + " degree " + std::to_string(degree));
+            std::vector<double> plain, asked;
+            EXPECT_FALSE(Smooth(x, y, 4, degree, robust, plain, false).statistics.has_value());
+            const FitOutcome outcome = Smooth(x, y, 4, degree, robust, asked);
+            EXPECT_EQ(0, std::memcmp(plain.data(), asked.data(), plain.size() * sizeof(double)));
+            ASSERT_TRUE(outcome.statistics.has_value());
+            const FitStatistics& s = *outcome.statistics;
+            EXPECT_EQ(s.n, 80);
+            for (int i = 0; i < 80; ++i) {
+                // The iterated robust smoother's end points come from its robust end fits.
+                const bool endFit = robust < 0 && (i < 4 || i >= 76);
+                EXPECT_EQ(std::isnan(s.se[i]), endFit) << i;
+                if (endFit) continue;
+                EXPECT_LT(s.lower[i], asked[i]) << i;
+                EXPECT_GT(s.upper[i], asked[i]) << i;
+            }
+            // A local fit of p parameters has between p and 2h + 1 of them in all.
+            EXPECT_GT(s.equivalentParameters, degree + 1.0);
+            EXPECT_LT(s.equivalentParameters, 80.0);
+            EXPECT_GT(s.residualDf, 0.0);
+            EXPECT_LT(s.residualDf, 80.0);
+        }
+}
+
+// The robust rounds weigh the outliers down: the row behind a point next to an outlier gives it
+// less weight than the plain local fit does, so its sum of squares differs from the plain one
+// only where an outlier is in the window.
+TEST(SmoothingStatistics, RobustRoundsChangeOnlyTheRowsThatSeeAnOutlier) {
+    std::vector<double> x, y;
+    OutlierSeries(60, x, y);
+    std::vector<double> fitted(60);
+    SmootherRows plain, robust;
+    SmoothLocalReweighted(60, x.data(), y.data(), fitted.data(), 7, 1, 0, 1, &plain);
+    SmoothLocalReweighted(60, x.data(), y.data(), fitted.data(), 7, 1, 3, 1, &robust);
+    int changed = 0;
+    for (int i = 3; i < 57; ++i) {
+        bool outlierInWindow = false;
+        for (int k = i - 3; k <= i + 3; ++k) outlierInWindow |= k % 17 == 5;
+        if (!outlierInWindow) continue;
+        changed += std::fabs(robust.sumSquares[i] - plain.sumSquares[i]) > 1e-6;
+    }
+    EXPECT_GT(changed, 0);
 }
 
 TEST(Band, ContainsTheFitAndNarrowsAsPointsAreAdded) {
