@@ -395,7 +395,8 @@ BOOL CVantrelDlg::ApplyLoad(vantrel::LoadOutcome& outcome) {
     m_pGraph->AddDataSeries(m_fitState.XValues(), m_fitState.YValues(), m_fitState.Items(), m_crData,
                             m_nDataSymbolType, m_nDataSymbolSize, m_bDataLine);
     m_nItems = m_fitState.Items();
-    m_strResults.clear();  // the coefficients of the old points' fit
+    m_strResults.clear();  // the coefficients and statistics of the old points' fit
+    m_strStatistics.clear();
     UpdateData(FALSE);
     RepaintGraph();
     ShowMessages(messages);
