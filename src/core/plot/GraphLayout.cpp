@@ -29,16 +29,18 @@ Rect TextRect(const GraphText& t, const TextMetrics& m) {
     return Rect{left, t.y, left + w, t.y + m.lineHeight};
 }
 
-// Pixels of the ticks; false when two neighbours are closer than `spacing`.
+// Pixels of all the ticks (one per value, whatever the answer); false when two neighbours are
+// closer than `spacing`.
 bool PlaceTicks(const AxisTicks& ticks, const AxisMap& map, int spacing, std::vector<int>& pixels) {
     pixels.clear();
+    bool roomy = true;
     for (double v : ticks.values) {
         int p = 0;
         if (!map.Pixel(v, p)) p = map.origin;
-        if (!pixels.empty() && std::abs(p - pixels.back()) < spacing) return false;
+        if (!pixels.empty() && std::abs(p - pixels.back()) < spacing) roomy = false;
         pixels.push_back(p);
     }
-    return true;
+    return roomy;
 }
 
 int WidestLabel(const AxisTicks& ticks, const TextMetrics& m) {

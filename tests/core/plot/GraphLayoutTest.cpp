@@ -87,6 +87,20 @@ TEST(GraphLayout, OffsetMarkerAndTitlesTakeARow) {
 }
 
 // Brackets along the data with a tick for every number; dotted frame and grid on the ticks.
+// However crowded a small picture is, every tick keeps its pixel: the numbers are placed by index.
+TEST(GraphLayout, EveryTickHasAPixelAtAnySize) {
+    const AxisLimits limits[] = {kTen, {-2.5, 22.5, -5.0, 20.0}, {1.7e9, 1.7001764e9, -1e-12, 1e-12}};
+    for (const AxisLimits& l : limits)
+        for (int cx = 40; cx <= 420; cx += 20)
+            for (int cy = 40; cy <= 420; cy += 20) {
+                const GraphGeometry g = LayOutGraph(cx, cy, l, 3, {});
+                ASSERT_EQ(g.xTickPixels.size(), g.xTicks.values.size()) << cx << "x" << cy;
+                ASSERT_EQ(g.yTickPixels.size(), g.yTicks.values.size()) << cx << "x" << cy;
+                ASSERT_EQ(g.xTicks.labels.size(), g.xTicks.values.size()) << cx << "x" << cy;
+                ASSERT_EQ(g.yTicks.labels.size(), g.yTicks.values.size()) << cx << "x" << cy;
+            }
+}
+
 TEST(GraphLayout, FramePixels) {
     Canvas c(300, 300);
     const GraphGeometry g = LayOutGraph(300, 300, kTen, 0, {});
