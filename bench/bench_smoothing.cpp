@@ -1,11 +1,14 @@
 // Smooth mode on the 9999 points of BenchData.h: SmoothLocalReweighted for half-windows 3 to
 // 4999, degrees 1 and 2, 0 to 10 rounds; beside it its plain reference SmoothLocalReweightedPlain
 // on one thread (half-windows 3 to 500), and the fast one on one thread for the same cases;
-// SmoothLocalRobust for half-windows 3 to 500.
-// `bench_smoothing --write-data=FILE` writes the points for bench/compare_r.sh and exits.
+// SmoothLocalRobust for half-windows 3 to 500. At scale: SmoothLocalReweighted on 100,000 and
+// 1,000,000 points of the same formula.
+// `bench_smoothing --write-data=FILE [--points=N]` writes the points (9999 unless N is given)
+// for bench/compare_r.sh and exits.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -22,23 +25,29 @@ using vantrel::bench::MakeBenchData;
 using Smoother = void (*)(int n, const double* x, const double* y, double* out, int window, int degree,
                           int rounds);
 
-void RunSmoother(benchmark::State& state, Smoother smooth) {
-    const int h = static_cast<int>(state.range(0));
-    const int degree = static_cast<int>(state.range(1));
-    const int rounds = static_cast<int>(state.range(2));
-    const auto data = MakeBenchData();
-    std::vector<double> out(kBenchPoints);
+// Arguments h, degree, rounds from `first` on.
+void RunSmootherOn(benchmark::State& state, Smoother smooth, int points, int first) {
+    const int h = static_cast<int>(state.range(first));
+    const int degree = static_cast<int>(state.range(first + 1));
+    const int rounds = static_cast<int>(state.range(first + 2));
+    const auto data = MakeBenchData(points);
+    std::vector<double> out(static_cast<std::size_t>(points));
     for (auto _ : state) {
-        smooth(kBenchPoints, data.x.data(), data.y.data(), out.data(), 2 * h + 1, degree, rounds);
+        smooth(points, data.x.data(), data.y.data(), out.data(), 2 * h + 1, degree, rounds);
         benchmark::DoNotOptimize(out.data());
     }
 }
+
+void RunSmoother(benchmark::State& state, Smoother smooth) { RunSmootherOn(state, smooth, kBenchPoints, 0); }
 
 void OneThread(int n, const double* x, const double* y, double* out, int window, int degree, int rounds) {
     vantrel::SmoothLocalReweighted(n, x, y, out, window, degree, rounds, 1);
 }
 
 void BM_SmoothLocalReweighted(benchmark::State& state) { RunSmoother(state, vantrel::SmoothLocalReweighted); }
+void BM_SmoothLocalReweightedAtScale(benchmark::State& state) {
+    RunSmootherOn(state, vantrel::SmoothLocalReweighted, static_cast<int>(state.range(0)), 1);
+}
 // The fast smoother on one thread, against its plain reference on the same points.
 void BM_SmoothLocalReweightedOneThread(benchmark::State& state) { RunSmoother(state, OneThread); }
 void BM_SmoothLocalReweightedPlain(benchmark::State& state) {
@@ -64,6 +73,12 @@ BENCHMARK(BM_SmoothLocalReweighted)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
+BENCHMARK(BM_SmoothLocalReweightedAtScale)
+    ->ArgNames({"points", "h", "degree", "rounds"})
+    ->ArgsProduct({{100000, 1000000}, {50}, {1}, {3}})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(BM_SmoothLocalReweightedOneThread)
     ->ArgNames({"h", "degree", "rounds"})
     ->ArgsProduct({{3, 50, 500}, {1, 2}, {3}})
@@ -79,14 +94,14 @@ BENCHMARK(BM_SmoothLocalRobust)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
-int WriteData(const char* path) {
+int WriteData(const char* path, int points) {
     std::FILE* f = std::fopen(path, "w");
     if (f == nullptr) {
         std::perror(path);
         return 1;
     }
-    const auto data = MakeBenchData();
-    for (int i = 0; i < kBenchPoints; ++i) std::fprintf(f, "%.17g\t%.17g\n", data.x[i], data.y[i]);
+    const auto data = MakeBenchData(points);
+    for (int i = 0; i < points; ++i) std::fprintf(f, "%.17g\t%.17g\n", data.x[i], data.y[i]);
     return std::fclose(f) == 0 ? 0 : 1;
 }
 
@@ -94,9 +109,22 @@ int WriteData(const char* path) {
 
 int main(int argc, char** argv) {
     constexpr const char* kWriteData = "--write-data=";
-    for (int i = 1; i < argc; ++i)
+    constexpr const char* kPoints = "--points=";
+    const char* path = nullptr;
+    int points = kBenchPoints;
+    for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], kWriteData, std::strlen(kWriteData)) == 0)
-            return WriteData(argv[i] + std::strlen(kWriteData));
+            path = argv[i] + std::strlen(kWriteData);
+        if (std::strncmp(argv[i], kPoints, std::strlen(kPoints)) == 0)
+            points = std::atoi(argv[i] + std::strlen(kPoints));
+    }
+    if (path != nullptr) {
+        if (points < 1) {
+            std::fprintf(stderr, "--points needs a positive count\n");
+            return 1;
+        }
+        return WriteData(path, points);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
