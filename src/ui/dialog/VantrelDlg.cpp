@@ -235,7 +235,7 @@ void CVantrelDlg::OnFit() {
 void CVantrelDlg::ResetFit() {
     m_fitState.ResetFit();
     if (m_pReadout) m_pReadout->ClearPoint();
-    if (m_pGraph->m_series.GetSize() >= 2) m_pGraph->RemoveSeriesFrom(1);
+    if (m_pGraph->m_series.GetSize() > kFitSeries) m_pGraph->RemoveSeriesFrom(kFitSeries);
     RepaintGraph();
     m_strResults.clear();
     m_strStatistics.clear();
@@ -243,7 +243,6 @@ void CVantrelDlg::ResetFit() {
 }
 
 void CVantrelDlg::ShowBand(bool show) {
-    constexpr int kFirstBandSeries = 2;
     auto& series = m_pGraph->m_series;
     if (!show) {
         if (series.GetSize() > kFirstBandSeries) m_pGraph->RemoveSeriesFrom(kFirstBandSeries);
@@ -287,14 +286,14 @@ void CVantrelDlg::OnDisplayCheck(int id) {
             m_pGraph->SetAutoScaleY(m_bAutoY != FALSE);
             break;
         case IDC_DATALINE:
-            if (series.GetSize() >= 1) {
-                series[0]->m_bLine = m_bDataLine;
+            if (series.GetSize() > kDataSeries) {
+                series[kDataSeries]->m_bLine = m_bDataLine;
                 RepaintGraph();
             }
             break;
         case IDC_FITLINE:
             if (m_fitState.FitShown()) {
-                series[1]->m_bLine = m_bFitLine;
+                series[kFitSeries]->m_bLine = m_bFitLine;
                 RepaintGraph();
             }
             break;
@@ -312,8 +311,9 @@ void CVantrelDlg::OnSymbolKillFocus(int id, int& member) {
     if (!UpdateData(TRUE) || member == before) return;
     const bool fit = id == IDC_FITSYMBOLTYPE || id == IDC_FITSYMBOLSIZE;
     auto& series = m_pGraph->m_series;
-    if (fit ? !m_fitState.FitShown() : series.GetSize() < 1) return;  // the next load or fit uses it
-    vantrel::CTaggedGraphDataSeries* s = series[fit ? 1 : 0];
+    if (fit ? !m_fitState.FitShown() : series.GetSize() <= kDataSeries)
+        return;  // the next load or fit uses it
+    vantrel::CTaggedGraphDataSeries* s = series[fit ? kFitSeries : kDataSeries];
     if (id == IDC_DATASYMBOLTYPE || id == IDC_FITSYMBOLTYPE)
         s->m_nSymbol = member;
     else
@@ -329,10 +329,11 @@ void CVantrelDlg::OnColour(bool fit) {
     (fit ? m_btnFitColour : m_btnDataColour)
         ->SetColours(0, colour, ColourFromQt(palette().color(QPalette::Button)));
     auto& series = m_pGraph->m_series;
-    if (fit ? m_fitState.FitShown() : series.GetSize() >= 1) series[fit ? 1 : 0]->m_crColour = colour;
+    if (fit ? m_fitState.FitShown() : series.GetSize() > kDataSeries)
+        series[fit ? kFitSeries : kDataSeries]->m_crColour = colour;
     // The band is drawn in the fit's colour.
     if (fit)
-        for (int s = 2; s < series.GetSize(); ++s) series[s]->m_crColour = colour;
+        for (int s = kFirstBandSeries; s < series.GetSize(); ++s) series[s]->m_crColour = colour;
     RepaintGraph();
 }
 

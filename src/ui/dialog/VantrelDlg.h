@@ -26,6 +26,11 @@ class CVantrelDlg : public CDialogEx {
     void ResetFit();
 
     CSelectableXYGraph* Graph() const { return m_pGraph; }
+
+    // The graph's series, in this order: the points, the fit, then the band's lower and upper edge.
+    static constexpr int kDataSeries = 0;
+    static constexpr int kFitSeries = 1;
+    static constexpr int kFirstBandSeries = 2;
     const vantrel::FitState& State() const { return m_fitState; }
 
     // Fit parameters and results.
