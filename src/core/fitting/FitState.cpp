@@ -15,24 +15,24 @@ bool FitState::ApplyLoad(LoadOutcome& outcome) {
     return true;
 }
 
-std::optional<std::string> FitState::Refusal(const FitParameters& parameters) const {
-    return FitRefusal(parameters, Items());
+ComputedFit FitState::ComputeFit(const FitParameters& parameters) const {
+    ComputedFit computed;
+    computed.fitted.resize(m_x.size());
+    computed.outcome = RunFit(parameters, Items(), m_x.data(), m_y.data(), computed.fitted.data(), true);
+    if (computed.outcome.refused) computed.fitted.clear();
+    return computed;
 }
 
-FitOutcome FitState::Fit(const FitParameters& parameters) {
-    std::vector<double> fitted(m_x.size());
-    FitOutcome outcome = RunFit(parameters, Items(), m_x.data(), m_y.data(), fitted.data(), true);
-    if (!outcome.refused) {
-        m_fit = std::move(fitted);
-        m_lower.clear();
-        m_upper.clear();
-        if (outcome.statistics) {
-            m_lower = outcome.statistics->lower;
-            m_upper = outcome.statistics->upper;
-        }
-        m_bFitShown = true;
+void FitState::ShowFit(ComputedFit& computed) {
+    if (computed.outcome.refused) return;
+    m_fit = std::move(computed.fitted);
+    m_lower.clear();
+    m_upper.clear();
+    if (computed.outcome.statistics) {
+        m_lower = computed.outcome.statistics->lower;
+        m_upper = computed.outcome.statistics->upper;
     }
-    return outcome;
+    m_bFitShown = true;
 }
 
 std::string FitState::ResultsText(LineEnd lineEnd) const {

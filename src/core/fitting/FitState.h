@@ -13,6 +13,13 @@
 
 namespace vantrel {
 
+// A fit computed but not yet shown: what the user is told, and the fitted values (empty when
+// refused).
+struct ComputedFit {
+    FitOutcome outcome;
+    std::vector<double> fitted;
+};
+
 class FitState {
   public:
     int Items() const { return static_cast<int>(m_x.size()); }
@@ -20,7 +27,7 @@ class FitState {
     bool FitShown() const { return m_bFitShown; }
 
     // The arrays the graph series borrow; null while there are none. They stay valid until
-    // the next ApplyLoad (points) or Fit (fitted values): remove the series that refer to
+    // the next ApplyLoad (points) or ShowFit (fitted values): remove the series that refer to
     // them from the graph first.
     const double* XValues() const { return m_x.empty() ? nullptr : m_x.data(); }
     const double* YValues() const { return m_y.empty() ? nullptr : m_y.data(); }
@@ -34,12 +41,14 @@ class FitState {
     // (the graph's series must all be removed first).
     bool ApplyLoad(LoadOutcome& outcome);
 
-    // Fit command, after the parameters were read and validated. Returns the refusal to show
-    // and changes nothing, or runs the fit with its statistics (the window always shows them). Before
-    // calling, if FitShown(), withdraw the fit (ResetFit here and in the window), since the fitted array is
-    // replaced.
-    std::optional<std::string> Refusal(const FitParameters& parameters) const;
-    FitOutcome Fit(const FitParameters& parameters);
+    // Fit command, after the parameters were read and validated: runs the fit on the points with
+    // its statistics (the window always shows them) and changes nothing, so that the answer,
+    // refused or not, comes before the window withdraws anything. It reads only the points.
+    ComputedFit ComputeFit(const FitParameters& parameters) const;
+    // Shows a fit ComputeFit made: its values replace the fitted arrays and the band (a refused one
+    // changes nothing). The graph's series borrow those arrays: withdraw the shown fit from the
+    // graph first.
+    void ShowFit(ComputedFit& computed);
 
     // Withdraws a shown fit (the window also removes series 1 and empties the results box).
     void ResetFit() { m_bFitShown = false; }

@@ -205,21 +205,20 @@ BOOL CVantrelDlg::OnCommand(int id, int notifyCode) {
 void CVantrelDlg::OnFit() {
     if (!UpdateData(TRUE)) return;
     const vantrel::FitParameters parameters{m_nMode, m_nDegree, m_nHalfWindow, m_nRobustIter};
-    // A refused fit leaves the graph and the results as they are.
-    if (const auto refusal = m_fitState.Refusal(parameters)) {
-        AfxMessageBox(*refusal);
-        return;
-    }
-    if (m_fitState.FitShown()) ResetFit();
-    vantrel::FitOutcome outcome;
+    vantrel::ComputedFit computed;
     {
         CWaitCursor busy;
-        outcome = m_fitState.Fit(parameters);
+        computed = m_fitState.ComputeFit(parameters);
     }
+    const vantrel::FitOutcome& outcome = computed.outcome;
+    // A refused fit leaves the graph and the results as they are.
     if (outcome.refused) {
         ShowMessages(outcome.messages);
         return;
     }
+    // The shown fit's series borrow the arrays the new fit replaces.
+    if (m_fitState.FitShown()) ResetFit();
+    m_fitState.ShowFit(computed);
     if (outcome.Polynomial()) m_strResults = outcome.resultsText;
     if (outcome.statistics)
         m_strStatistics = vantrel::StatisticsText(*outcome.statistics, vantrel::LineEnd::CrLf);

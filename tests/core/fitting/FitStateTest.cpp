@@ -26,6 +26,22 @@ LoadOutcome WithStatus(LoadStatus status) {
 
 const FitParameters kLine{kModePolynomial, 1, 3, 0};
 
+// The Fit command as the window runs it: compute, then show what was not refused.
+FitOutcome Fit(FitState& state, const FitParameters& parameters) {
+    ComputedFit computed = state.ComputeFit(parameters);
+    state.ShowFit(computed);
+    return computed.outcome;
+}
+
+// Four points with their straight line shown.
+FitState FourPointsWithTheirLine() {
+    FitState state;
+    LoadOutcome load = Loaded({0, 1, 2, 3}, {1, 3, 2, 5});
+    state.ApplyLoad(load);
+    Fit(state, kLine);
+    return state;
+}
+
 TEST(FitState, StartsWithNothing) {
     const FitState state;
     EXPECT_EQ(0, state.Items());
@@ -38,7 +54,7 @@ TEST(FitState, StartsWithNothing) {
 
 TEST(FitState, FitWithoutPointsIsRefused) {
     FitState state;
-    const FitOutcome outcome = state.Fit(kLine);
+    const FitOutcome outcome = Fit(state, kLine);
     EXPECT_TRUE(outcome.refused);
     EXPECT_EQ(std::vector<std::string>{strings::kNoPointsLoaded}, Texts(outcome.messages));
     EXPECT_FALSE(state.FitShown());
@@ -52,7 +68,7 @@ TEST(FitState, LoadFitAndWithdraw) {
     EXPECT_EQ(2, state.Items());
     EXPECT_EQ("1.000000\t2.000000\r\n3.000000\t4.000000\r\n", state.ResultsText(LineEnd::CrLf));
 
-    const FitOutcome fit = state.Fit(kLine);
+    const FitOutcome fit = Fit(state, kLine);
     EXPECT_FALSE(fit.refused);
     EXPECT_TRUE(state.FitShown());
     EXPECT_EQ("1.000000\t2.000000\t2.000000\n3.000000\t4.000000\t4.000000\n", state.ResultsText(LineEnd::Lf));
@@ -74,32 +90,53 @@ TEST(FitState, FitTwiceShowsTheSameFit) {
     FitState state;
     LoadOutcome load = Loaded({0, 1, 2, 3}, {1, 3, 2, 5});
     state.ApplyLoad(load);
-    const FitOutcome first = state.Fit(kLine);
+    const FitOutcome first = Fit(state, kLine);
     const std::string firstText = state.ResultsText(LineEnd::Lf);
     state.ResetFit();
-    const FitOutcome second = state.Fit(kLine);
+    const FitOutcome second = Fit(state, kLine);
     EXPECT_TRUE(state.FitShown());
     EXPECT_EQ(first.resultsText, second.resultsText);
     EXPECT_EQ(firstText, state.ResultsText(LineEnd::Lf));
 }
 
 TEST(FitState, RefusedFitKeepsTheShownFit) {
-    FitState state;
-    LoadOutcome load = Loaded({0, 1, 2, 3}, {1, 3, 2, 5});
-    state.ApplyLoad(load);
-    state.Fit(kLine);
+    FitState state = FourPointsWithTheirLine();
     const double* shown = state.FitValues();
-    const FitOutcome refused = state.Fit({kModeSmooth, 1, 3, 10});
+    const FitOutcome refused = Fit(state, {kModeSmooth, 1, 3, 10});
     EXPECT_TRUE(refused.refused);
     EXPECT_TRUE(state.FitShown());
     EXPECT_EQ(shown, state.FitValues());
+}
+
+TEST(FitState, ComputingChangesNothingUntilShown) {
+    FitState state = FourPointsWithTheirLine();
+    const double* shown = state.FitValues();
+    const std::vector<double> shownValues(shown, shown + 4);
+    const double* shownLower = state.LowerValues();
+
+    ComputedFit quadratic = state.ComputeFit({kModePolynomial, 2, 3, 0});
+    ASSERT_FALSE(quadratic.outcome.refused);
+    ASSERT_EQ(4u, quadratic.fitted.size());
+    EXPECT_NE(shownValues, quadratic.fitted);
+    EXPECT_TRUE(state.FitShown());
+    EXPECT_EQ(shown, state.FitValues()) << "the graph may still draw the shown fit";
+    EXPECT_EQ(shownValues, std::vector<double>(shown, shown + 4));
+    EXPECT_EQ(shownLower, state.LowerValues());
+
+    const std::vector<double> expected = quadratic.fitted;
+    ASSERT_TRUE(quadratic.outcome.statistics);
+    const std::vector<double> expectedLower = quadratic.outcome.statistics->lower;
+    state.ShowFit(quadratic);
+    EXPECT_TRUE(state.FitShown());
+    EXPECT_EQ(expected, std::vector<double>(state.FitValues(), state.FitValues() + 4));
+    EXPECT_EQ(expectedLower, std::vector<double>(state.LowerValues(), state.LowerValues() + 4));
 }
 
 TEST(FitState, LoadOutcomes) {
     FitState state;
     LoadOutcome load = Loaded({0, 1, 2}, {1, 3, 2});
     state.ApplyLoad(load);
-    state.Fit(kLine);
+    Fit(state, kLine);
 
     LoadOutcome unchanged = WithStatus(LoadStatus::Unchanged);
     EXPECT_FALSE(state.ApplyLoad(unchanged));
@@ -113,7 +150,7 @@ TEST(FitState, LoadOutcomes) {
     EXPECT_EQ(5.0, state.XValues()[0]);
 
     // A refused load keeps the points and the fit: pasted points may exist nowhere else.
-    state.Fit(kLine);
+    Fit(state, kLine);
     const double* fitted = state.FitValues();
     LoadOutcome failed = WithStatus(LoadStatus::Failed);
     EXPECT_FALSE(state.ApplyLoad(failed));
