@@ -111,13 +111,22 @@ std::string NotComputedMessage(int nonFinite, int n, std::string_view reason) {
 }
 
 FitOutcome RunFit(const FitParameters& parameters, int n, const double* x, const double* y, double* fittedOut,
-                  bool wantStatistics) {
+                  bool wantStatistics, FitProgress* progress) {
     FitOutcome outcome;
     outcome.routine = ChooseRoutine(parameters);
     if (std::optional<std::string> refusal = FitRefusal(parameters, n)) {
         outcome.refused = true;
         outcome.messages.push_back({std::move(*refusal), false});
         return outcome;
+    }
+
+    // A fit that can be stopped works in scratch, so a stop that comes as the routine finishes
+    // still leaves the caller's values as they were.
+    std::vector<double> scratch;
+    double* const callerOut = fittedOut;
+    if (progress != nullptr) {
+        scratch.resize(static_cast<std::size_t>(n));
+        fittedOut = scratch.data();
     }
 
     const int degree = parameters.nDegree;
@@ -141,6 +150,15 @@ FitOutcome RunFit(const FitParameters& parameters, int n, const double* x, const
         case FitRoutine::SmoothRobust:
             SmoothLocalRobust(n, x, y, fittedOut, window, degree, 0, wantStatistics ? &rows : nullptr);
             break;
+    }
+
+    if (progress != nullptr) {
+        if (progress->StopRequested()) {
+            outcome.cancelled = true;
+            return outcome;
+        }
+        std::copy(scratch.begin(), scratch.end(), callerOut);
+        fittedOut = callerOut;
     }
 
     if (outcome.Polynomial()) {

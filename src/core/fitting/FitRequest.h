@@ -12,6 +12,7 @@
 #include "core/fitting/FitStatistics.h"
 #include "core/io/LoadOutcome.h"
 #include "core/io/ResultsText.h"
+#include "core/numeric/FitProgress.h"
 
 namespace vantrel {
 
@@ -65,7 +66,8 @@ std::optional<std::string> FitRefusal(const FitParameters& parameters, int n);
 // ---- Running it --------------------------------------------------------------------------
 
 struct FitOutcome {
-    bool refused = false;  // nothing computed; messages holds the refusal
+    bool refused = false;    // nothing computed; messages holds the refusal
+    bool cancelled = false;  // stopped on request: nothing written, no messages, no statistics
     FitRoutine routine = FitRoutine::SmoothReweighted;
     std::vector<double> coefficients;         // polynomial mode: degree + 1, constant first; else empty
     int nonFinite = 0;                        // fitted values that are NaN or infinite
@@ -81,9 +83,10 @@ struct FitOutcome {
 // Checks the refusals, then runs the chosen routine on n points, writing n fitted values to
 // fittedOut (untouched when refused). Parameters must already lie in their ranges. With
 // wantStatistics the outcome also carries the fit's statistics; without, nothing is spent on
-// them.
+// them. With progress, the routine reports its work there and stops when a stop is requested:
+// the outcome is then cancelled and fittedOut untouched.
 FitOutcome RunFit(const FitParameters& parameters, int n, const double* x, const double* y, double* fittedOut,
-                  bool wantStatistics = false);
+                  bool wantStatistics = false, FitProgress* progress = nullptr);
 
 // The results box: one "%lf\r\n" line per coefficient, constant term first.
 std::string CoefficientText(const std::vector<double>& coefficients);

@@ -145,6 +145,38 @@ TEST(RunFit, CallsTheChosenRoutineWithItsArguments) {
     }
 }
 
+// Each routine through RunFit: a progress object that is never stopped changes nothing; one
+// stopped before the fit gives a cancelled outcome with nothing written and nothing to show.
+TEST(RunFit, ProgressAndStop) {
+    const Sample s;
+    const FitParameters cases[] = {{1, 3, 3, 4}, {1, 2, 3, -1}, {0, 2, 3, 3}, {0, 1, 3, -1}};
+    for (const FitParameters& parameters : cases) {
+        SCOPED_TRACE(static_cast<int>(ChooseRoutine(parameters)));
+        std::vector<double> plain(s.x.size()), watched(s.x.size());
+        const FitOutcome expected = RunFit(parameters, s.n(), s.x.data(), s.y.data(), plain.data(), true);
+        FitProgress progress;
+        const FitOutcome outcome =
+            RunFit(parameters, s.n(), s.x.data(), s.y.data(), watched.data(), true, &progress);
+        EXPECT_FALSE(outcome.cancelled);
+        EXPECT_TRUE(SameBits(plain, watched));
+        EXPECT_EQ(expected.resultsText, outcome.resultsText);
+        EXPECT_EQ(expected.statistics.has_value(), outcome.statistics.has_value());
+
+        FitProgress stopped;
+        stopped.RequestStop();
+        std::vector<double> untouched(s.x.size(), -7.5);
+        const FitOutcome cancelled =
+            RunFit(parameters, s.n(), s.x.data(), s.y.data(), untouched.data(), true, &stopped);
+        EXPECT_TRUE(cancelled.cancelled);
+        EXPECT_FALSE(cancelled.refused);
+        EXPECT_TRUE(SameBits(std::vector<double>(s.x.size(), -7.5), untouched));
+        EXPECT_TRUE(cancelled.messages.empty());
+        EXPECT_TRUE(cancelled.coefficients.empty());
+        EXPECT_TRUE(cancelled.resultsText.empty());
+        EXPECT_FALSE(cancelled.statistics.has_value());
+    }
+}
+
 TEST(RunFit, RobustCountValueNotPassed) {
     const Sample s;
     std::vector<double> one(s.x.size()), fifty(s.x.size());
