@@ -132,8 +132,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (exists && (info.st_mode & 07777) != mode) std::abort();
         if (info.st_nlink != (linked ? 2u : 1u)) std::abort();
     } else {
-        if (outcome.message != strings::kCouldntOpenFile && outcome.message != strings::kCouldntWriteFile)
-            std::abort();
+        // The failure, the file as given, then the system's reason.
+        const auto names = [&](const char* what) {
+            const std::string head = std::string(what) + "\n" + target + ": ";
+            return outcome.message.size() > head.size() && outcome.message.starts_with(head);
+        };
+        if (!names(strings::kCouldntOpenFile) && !names(strings::kCouldntWriteFile)) std::abort();
         if (exists && !overwriting && Read(target) != old) std::abort();
         if (linked && !overwriting && Read(other) != old) std::abort();
     }

@@ -181,8 +181,9 @@ TEST_F(WithWriter, WritePlotReportsAFailedFile) {
         std::string message;
     } failures[] = {
         {"unencodable.png", "vantrel-fit: couldn't write the picture 'unencodable.png'"},
-        {folder + "missing/x.png", strings::kCouldntOpenFile},
-        {"/dev/full", strings::kCouldntWriteFile},
+        {folder + "missing/x.png",
+         "Couldn't open file\n" + folder + "missing/x.png: No such file or directory"},
+        {"/dev/full", "Couldn't write file\n/dev/full: No space left on device"},
     };
     for (const auto& failure : failures) {
         s.file = failure.file;

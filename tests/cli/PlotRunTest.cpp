@@ -145,12 +145,13 @@ TEST_F(PlotRun, PictureFailuresAreReportedAndLeaveTheOldPicture) {
         std::string shellSetUp;
         std::string message;
     } cases[] = {
-        {"--plot " + full, "", "Couldn't write file\n"},
-        {"--plot-only --plot " + full, "", "Couldn't write file\n"},
+        {"--plot " + full, "", "Couldn't write file\n" + full + ": No space left on device\n"},
+        {"--plot-only --plot " + full, "", "Couldn't write file\n" + full + ": No space left on device\n"},
         {"--plot " + fifo, "", "Couldn't open file: nothing is reading from this pipe\n"},
         // A file-size limit of one block stops the PNG part way (the signal ignored, as a write
         // error is reported instead).
-        {"--plot " + old, "trap '' XFSZ; ulimit -f 1; ", "Couldn't write file\n"},
+        {"--plot " + old, "trap '' XFSZ; ulimit -f 1; ",
+         "Couldn't write file\n" + old + ": File too large\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);

@@ -397,7 +397,8 @@ TEST_F(VantrelFit, OutputFileRefused) {
     const ProgramRun run = Execute(With(kPolynomialLine, {"-o", m_folder + "/missing/result.txt"}), kLine);
     EXPECT_EQ(1, run.status);
     EXPECT_EQ("", run.out);
-    EXPECT_EQ("Couldn't open file\n", run.err);
+    EXPECT_EQ("Couldn't open file\n" + m_folder + "/missing/result.txt: No such file or directory\n",
+              run.err);
 }
 
 // Several files: each one's results after "==> FILE <==", in the order given, the same as one call

@@ -210,7 +210,7 @@ TEST_F(Picture, PngIsEightBitRgb) {
     std::remove(path.c_str());
     const SaveOutcome missing = WriteGraphPng(img, "/nonexistent-dir/x.png");
     EXPECT_FALSE(missing.ok);
-    EXPECT_EQ(missing.message, strings::kCouldntOpenFile);
+    EXPECT_EQ(missing.message, "Couldn't open file\n/nonexistent-dir/x.png: No such file or directory");
 }
 
 }  // namespace

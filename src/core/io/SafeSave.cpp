@@ -20,6 +20,7 @@
 #include <random>
 #include <vector>
 
+#include "core/io/FileMessage.h"
 #include "core/text/Strings.h"
 
 namespace vantrel {
@@ -52,10 +53,33 @@ bool Faulted(SaveStep step) {
     return true;
 }
 
-SaveOutcome Succeeded() { return {true, {}}; }
-SaveOutcome CouldntOpen() { return {false, strings::kCouldntOpenFile}; }
-SaveOutcome CouldntWrite() { return {false, strings::kCouldntWriteFile}; }
-SaveOutcome NothingReads() { return {false, strings::kNothingReadsPipe}; }
+// How a save ended, before it is put into words with the name the user gave: the system's
+// error is taken where the call failed, as closing and removing the temporary file afterwards
+// may change errno.
+struct Result {
+    enum Kind { Saved, CouldntOpen, CouldntWrite, NothingReads } kind = Saved;
+    int error = 0;
+};
+
+Result Succeeded() { return {}; }
+Result CouldntOpen(int error = errno) { return {Result::CouldntOpen, error}; }
+// A write that failed without an error (a zero-length write) is reported as an input/output error.
+Result CouldntWrite(int error = errno) { return {Result::CouldntWrite, error != 0 ? error : EIO}; }
+Result NothingReads() { return {Result::NothingReads, ENXIO}; }
+
+SaveOutcome Outcome(const Result& result, const std::string& path) {
+    switch (result.kind) {
+        case Result::Saved:
+            return {true, {}};
+        case Result::CouldntOpen:
+            return {false, FileMessage(strings::kCouldntOpenFile, path, result.error)};
+        case Result::CouldntWrite:
+            return {false, FileMessage(strings::kCouldntWriteFile, path, result.error)};
+        case Result::NothingReads:
+            break;
+    }
+    return {false, strings::kNothingReadsPipe};
+}
 
 bool IsPermissionError(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
@@ -127,6 +151,7 @@ bool WriteAll(int fd, std::string_view bytes, SaveStep step, bool positional) {
             written = positional ? pwrite(fd, bytes.data(), chunk, offset) : write(fd, bytes.data(), chunk);
         }
         if (written < 0 && errno == EINTR) continue;
+        if (written == 0) errno = 0;  // no error to tell: CouldntWrite calls it one of input/output
         if (written <= 0) return false;
         offset += written;
         bytes.remove_prefix(static_cast<std::size_t>(written));
@@ -338,7 +363,7 @@ bool KeepMetadata(int fd, const std::string& target, const struct stat& old) {
 
 // Over the old file itself (or into a pipe or device). Space is reserved before anything is
 // overwritten, so a full disk refuses the save with the old contents intact.
-SaveOutcome WriteInPlace(const std::string& target, std::string_view bytes) {
+Result WriteInPlace(const std::string& target, std::string_view bytes) {
     if (Faulted(SaveStep::OpenInPlace)) return CouldntOpen();
     // Non-blocking open, so that a pipe with no reader is refused instead of waiting.
     FileDescriptor fd(
@@ -349,19 +374,18 @@ SaveOutcome WriteInPlace(const std::string& target, std::string_view bytes) {
     struct stat info;
     const bool regular = fstat(fd.Get(), &info) == 0 && S_ISREG(info.st_mode);
     if (!regular) {
-        const bool written = WriteAll(fd.Get(), bytes, SaveStep::WriteInPlace, false);
-        return fd.Close() && written ? Succeeded() : CouldntWrite();
+        if (!WriteAll(fd.Get(), bytes, SaveStep::WriteInPlace, false)) return CouldntWrite();
+        return fd.Close() ? Succeeded() : CouldntWrite();
     }
     const off_t size = static_cast<off_t>(bytes.size());
     if (size > 0 && (Faulted(SaveStep::Reserve) || fallocate(fd.Get(), FALLOC_FL_KEEP_SIZE, 0, size) != 0) &&
         errno != EOPNOTSUPP && errno != ENOSYS) {
         return CouldntWrite();
     }
-    bool ok = WriteAll(fd.Get(), bytes, SaveStep::WriteInPlace, true);
-    ok = ok && !Faulted(SaveStep::Truncate) && ftruncate(fd.Get(), size) == 0;
-    ok = ok && !Faulted(SaveStep::SyncInPlace) && fsync(fd.Get()) == 0;
-    ok = fd.Close() && ok;
-    return ok ? Succeeded() : CouldntWrite();
+    if (!WriteAll(fd.Get(), bytes, SaveStep::WriteInPlace, true)) return CouldntWrite();
+    if (Faulted(SaveStep::Truncate) || ftruncate(fd.Get(), size) != 0) return CouldntWrite();
+    if (Faulted(SaveStep::SyncInPlace) || fsync(fd.Get()) != 0) return CouldntWrite();
+    return fd.Close() ? Succeeded() : CouldntWrite();
 }
 
 enum class Replaced { Saved, WriteInPlace, CouldntOpen, CouldntWrite };
@@ -385,8 +409,13 @@ bool NameUnnamed(int fd, const std::string& folder, std::optional<TemporaryName>
     return false;
 }
 
-// The old file (if any) is replaced by a new one written beside it.
-Replaced ReplaceThroughTemporary(const std::string& target, const struct stat* old, std::string_view bytes) {
+// The old file (if any) is replaced by a new one written beside it. A failure leaves its errno in error.
+Replaced ReplaceThroughTemporary(const std::string& target, const struct stat* old, std::string_view bytes,
+                                 int& error) {
+    const auto failed = [&error](Replaced how) {
+        error = errno;
+        return how;
+    };
     const std::string folder = FolderOf(target);
     RemoveStaleTemporaries(folder);
 
@@ -411,7 +440,8 @@ Replaced ReplaceThroughTemporary(const std::string& target, const struct stat* o
             if (error != EEXIST) break;
         }
     }
-    if (descriptor < 0) return IsPermissionError(errno) ? Replaced::WriteInPlace : Replaced::CouldntOpen;
+    if (descriptor < 0)
+        return IsPermissionError(errno) ? Replaced::WriteInPlace : failed(Replaced::CouldntOpen);
     FileDescriptor fd(descriptor);
 
     if (old != nullptr) {
@@ -419,14 +449,14 @@ Replaced ReplaceThroughTemporary(const std::string& target, const struct stat* o
     } else if (named) {
         fchmod(fd.Get(), NewFileMode());
     }
-    if (!WriteAll(fd.Get(), bytes, SaveStep::Write, false)) return Replaced::CouldntWrite;
-    if (Faulted(SaveStep::Sync) || fsync(fd.Get()) != 0) return Replaced::CouldntWrite;
-    if (!named && !NameUnnamed(fd.Get(), folder, name)) return Replaced::CouldntWrite;
-    if (!fd.Close()) return Replaced::CouldntWrite;
+    if (!WriteAll(fd.Get(), bytes, SaveStep::Write, false)) return failed(Replaced::CouldntWrite);
+    if (Faulted(SaveStep::Sync) || fsync(fd.Get()) != 0) return failed(Replaced::CouldntWrite);
+    if (!named && !NameUnnamed(fd.Get(), folder, name)) return failed(Replaced::CouldntWrite);
+    if (!fd.Close()) return failed(Replaced::CouldntWrite);
     if (Faulted(SaveStep::Rename) || rename(name->Path().c_str(), target.c_str()) != 0) {
         // A sticky folder refuses to replace another user's file that we may still write to.
         if (old != nullptr && IsPermissionError(errno)) return Replaced::WriteInPlace;
-        return Replaced::CouldntWrite;
+        return failed(Replaced::CouldntWrite);
     }
     name->Keep();
     SyncFolder(folder);
@@ -437,32 +467,42 @@ Replaced ReplaceThroughTemporary(const std::string& target, const struct stat* o
 
 void SetSaveFaultHook(SaveFaultHook hook) { FaultHook() = std::move(hook); }
 
-SaveOutcome SaveBytes(const std::string& path, std::string_view bytes) {
-    if (path.empty()) return CouldntOpen();
+namespace {
+
+Result Save(const std::string& path, std::string_view bytes) {
+    if (path.empty()) return CouldntOpen(ENOENT);
     struct stat info;
     // Pipes and devices are written where they are (also when named through /proc's links,
     // which only the kernel can follow).
     if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
-        return S_ISDIR(info.st_mode) ? CouldntOpen() : WriteInPlace(path, bytes);
+        return S_ISDIR(info.st_mode) ? CouldntOpen(EISDIR) : WriteInPlace(path, bytes);
     const std::string target = ResolveLinks(path);
     const bool exists = stat(target.c_str(), &info) == 0;
     if (exists && !S_ISREG(info.st_mode))
-        return S_ISDIR(info.st_mode) ? CouldntOpen() : WriteInPlace(target, bytes);
+        return S_ISDIR(info.st_mode) ? CouldntOpen(EISDIR) : WriteInPlace(target, bytes);
     // Renaming would replace a file we may not write to; opening it for writing would not.
     if (exists && access(target.c_str(), W_OK) != 0) return CouldntOpen();
     // A new file would leave the other names with the old contents.
     if (exists && info.st_nlink > 1) return WriteInPlace(target, bytes);
-    switch (ReplaceThroughTemporary(target, exists ? &info : nullptr, bytes)) {
+    int error = 0;
+    switch (ReplaceThroughTemporary(target, exists ? &info : nullptr, bytes, error)) {
         case Replaced::Saved:
             return Succeeded();
         case Replaced::WriteInPlace:
             return WriteInPlace(target, bytes);
         case Replaced::CouldntOpen:
-            return CouldntOpen();
+            return CouldntOpen(error);
         case Replaced::CouldntWrite:
             break;
     }
-    return CouldntWrite();
+    return CouldntWrite(error);
+}
+
+}  // namespace
+
+// Messages name the file as the user gave it, not where its links lead.
+SaveOutcome SaveBytes(const std::string& path, std::string_view bytes) {
+    return Outcome(Save(path, bytes), path);
 }
 
 }  // namespace vantrel

@@ -10,7 +10,7 @@ namespace vantrel {
 
 struct SaveOutcome {
     bool ok = false;
-    std::string message;  // empty on success, else the text to show ("Couldn't write file" ...)
+    std::string message;  // empty on success, else the text to show ("Couldn't write file\n..." ...)
 };
 
 // Writes bytes to path, the one way every file of ours is saved (results text, pictures).
@@ -31,8 +31,9 @@ struct SaveOutcome {
 //
 // Failures: "Couldn't open file" when the target cannot be created or opened for writing (or
 // is a folder, or a file we may not write to), the pipe message when nothing reads from a
-// pipe, "Couldn't write file" when writing fails; a regular file is then left as it was, except
-// after an in-place write that failed part way.
+// pipe, "Couldn't write file" when writing fails, each followed by the path as given and the
+// system's reason ("Couldn't write file\n/home/me/fit.txt: No space left on device"); a regular
+// file is then left as it was, except after an in-place write that failed part way.
 SaveOutcome SaveBytes(const std::string& path, std::string_view bytes);
 
 // The results text goes through the same save.

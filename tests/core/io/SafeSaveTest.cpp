@@ -27,6 +27,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// What the user is shown: the failure, the file as given and the system's reason.
+std::string Message(const char* what, const std::string& path, int error) {
+    return std::string(what) + "\n" + path + ": " + std::strerror(error);
+}
+
 class SafeSave : public testing::Test {
   protected:
     void SetUp() override {
@@ -215,10 +220,12 @@ TEST_F(SafeSave, DanglingLinkCreatesItsTarget) {
 
 TEST_F(SafeSave, CannotCreate) {
     fs::create_directory(Path("folder"));
-    for (const std::string& path : {Path("missing/x.txt"), Path("folder"), std::string()}) {
+    const std::pair<std::string, int> cases[] = {
+        {Path("missing/x.txt"), ENOENT}, {Path("folder"), EISDIR}, {std::string(), ENOENT}};
+    for (const auto& [path, error] : cases) {
         const SaveOutcome outcome = SaveTextFile(path, "x");
         EXPECT_FALSE(outcome.ok) << path;
-        EXPECT_EQ(strings::kCouldntOpenFile, outcome.message) << path;
+        EXPECT_EQ(Message(strings::kCouldntOpenFile, path, error), outcome.message) << path;
     }
     EXPECT_TRUE(fs::is_directory(Path("folder")));
 }
@@ -232,7 +239,7 @@ TEST_F(SafeSave, FailedWriteLeavesOldFileAndNoTemporary) {
         const rlimit limit{4096, 4096};
         setrlimit(RLIMIT_FSIZE, &limit);
         const SaveOutcome outcome = SaveTextFile(path, std::string(100000, 'x'));
-        return !outcome.ok && outcome.message == strings::kCouldntWriteFile ? 0 : 1;
+        return !outcome.ok && outcome.message == Message(strings::kCouldntWriteFile, path, EFBIG) ? 0 : 1;
     });
     EXPECT_EQ(0, status);
     EXPECT_EQ("precious", Read(path));
@@ -242,7 +249,7 @@ TEST_F(SafeSave, FailedWriteLeavesOldFileAndNoTemporary) {
 TEST_F(SafeSave, DeviceWrittenInPlaceAndItsFailureReported) {
     const SaveOutcome full = SaveTextFile("/dev/full", "x");
     EXPECT_FALSE(full.ok);
-    EXPECT_EQ(strings::kCouldntWriteFile, full.message);
+    EXPECT_EQ("Couldn't write file\n/dev/full: No space left on device", full.message);
     EXPECT_TRUE(SaveTextFile("/dev/null", "x").ok);
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
@@ -273,7 +280,7 @@ TEST_F(SafeSave, ReadOnlyFileIsNotReplaced) {
     const int status = InChild([&] {
         if (geteuid() == 0 && setuid(65534) != 0) return 2;
         const SaveOutcome outcome = SaveTextFile(path, "new");
-        return !outcome.ok && outcome.message == strings::kCouldntOpenFile ? 0 : 1;
+        return !outcome.ok && outcome.message == Message(strings::kCouldntOpenFile, path, EACCES) ? 0 : 1;
     });
     EXPECT_EQ(0, status);
     EXPECT_EQ("keep", Read(path));
@@ -425,7 +432,7 @@ TEST_F(SafeSave, InPlaceWriteReportsEveryError) {
         const FaultScope fault({{c.step, c.error}});
         const SaveOutcome outcome = SaveBytes(file, std::string(200000, 'n'));
         EXPECT_FALSE(outcome.ok);
-        EXPECT_EQ(c.message, outcome.message);
+        EXPECT_EQ(Message(c.message, file, c.error), outcome.message);
         if (c.oldContentsKept) {
             EXPECT_EQ("old", Read(other));
         }
@@ -465,7 +472,7 @@ TEST_F(SafeSave, FailureBeforeRenameLeavesOldFileOnly) {
             const FaultScope fault(faults);
             const SaveOutcome outcome = SaveBytes(file, std::string(300000, 'x'));
             EXPECT_FALSE(outcome.ok);
-            EXPECT_EQ(c.message, outcome.message);
+            EXPECT_EQ(Message(c.message, file, c.error), outcome.message);
             EXPECT_EQ("precious", Read(file));
             EXPECT_EQ(std::vector<std::string>{"keep.txt"}, Names());
         }

@@ -681,12 +681,28 @@ TEST_F(DialogTest, SaveWritesTwoColumnsOrThreeWhileAFitIsShown) {
     EXPECT_TRUE(platform.messages.empty());
 }
 
-TEST_F(DialogTest, SaveToAFolderThatDoesNotExistSaysSo) {
+// A save that fails names the file and the system's reason, for the results and for the graph.
+TEST_F(DialogTest, FailedSaveSaysWhichFileAndWhy) {
     LoadPoints("1 2\n3 4\n");
-    platform.saveAnswers.push_back(dir.filePath("no/such/folder.txt").toStdString());
-    Click(IDC_SAVE);
-    EXPECT_EQ(platform.messages,
-              (std::vector<CScriptedPlatform::Message>{{"Couldn't open file", MessageIcon::None}}));
+    const std::string missing = dir.filePath("no/such/folder.txt").toStdString();
+    const struct {
+        int button;
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {IDC_SAVE, missing, "Couldn't open file\n" + missing + ": No such file or directory"},
+        {IDC_SAVE, "/dev/full", "Couldn't write file\n/dev/full: No space left on device"},
+        {IDC_SAVEGRAPH, missing + ".png",
+         "Couldn't open file\n" + missing + ".png: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        platform.messages.clear();
+        platform.saveAnswers.push_back(c.path);
+        Click(c.button);
+        EXPECT_EQ(platform.messages,
+                  (std::vector<CScriptedPlatform::Message>{{c.message, MessageIcon::None}}))
+            << c.path;
+    }
 }
 
 TEST_F(DialogTest, CopyTextUsesLineFeeds) {
