@@ -568,6 +568,86 @@ def case_escape_without_file(ctx):
         app.stop()
 
 
+def pick_in_combo(app, layout, control, index, count):
+    """Opens a combo box with a real click and clicks its item `index` of `count` in the list that drops
+    down (the list's window lies over the box, as wide as it; the items share its height evenly)."""
+    x, _, w, _ = layout[str(control)]
+    app.click(control, layout=layout)
+
+    def popup():
+        for window in app.xdotool("search", "--all", "--onlyvisible", "--pid", app.process.pid, "--name", "").split():
+            px, py, pw, ph = app.geometry(window)
+            if (px, pw) == (x, w) and ph > 0:
+                return px, py, pw, ph
+        return None
+
+    px, py, pw, ph = wait_for(f"the list of combo box {control}", popup)
+    app.xdotool("mousemove", px + pw // 2, py + ph * (2 * index + 1) // (2 * count), "click", "1")
+    wait_for(f"the list of combo box {control} to close", lambda: popup() is None)
+
+
+def case_columns_by_mouse(ctx):
+    """A pasted table of three columns: the column dialog opens, X and Y are picked with the mouse from
+    its lists, OK by mouse; the window then holds and fits the chosen columns as vantrel-fit --columns."""
+    server = ctx["server"]
+    text = "t\tx\ty\n" + "".join(f"{i}\t{0.5 * i}\t{(i - 4) ** 2 + (9 if i == 6 else 0)}\n" for i in range(12))
+    app = Vantrel(server, ctx["vantrel"], [])
+    clipboard = Clipboard(server)
+    try:
+        clipboard.write(text)
+        app.click(1001)
+        wait_for("the column dialog", lambda: app.window_titled("Columns"))
+        layout = wait_for("the column dialog's layout",
+                          lambda: (lambda l: l if "1700" in l and "1701" in l else None)(app.last_layout()))
+        pick_in_combo(app, layout, 1700, 1, 3)  # X: "x"
+        pick_in_combo(app, layout, 1701, 2, 3)  # Y: "y"
+        app.click(1, layout=layout)
+        wait_for("the column dialog to close", lambda: app.window_titled("Columns") is None)
+        app.focus(app.window)
+        app.click(1004)
+        same_text("Fit of the columns picked by mouse", copy_text(app, clipboard),
+                  batch_fit(ctx["fit"], ["--paste", "--columns", "2,3"], stdin=text))
+    finally:
+        clipboard.stop()
+        app.stop()
+
+
+MILLION = 1000000
+
+
+def case_million_points(ctx):
+    """A file of a million points in the window: loaded, smoothed (h 50, 3 rounds), the curve drawn, and
+    the window still answering a click (the grid box repaints the graph)."""
+    folder = tempfile.mkdtemp(prefix="vantrel-e2e-")
+    app = None
+    try:
+        path = os.path.join(folder, "million.txt")
+        with open(path, "w") as f:
+            # A slow wave with some scatter, in whole numbers to keep the file small.
+            f.writelines(f"{i} {(i // 1000) % 200 + (i * 7919) % 41}\n" for i in range(MILLION))
+        app = Vantrel(ctx["server"], ctx["vantrel"], [path])
+        wait_for("a million items", lambda: app.grab("GraphWnd").colours().get(DATA_BLUE, 0) >= 1000, timeout=60)
+        app.click(1012, at_left=True)
+        app.type_into(1002, "1")
+        app.type_into(1003, "50")
+        app.type_into(1015, "3")
+        app.click(1004)
+        fitted = wait_for("the fitted curve", lambda: (lambda g: g if g.colours().get(FIT_RED, 0) >= 500 else None)(
+            app.grab("GraphWnd")), timeout=120)
+        if os.environ.get("VANTREL_SCREENSHOT_MILLION"):
+            ximage.write_png(app.grab(), os.environ["VANTREL_SCREENSHOT_MILLION"])
+        for round_trip in ("untick", "tick again"):
+            before = app.grab("GraphWnd")
+            app.click(1263)
+            changed(f"the graph to repaint as the grid box is clicked ({round_trip})", lambda: app.grab("GraphWnd"),
+                    before)
+        wait_for("the graph as it was with the grid", lambda: app.grab("GraphWnd").pixels == fitted.pixels)
+    finally:
+        if app is not None:
+            app.stop()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def run_case(name, case, ctx):
     started = time.monotonic()
     try:
@@ -617,7 +697,9 @@ def main():
                    ("close box ends with status 0", case_close_box)]
         separate = [("decimal-comma locale, Enter ends", case_decimal_comma),
                     ("start without a file, Esc ends", case_escape_without_file),
-                    ("start from the desktop entry with a file, Cancel ends", case_desktop_entry)]
+                    ("start from the desktop entry with a file, Cancel ends", case_desktop_entry),
+                    ("three columns: X and Y picked by mouse in the column dialog", case_columns_by_mouse),
+                    ("a million points: load, smooth, the curve drawn, a click repaints", case_million_points)]
         try:
             for name, case in session:
                 if not run_case(name, case, ctx):

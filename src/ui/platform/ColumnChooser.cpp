@@ -4,10 +4,13 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "core/text/MessageFormat.h"
 #include "core/text/Strings.h"
+#include "ui/platform/LayoutLog.h"
+#include "ui/platform/PlatformTypes.h"
 
 CColumnChooser::CColumnChooser(const std::vector<std::string>& names, std::pair<int, int> start,
                                QWidget* parent)
@@ -18,23 +21,30 @@ CColumnChooser::CColumnChooser(const std::vector<std::string>& names, std::pair<
                                      strings::kColumnsPrompt, static_cast<int>(names.size()))),
                                  this));
     auto* rows = new QFormLayout;
-    const auto box = [this, &names](const char* objectName, int current) {
+    const auto box = [this, &names](int id, int current) {
         auto* combo = new QComboBox(this);
-        combo->setObjectName(QString::fromUtf8(objectName));
+        combo->setObjectName(QString::number(id));
         for (const std::string& name : names) combo->addItem(QString::fromStdString(name));
         combo->setCurrentIndex(current);
         return combo;
     };
-    m_pX = box("ColumnX", start.first);
-    m_pY = box("ColumnY", start.second);
+    m_pX = box(IDC_COLUMN_X, start.first);
+    m_pY = box(IDC_COLUMN_Y, start.second);
     rows->addRow(QString::fromUtf8(strings::kColumnsX), m_pX);
     rows->addRow(QString::fromUtf8(strings::kColumnsY), m_pY);
     layout->addLayout(rows);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QString::number(IDOK));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QString::number(IDCANCEL));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     m_pX->setFocus();
+}
+
+void CColumnChooser::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    LogLayout(this);
 }
 
 std::pair<int, int> CColumnChooser::Choice() const { return {m_pX->currentIndex(), m_pY->currentIndex()}; }

@@ -8,11 +8,20 @@
 
 class QComboBox;
 
+// Its controls, named by these ids like those of the other windows (the layout log lists them):
+// the X and Y boxes; OK and Cancel are IDOK and IDCANCEL.
+inline constexpr int IDC_COLUMN_X = 1700;
+inline constexpr int IDC_COLUMN_Y = 1701;
+
 class CColumnChooser : public QDialog {
   public:
     // names: one per column (a header name or "column N"); start: the X and Y shown first.
     CColumnChooser(const std::vector<std::string>& names, std::pair<int, int> start, QWidget* parent);
     std::pair<int, int> Choice() const;
+
+  protected:
+    // Writes where the controls are (VANTREL_LOG_LAYOUT=1) once the dialog is on the screen.
+    void showEvent(QShowEvent* event) override;
 
   private:
     QComboBox* m_pX = nullptr;

@@ -40,7 +40,9 @@ std::string LayoutLines(const QWidget* window) {
 
 void LogLayout(const QWidget* window) {
     if (!LayoutLogRequested()) return;
-    const std::string lines = LayoutLines(window);
+    // The header keeps windows whose ids overlap (OK and Cancel, say) apart for the reader.
+    const std::string lines =
+        std::string("window ") + window->metaObject()->className() + "\n" + LayoutLines(window);
     std::fputs(lines.c_str(), stderr);
     std::fflush(stderr);
 }
