@@ -145,10 +145,11 @@ FitOutcome RunFit(const FitParameters& parameters, int n, const double* x, const
             break;
         case FitRoutine::SmoothReweighted:
             SmoothLocalReweighted(n, x, y, fittedOut, window, degree, parameters.nRobustIter, 0,
-                                  wantStatistics ? &rows : nullptr);
+                                  wantStatistics ? &rows : nullptr, progress);
             break;
         case FitRoutine::SmoothRobust:
-            SmoothLocalRobust(n, x, y, fittedOut, window, degree, 0, wantStatistics ? &rows : nullptr);
+            SmoothLocalRobust(n, x, y, fittedOut, window, degree, 0, wantStatistics ? &rows : nullptr,
+                              progress);
             break;
     }
 

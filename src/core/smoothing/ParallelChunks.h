@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/numeric/FitProgress.h"
+
 namespace vantrel::smoothing_detail {
 
 inline constexpr unsigned kMostThreads = 8;
@@ -25,18 +27,23 @@ inline unsigned ThreadsFor(double work, double perThread, int most) {
 
 // Calls work(thread, first, last) for consecutive chunks of [begin, end) on `threads` threads,
 // the calling one included (thread 0). A thread that cannot be started leaves its chunks to the
-// others; an exception from work stops the taking of chunks and is rethrown here.
+// others; an exception from work stops the taking of chunks and is rethrown here. With progress,
+// each finished chunk advances it by its points, and no chunk is taken once a stop is requested.
 template <class Work>
-void ForEachChunk(std::size_t begin, std::size_t end, std::size_t chunk, unsigned threads, const Work& work) {
+void ForEachChunk(std::size_t begin, std::size_t end, std::size_t chunk, unsigned threads, const Work& work,
+                  FitProgress* progress = nullptr) {
     std::atomic<std::size_t> next{begin};
     std::atomic<bool> failed{false};
     std::vector<std::exception_ptr> failures(threads);
     const auto run = [&](unsigned thread) {
         try {
             while (!failed.load(std::memory_order_relaxed)) {
+                if (progress != nullptr && progress->StopRequested()) return;
                 const std::size_t first = next.fetch_add(chunk);
                 if (first >= end) return;
-                work(thread, first, std::min(first + chunk, end));
+                const std::size_t last = std::min(first + chunk, end);
+                work(thread, first, last);
+                if (progress != nullptr) progress->Advance(last - first);
             }
         } catch (...) {
             failures[thread] = std::current_exception();

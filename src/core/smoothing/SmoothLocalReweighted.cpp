@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/numeric/FitProgress.h"
 #include "core/numeric/PolyFit.h"
 #include "core/numeric/PolyKernels.h"
 #include "core/numeric/RobustPolyFit.h"
@@ -48,6 +49,8 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Below this many point-fits over all windows a second thread costs more than it saves.
 constexpr double kWorkPerThread = 20000.0;
+// Window points times fits of rounds in one chunk at most: some tens of milliseconds.
+constexpr double kChunkWork = 4.0e6;
 
 // (1 - (d / D)^3)^3, with D the largest distance (NaN distances passed over, as max() does).
 void TricubeInto(const double* wx, std::size_t count, std::size_t target, double* weights) {
@@ -79,8 +82,11 @@ struct Job {
     std::size_t n;
     std::size_t h;
     int rounds;
-    SmootherRows* rows;  // the rows of the final fits, when asked for
+    SmootherRows* rows;     // the rows of the final fits, when asked for
+    FitProgress* progress;  // polled for a stop between pairs and rounds, when given
 };
+
+bool Stopped(const Job& job) { return job.progress != nullptr && job.progress->StopRequested(); }
 
 // One lane's point: its window, its buffers and its current fit.
 template <int D>
@@ -217,6 +223,8 @@ void SmoothGroups(const Job& job, const std::size_t (&point)[2 * G], Workspace& 
             any |= l.active;
         }
     for (int round = 0; any; round = std::min(round + 1, kGuessedRounds - 1)) {
+        // A stopped fit is thrown away, so its rounds may end anywhere.
+        if (Stopped(job)) break;
         // Step 5.
         Pair cutoff[G];
         for (int g = 0; g < G; ++g) {
@@ -267,7 +275,7 @@ void SmoothGroups(const Job& job, const std::size_t (&point)[2 * G], Workspace& 
 template <int D, int G>
 void SmoothRangeIn(const Job& job, std::size_t first, std::size_t last, Workspace& ws) {
     constexpr std::size_t kPoints = 2 * G;
-    for (std::size_t p = first; p < last; p += kPoints) {
+    for (std::size_t p = first; p < last && !Stopped(job); p += kPoints) {
         std::size_t point[kPoints];
         for (std::size_t i = 0; i < kPoints; ++i) point[i] = std::min(p + i, last - 1);
         SmoothGroups<D, G>(job, point, ws);
@@ -286,6 +294,31 @@ void SmoothRange(int degree, const Job& job, std::size_t first, std::size_t last
                 SmoothRangeIn<D, 1>(job, first, last, ws);
         },
         [] {});
+}
+
+// Every point, spread over at most `threads` threads (0: all cores).
+void SmoothAll(int degree, const Job& job, int threads) {
+    const std::size_t count = job.n;
+    const std::size_t length = 2 * job.h + 1;
+    const double work = static_cast<double>(count) * static_cast<double>(length) * (job.rounds + 1.0);
+    const unsigned parts =
+        std::min<std::size_t>(smoothing_detail::ThreadsFor(work, kWorkPerThread, threads), count);
+    // Every buffer exists before any thread starts: a worker never allocates, so never throws.
+    std::vector<Workspace> spaces;
+    spaces.reserve(parts);
+    for (unsigned i = 0; i < parts; ++i) spaces.emplace_back(length, job.rounds);
+    // Chunks of whole groups keep neighbouring points together; in long windows or many rounds
+    // they hold fewer groups, so a progress bar moves often and a stop is seen soon.
+    const std::size_t groupsByWork = static_cast<std::size_t>(
+        std::max(1.0, kChunkWork / (2.0 * kGroups * static_cast<double>(length) * (job.rounds + 1.0))));
+    const std::size_t chunk =
+        2 * kGroups * std::min(groupsByWork, std::clamp<std::size_t>(count / (64 * parts), 1, 64));
+    smoothing_detail::ForEachChunk(
+        0, count, chunk, parts,
+        [&](unsigned thread, std::size_t first, std::size_t last) {
+            SmoothRange(degree, job, first, last, spaces[thread]);
+        },
+        job.progress);
 }
 
 }  // namespace
@@ -308,33 +341,41 @@ void SmoothLocalReweighted(int n, const double* x, const double* y, double* out,
 
 void SmoothLocalReweighted(int n, const double* x, const double* y, double* out, int window, int degree,
                            int rounds, int threads, SmootherRows* rows) {
-    if (n <= 0) return;
+    SmoothLocalReweighted(n, x, y, out, window, degree, rounds, threads, rows, nullptr);
+}
+
+bool SmoothLocalReweighted(int n, const double* x, const double* y, double* out, int window, int degree,
+                           int rounds, int threads, SmootherRows* rows, FitProgress* progress) {
+    if (progress != nullptr && progress->StopRequested()) return false;
+    if (n <= 0) return true;
     const std::size_t count = static_cast<std::size_t>(n);
+    if (progress != nullptr) progress->AddTotal(count);
+    // A fit that may be stopped works on its own copies of the outputs.
+    std::vector<double> scratchOut;
+    SmootherRows scratchRows;
+    double* const target = out;
+    SmootherRows* const targetRows = rows;
+    if (progress != nullptr) {
+        scratchOut.resize(count);
+        out = scratchOut.data();
+        if (rows != nullptr) rows = &scratchRows;
+    }
     if (rows != nullptr) rows->Reset(count);
-    if (degree < 0 || degree > kMaxSmoothingDegree) {
+    const Job job{x,    y,       out, count, smoothing_detail::HalfWindow(window, count), std::max(rounds, 0),
+                  rows, progress};
+    const bool atOnce = degree < 0 || degree > kMaxSmoothingDegree || job.h == 0;
+    if (degree < 0 || degree > kMaxSmoothingDegree)
         std::fill(out, out + count, kNaN);
-        return;
-    }
-    const Job job{x, y, out, count, smoothing_detail::HalfWindow(window, count), std::max(rounds, 0), rows};
-    if (job.h == 0) {
-        // A window of one point: its own value.
-        std::copy(y, y + count, out);
-        return;
-    }
-    const std::size_t length = 2 * job.h + 1;
-    const double work = static_cast<double>(count) * static_cast<double>(length) * (job.rounds + 1.0);
-    const unsigned parts =
-        std::min<std::size_t>(smoothing_detail::ThreadsFor(work, kWorkPerThread, threads), count);
-    // Every buffer exists before any thread starts: a worker never allocates, so never throws.
-    std::vector<Workspace> spaces;
-    spaces.reserve(parts);
-    for (unsigned i = 0; i < parts; ++i) spaces.emplace_back(length, job.rounds);
-    // Chunks of whole groups keep neighbouring points together.
-    const std::size_t chunk = 2 * kGroups * std::clamp<std::size_t>(count / (64 * parts), 1, 64);
-    smoothing_detail::ForEachChunk(0, count, chunk, parts,
-                                   [&](unsigned thread, std::size_t first, std::size_t last) {
-                                       SmoothRange(degree, job, first, last, spaces[thread]);
-                                   });
+    else if (job.h == 0)
+        std::copy(y, y + count, out);  // a window of one point: its own value
+    else
+        SmoothAll(degree, job, threads);
+    if (progress == nullptr) return true;
+    if (progress->StopRequested()) return false;
+    std::copy(scratchOut.begin(), scratchOut.end(), target);
+    if (targetRows != nullptr) *targetRows = std::move(scratchRows);
+    if (atOnce) progress->Advance(count);
+    return true;
 }
 
 }  // namespace vantrel

@@ -8,6 +8,7 @@
 
 namespace vantrel {
 
+class FitProgress;
 struct SmootherRows;
 
 // Distance weights of a window relative to its element `target`: (1 - (d_k / D)^3)^3 with
@@ -39,6 +40,12 @@ void SmoothLocalReweighted(int n, const double* x, const double* y, double* out,
 // finite has no row (NaN).
 void SmoothLocalReweighted(int n, const double* x, const double* y, double* out, int window, int degree,
                            int rounds, int threads, SmootherRows* rows);
+
+// The same, reporting its work to progress (points done) and stopping soon after a stop is
+// requested there. False when stopped: out and rows are then left as they were. With a null
+// progress it is the routine above.
+bool SmoothLocalReweighted(int n, const double* x, const double* y, double* out, int window, int degree,
+                           int rounds, int threads, SmootherRows* rows, FitProgress* progress);
 
 inline constexpr int kMaxSmoothingDegree = 6;
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/numeric/FitProgress.h"
 #include "core/numeric/PolyFit.h"
 #include "core/numeric/RobustPolyFit.h"
 #include "core/numeric/SmootherRow.h"
@@ -22,6 +23,8 @@ constexpr double kFlatWindow = 1e-20;  // Y spread below which a window is taken
 constexpr int kSmoothingMaxFits = 3;   // weighted fits of each robust local or end fit
 constexpr double kWeightCutoff = 6.0;  // x scale, for the robustness weights
 constexpr double kNotComputed = std::numeric_limits<double>::quiet_NaN();
+
+bool Stopped(const FitProgress* progress) { return progress != nullptr && progress->StopRequested(); }
 
 bool AllFiniteValues(const double* v, std::size_t count) {
     for (std::size_t k = 0; k < count; ++k)
@@ -137,7 +140,8 @@ struct FirstAttempts {
     SmootherRows rows;  // when asked for
 };
 
-FirstAttempts AttemptAll(const Vec& X, const Vec& Y, std::size_t h, int degree, int most, bool wantRows) {
+FirstAttempts AttemptAll(const Vec& X, const Vec& Y, std::size_t h, int degree, int most, bool wantRows,
+                         FitProgress* progress) {
     const std::size_t count = X.size();
     FirstAttempts first;
     first.value.assign(count, 0.0);
@@ -151,12 +155,14 @@ FirstAttempts AttemptAll(const Vec& X, const Vec& Y, std::size_t h, int degree, 
     std::vector<Interior> spaces(parts, Interior(degree, wantRows));
     const std::size_t chunk = std::clamp<std::size_t>((end - begin) / (32 * parts), 1, 64);
     smoothing_detail::ForEachChunk(
-        begin, end, chunk, parts, [&](unsigned thread, std::size_t from, std::size_t to) {
-            for (std::size_t i = from; i < to; ++i) {
+        begin, end, chunk, parts,
+        [&](unsigned thread, std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to && !Stopped(progress); ++i) {
                 first.outcome[i] = TryPoint(X, Y, i, h, spaces[thread], first.value[i]);
                 if (spaces[thread].hasRow) first.rows.Set(i, spaces[thread].row);
             }
-        });
+        },
+        progress);
     return first;
 }
 
@@ -173,18 +179,30 @@ void SmoothLocalRobust(int n, const double* x, const double* y, double* out, int
 
 void SmoothLocalRobust(int n, const double* x, const double* y, double* out, int window, int degree,
                        int threads, SmootherRows* rows) {
-    if (n <= 0) return;
+    SmoothLocalRobust(n, x, y, out, window, degree, threads, rows, nullptr);
+}
+
+bool SmoothLocalRobust(int n, const double* x, const double* y, double* out, int window, int degree,
+                       int threads, SmootherRows* rowsOut, FitProgress* progress) {
+    if (Stopped(progress)) return false;
+    if (n <= 0) return true;
     const std::size_t count = static_cast<std::size_t>(n);
+    if (progress != nullptr) progress->AddTotal(count);
+    // A fit that may be stopped keeps its rows apart until it has finished.
+    SmootherRows scratchRows;
+    SmootherRows* const rows = progress != nullptr && rowsOut != nullptr ? &scratchRows : rowsOut;
     if (rows != nullptr) rows->Reset(count);
     const std::size_t h = smoothing_detail::HalfWindow(window, count);
     if (h == 0 || degree < 0 || degree > kMaxSmoothingDegree) {
         std::copy(y, y + count, out);
-        return;
+        if (rows != rowsOut) *rowsOut = std::move(scratchRows);
+        if (progress != nullptr) progress->Advance(count);
+        return true;
     }
     const Vec X(x, count);
     const Vec Y(y, count);
     Vec P(Y);
-    FirstAttempts firstAttempts = AttemptAll(X, Y, h, degree, threads, rows != nullptr);
+    FirstAttempts firstAttempts = AttemptAll(X, Y, h, degree, threads, rows != nullptr, progress);
     Interior w(degree, rows != nullptr);
 
     // Interior pass: C grows where a robust local fit fails, and steps back only once after a
@@ -194,6 +212,7 @@ void SmoothLocalRobust(int n, const double* x, const double* y, double* out, int
     for (std::size_t i = h; i + c + 1 <= count; ++i) {
         bool widened = false;
         for (;;) {
+            if (Stopped(progress)) return false;
             double value = 0.0;
             const Attempt attempt = c == h ? firstAttempts.outcome[i] : TryPoint(X, Y, i, c, w, value);
             if (c == h) value = firstAttempts.value[i];
@@ -227,6 +246,7 @@ void SmoothLocalRobust(int n, const double* x, const double* y, double* out, int
     Vec stretchX, stretchY, stretchFit;
     bool leftFitted = false;
     for (std::size_t m = 2 * c; m <= count; ++m) {
+        if (Stopped(progress)) return false;
         stretchX.assign(X.data(), m);
         stretchY.assign(P.data(), m);
         if (RobustStretchFit(stretchX, stretchY, degree, stretchFit)) {
@@ -240,6 +260,7 @@ void SmoothLocalRobust(int n, const double* x, const double* y, double* out, int
     // Right end: the last 2C + 1 points, reaching one further back per failure.
     bool rightFitted = false;
     for (std::size_t b = count - (2 * c + 1);; --b) {
+        if (Stopped(progress)) return false;
         const std::size_t length = count - b;
         stretchX.assign(X.data() + b, length);
         stretchY.assign(P.data() + b, length);
@@ -260,7 +281,12 @@ void SmoothLocalRobust(int n, const double* x, const double* y, double* out, int
             rows->Clear(k);
             rows->Clear(count - 1 - k);
         }
+    if (Stopped(progress)) return false;
     std::copy(P.begin(), P.end(), out);
+    if (rows != rowsOut) *rowsOut = std::move(scratchRows);
+    // The first attempts counted the interior points; the end fits finish the rest.
+    if (progress != nullptr) progress->Advance(count - (count > 2 * h ? count - 2 * h : 0));
+    return true;
 }
 
 }  // namespace vantrel

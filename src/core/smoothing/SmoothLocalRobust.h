@@ -5,6 +5,7 @@
 
 namespace vantrel {
 
+class FitProgress;
 struct SmootherRows;
 
 // Writes n smoothed values of (x, y) to out, for a window of `window` = 2h + 1 points and the
@@ -30,5 +31,10 @@ void SmoothLocalRobust(int n, const double* x, const double* y, double* out, int
 // window, from a window's median, or where the final fit was singular have no row (NaN).
 void SmoothLocalRobust(int n, const double* x, const double* y, double* out, int window, int degree,
                        int threads, SmootherRows* rows);
+
+// The same, reporting its work to progress (points done) and stopping soon after a stop is
+// requested there. False when stopped: out and rows are then left as they were.
+bool SmoothLocalRobust(int n, const double* x, const double* y, double* out, int window, int degree,
+                       int threads, SmootherRows* rows, FitProgress* progress);
 
 }  // namespace vantrel
