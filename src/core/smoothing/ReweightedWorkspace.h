@@ -40,8 +40,6 @@ struct Workspace {
     // One median guess per round, group and lane: a lane's medians drift slowly from one
     // window to the next.
     std::vector<BandMedian> medians;
-    // The weights of a final fit (statistics only).
-    std::vector<double> rowWeights;
 
     Workspace(std::size_t length, int rounds) {
         for (Group& g : groups) {
@@ -49,7 +47,6 @@ struct Workspace {
                 for (std::vector<double>* v : {&b.t, &b.tricube, &b.residual}) v->resize(length);
             for (std::vector<Pair>* v : {&g.y, &g.t, &g.tricube, &g.residual}) v->resize(length);
         }
-        rowWeights.resize(length);
         medians.resize(2 * kGroups * static_cast<std::size_t>(std::min(rounds, kGuessedRounds)));
         for (BandMedian& m : medians) m.Reserve(length);
     }

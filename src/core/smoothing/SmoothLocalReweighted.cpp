@@ -96,10 +96,13 @@ struct Lane {
     double* residual = nullptr;
     std::size_t target = 0;
     double c[D + 1] = {};
-    double previous[D + 1] = {};  // the fit whose residuals weighted the one in c (rows only)
-    double cutoff = 0.0;          // 6 x the median of those residuals
-    bool refitted = false;        // c is a robustness refit
-    bool active = false;          // still refitting
+    // Rows only: the inverse normal matrix of the fit in c, the fit whose residuals weighted it
+    // and 6 x the median of those residuals.
+    double inverse[(D + 1) * (D + 1)];
+    double previous[D + 1] = {};
+    double cutoff = 0.0;
+    bool refitted = false;  // c is a robustness refit
+    bool active = false;    // still refitting
     smoothing_detail::RoundCycles<D + 1> rounds;
 };
 
@@ -177,25 +180,83 @@ void ResidualMedians(const Lane<D> (&lane)[2], std::size_t count, Group& group, 
                                    : 1.0;
 }
 
-// The row of the smoother matrix behind a lane's final fit: its weights are the distance weights,
-// times the bisquare weights of the fit before it when it is a robustness refit.
+// Keeps lane i's half of a pair of inverses with the fit they belong to.
 template <int D>
-void FinalRow(const Job& job, std::size_t point, const Lane<D>& l, const LaneBuffers& b, Workspace& ws) {
-    if (!Finite<D>(l.c)) return;  // no value, no row
+void KeepInverse(const Pair* inverse, int i, Lane<D>& l) {
+    for (int e = 0; e < (D + 1) * (D + 1); ++e) l.inverse[e] = i == 0 ? Lane0(inverse[e]) : Lane1(inverse[e]);
+}
+
+// g = A^-1 v(t0), v(t) = (1, t, ..., t^D): the row entry of window point k is then w_k g(t_k),
+// g read as a polynomial.
+template <int D>
+void RowPolynomial(const Lane<D>& l, double* g) {
+    constexpr int u = D + 1;
+    const double t0 = l.t[l.target];
+    double v[u];
+    double p = 1.0;
+    for (int j = 0; j < u; ++j, p *= t0) v[j] = p;
+    for (int j = 0; j < u; ++j) {
+        double s = 0.0;
+        for (int e = 0; e < u; ++e) s += l.inverse[j * u + e] * v[e];
+        g[j] = s;
+    }
+}
+
+// The weight of window point k in a lane's final fit: its distance weight, times the bisquare
+// weight from the fit before it after a robustness round. The same steps as the round that
+// made the fit, so the same bits.
+template <int D>
+double FinalWeight(const Lane<D>& l, const LaneBuffers& b, std::size_t k) {
+    if (!l.refitted) return b.tricube[k];
+    double u = std::fabs(l.y[k] - Horner<D>(l.previous, l.t[k])) / l.cutoff;
+    if (!(u < 1.0)) u = 1.0;
+    const double v = 1.0 - u * u;
+    return v * v * b.tricube[k];
+}
+
+// The rows of the smoother matrix behind both lanes' final fits, in one pass over the pair's
+// window: the fits' own inverses and weights, recomputed only where a round reweighted them.
+template <int D>
+void FinalRows(const Job& job, std::size_t point0, std::size_t point1, const Lane<D> (&lane)[2],
+               const Group& grp) {
+    const bool finite[2] = {Finite<D>(lane[0].c), Finite<D>(lane[1].c)};
+    if (!finite[0] && !finite[1]) return;  // no value, no row
     const std::size_t count = 2 * job.h + 1;
-    double* w = ws.rowWeights.data();
-    if (l.refitted) {
+    double g[2][D + 1];
+    for (int i = 0; i < 2; ++i) RowPolynomial<D>(lane[i], g[i]);
+    Pair gp[D + 1];
+    for (int j = 0; j <= D; ++j) gp[j] = Both(g[0][j], g[1][j]);
+    Pair squares(0.0);
+    if (!lane[0].refitted && !lane[1].refitted) {
         for (std::size_t k = 0; k < count; ++k) {
-            double u = std::fabs(l.y[k] - Horner<D>(l.previous, l.t[k])) / l.cutoff;
-            if (!(u < 1.0)) u = 1.0;
-            const double v = 1.0 - u * u;
-            w[k] = v * v * b.tricube[k];
+            const Pair l = grp.tricube[k] * Horner<D>(gp, grp.t[k]);
+            squares = squares + l * l;
         }
     } else {
-        std::copy(b.tricube.begin(), b.tricube.begin() + static_cast<std::ptrdiff_t>(count), w);
+        // A lane without a round keeps its distance weights: its bisquare factor is masked to 1.
+        Pair previous[D + 1];
+        for (int j = 0; j <= D; ++j)
+            previous[j] = Both(lane[0].refitted ? lane[0].previous[j] : 0.0,
+                               lane[1].refitted ? lane[1].previous[j] : 0.0);
+        const Pair cutoff =
+            Both(lane[0].refitted ? lane[0].cutoff : 1.0, lane[1].refitted ? lane[1].cutoff : 1.0);
+        const Pair mask = Both(lane[0].refitted ? 1.0 : 0.0, lane[1].refitted ? 1.0 : 0.0);
+        const Pair keep = Pair(1.0) - mask;
+        for (std::size_t k = 0; k < count; ++k) {
+            const Pair u = ClipAtOne(Abs(grp.y[k] - Horner<D>(previous, grp.t[k])) / cutoff);
+            const Pair v = Pair(1.0) - u * u;
+            const Pair l = (v * v * mask + keep) * grp.tricube[k] * Horner<D>(gp, grp.t[k]);
+            squares = squares + l * l;
+        }
     }
-    SmootherRowFigures figures;
-    if (SmootherRow(l.t, w, count, D, l.t[l.target], l.target, figures)) job.rows->Set(point, figures);
+    const std::size_t point[2] = {point0, point1};
+    const double sumSquares[2] = {Lane0(squares), Lane1(squares)};
+    for (int i = 0; i < 2; ++i) {
+        if (!finite[i]) continue;
+        const std::size_t target = lane[i].target;
+        const double own = FinalWeight<D>(lane[i], grp.lanes[i], target) * Horner<D>(g[i], lane[i].t[target]);
+        job.rows->Set(point[i], {own, sumSquares[i]});
+    }
 }
 
 // Smooths 2 * G points at once, G pairs (a point may stand in several places where few are left).
@@ -212,7 +273,15 @@ void SmoothGroups(const Job& job, const std::size_t (&point)[2 * G], Workspace& 
                 const Group& grp = ws.groups[g];
                 sums[g].Add(grp.tricube[k], grp.y[k], grp.t[k]);
             }
-        for (int g = 0; g < G; ++g) smoothing_detail::SolvePair<D>(sums[g], lane[g][0].c, lane[g][1].c);
+        for (int g = 0; g < G; ++g) {
+            if (job.rows == nullptr) {
+                smoothing_detail::SolvePair<D>(sums[g], lane[g][0].c, lane[g][1].c);
+                continue;
+            }
+            Pair inverse[(D + 1) * (D + 1)];
+            smoothing_detail::SolvePair<D>(sums[g], lane[g][0].c, lane[g][1].c, inverse);
+            for (int i = 0; i < 2; ++i) KeepInverse<D>(inverse, i, lane[g][i]);
+        }
     }
     // Rounds on a fit that is already NaN cannot recover (every bisquare weight is then 0).
     bool any = false;
@@ -245,7 +314,9 @@ void SmoothGroups(const Job& job, const std::size_t (&point)[2 * G], Workspace& 
         any = false;
         for (int g = 0; g < G; ++g) {
             double refit[2][D + 1];
-            smoothing_detail::SolvePair<D>(sums[g], refit[0], refit[1]);
+            Pair inverse[(D + 1) * (D + 1)];
+            smoothing_detail::SolvePair<D>(sums[g], refit[0], refit[1],
+                                           job.rows != nullptr ? inverse : nullptr);
             for (int i = 0; i < 2; ++i) {
                 Lane<D>& l = lane[g][i];
                 if (!l.active) continue;
@@ -256,6 +327,7 @@ void SmoothGroups(const Job& job, const std::size_t (&point)[2 * G], Workspace& 
                     std::copy(l.c, l.c + D + 1, l.previous);
                     l.cutoff = i == 0 ? Lane0(cutoff[g]) : Lane1(cutoff[g]);
                     l.refitted = true;
+                    KeepInverse<D>(inverse, i, l);
                 }
                 std::copy(refit[i], refit[i] + D + 1, l.c);
                 l.active = l.rounds.More(l.c);
@@ -264,12 +336,13 @@ void SmoothGroups(const Job& job, const std::size_t (&point)[2 * G], Workspace& 
         }
     }
     // Step 7.
-    for (int g = 0; g < G; ++g)
+    for (int g = 0; g < G; ++g) {
         for (int i = 0; i < 2; ++i) {
             const Lane<D>& l = lane[g][i];
             job.out[point[2 * g + i]] = Horner<D>(l.c, l.t[l.target]);
-            if (job.rows != nullptr) FinalRow<D>(job, point[2 * g + i], l, ws.groups[g].lanes[i], ws);
         }
+        if (job.rows != nullptr) FinalRows<D>(job, point[2 * g], point[2 * g + 1], lane[g], ws.groups[g]);
+    }
 }
 
 template <int D, int G>

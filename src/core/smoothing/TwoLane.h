@@ -4,6 +4,7 @@
 // run on pairs: the distance weights, the change of variable, the inversion and the solve.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -114,9 +115,11 @@ bool InvertPair(Pair* a, bool (&ok)[2]) {
 }
 
 // The normal equations of both lanes solved as PolyFit does in each: invert the Hankel matrix,
-// multiply. A lane whose matrix fails the pivot test gets NaN coefficients.
+// multiply. A lane whose matrix fails the pivot test gets NaN coefficients. When inverse is not
+// null it receives both lanes' inverses, (D + 1)^2 elements by rows (meaningless in a lane
+// whose coefficients are NaN).
 template <int D>
-void SolvePair(const PowerSums<D, Pair>& sums, double* c0, double* c1) {
+void SolvePair(const PowerSums<D, Pair>& sums, double* c0, double* c1, Pair* inverse = nullptr) {
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     constexpr std::integral_constant<int, D + 1> u{};
     Pair normal[u * u];
@@ -135,6 +138,7 @@ void SolvePair(const PowerSums<D, Pair>& sums, double* c0, double* c1) {
         ok[1] = InvertFixed<u>(lane1);
         for (int i = 0; i < u * u; ++i) normal[i] = Both(lane0[i], lane1[i]);
     }
+    if (inverse != nullptr) std::copy(normal, normal + u * u, inverse);
     for (int r = 0; r < u; ++r) {
         Pair sum(0.0);
         for (int e = 0; e < u; ++e) sum = sum + normal[r * u + e] * sums.rhs[e];

@@ -21,6 +21,8 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kRelative = 1e-10;
+// The rows of the smoother matrix come from one small solve each: rounding only.
+constexpr double kRowRelative = 1e-13;
 
 struct PolynomialCase {
     const char* name;
@@ -218,12 +220,12 @@ const SmoothingCase kSmoothingCases[] = {
       2.1213203435596426, 2.1213203435596426, 1.5290215983832801}},
 };
 
-void ExpectClose(double got, double want, const std::string& what) {
+void ExpectClose(double got, double want, const std::string& what, double relative = kRelative) {
     if (std::isnan(want)) {
         EXPECT_TRUE(std::isnan(got)) << what << ": " << got;
         return;
     }
-    EXPECT_NEAR(got, want, kRelative * std::max(1.0, std::fabs(want))) << what;
+    EXPECT_NEAR(got, want, relative * std::max(1.0, std::fabs(want))) << what;
 }
 
 void ExpectMatches(const FitStatistics& got, const PolynomialCase& c) {
@@ -441,8 +443,9 @@ TEST(SmoothingStatistics, RowsOfTheSmootherMatchTheExactMatrix) {
         SmoothLocalReweighted(n, c.x.data(), c.y.data(), fitted.data(), 2 * c.halfWindow + 1, c.degree, 0, 1,
                               &rows);
         for (int i = 0; i < n; ++i) {
-            ExpectClose(rows.own[i], c.own[i], "L_ii at " + std::to_string(i));
-            ExpectClose(rows.sumSquares[i], c.sumSquares[i], "sum of squares at " + std::to_string(i));
+            ExpectClose(rows.own[i], c.own[i], "L_ii at " + std::to_string(i), kRowRelative);
+            ExpectClose(rows.sumSquares[i], c.sumSquares[i], "sum of squares at " + std::to_string(i),
+                        kRowRelative);
         }
     }
 }

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "SmoothingTestSupport.h"
 #include "core/numeric/PolyFit.h"
+#include "core/numeric/RobustPolyFit.h"
+#include "core/numeric/SmootherRow.h"
 #include "core/numeric/Vec.h"
 #include "core/smoothing/SmoothLocalReweighted.h"
 
@@ -90,6 +94,78 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(ManyRounds, MatchesPlainSmoother,
                          ::testing::Values(Case{60, 7, 1, 1000, false}, Case{60, 7, 1, 1001, false},
                                            Case{60, 11, 2, 997, true}, Case{50, 21, 1, 600, false}));
+
+// The smoother rows of the plain method: each point's final local fit made step by step, and
+// its row worked out from that fit's weights on their own.
+SmootherRows PlainRows(const Series& s, int window, int degree, int rounds) {
+    const std::size_t count = s.x.size();
+    const std::size_t h = static_cast<std::size_t>(std::min(window / 2, (s.n() - 1) / 2));
+    const std::size_t length = 2 * h + 1;
+    const std::size_t u = static_cast<std::size_t>(degree) + 1;
+    SmootherRows rows;
+    rows.Reset(count);
+    for (std::size_t p = 0; p < count; ++p) {
+        const std::size_t start = p < h ? 0 : (p + h >= count ? count - length : p - h);
+        const Vec wx(s.x.data() + start, length);
+        const Vec wy(s.y.data() + start, length);
+        const Vec tricube = TricubeWeights(wx, p - start);
+        const Vec t = ToScaledVariable(wx, ChangeOfVariableAboutMean(wx));
+        Vec weights = tricube;
+        Vec c = PolyFit(t, wy, degree, weights);
+        for (int r = 0; r < rounds && AllFinite(c, u); ++r) {
+            const Vec next = BisquareWeights(wy, PolyVal(c, t)) * tricube;
+            const Vec refit = PolyFit(t, wy, degree, next);
+            if (!AllFinite(refit, u)) break;
+            c = refit;
+            weights = next;
+        }
+        SmootherRowFigures figures;
+        if (AllFinite(c, u) &&
+            SmootherRow(t.data(), weights.data(), length, degree, t[p - start], p - start, figures))
+            rows.Set(p, figures);
+    }
+    return rows;
+}
+
+// The fast smoother hands back the rows of the very fits the plain method makes, to rounding:
+// small windows (two pairs at a time) and large ones, refits that fail (windows of zeros) next
+// to refits that stand, NaN and infinities in the data, several threads.
+TEST(SmoothLocalReweighted, RowsAreThoseOfThePlainMethodsFinalFits) {
+    const Case cases[] = {
+        Case{120, 5, 0, 2, false},       Case{120, 7, 1, 0, false},   Case{120, 7, 1, 3, false},
+        Case{121, 7, 2, 10, true},       Case{150, 9, 1, 4, false},   Case{150, 31, 2, 1, false},
+        Case{200, 41, 3, 3, false},      Case{300, 101, 1, 0, false}, Case{300, 101, 2, 3, false},
+        Case{90, 15, 1, 3, false, true}, Case{30, 41, 1, 2, false}};
+    for (const Case& c : cases) {
+        for (std::size_t zeros : {0, 20, 21}) {
+            Series s = NoisySeries(c.n, 77 + c.n + static_cast<unsigned>(c.window), c.wholeNumbers);
+            // A stretch of zeros: its windows fit exactly, and every refit there fails.
+            for (std::size_t i = 0; i < std::min(zeros, c.n); ++i) s.y[i] = 0.0;
+            if (c.spoiled) {
+                s.y[c.n / 2] = INFINITY;
+                s.x[2 * c.n / 3] = std::nan("");
+            }
+            SCOPED_TRACE(::testing::PrintToString(c) + " zeros " + std::to_string(zeros));
+            const SmootherRows want = PlainRows(s, c.window, c.degree, c.rounds);
+            for (int threads : {1, 2}) {
+                std::vector<double> out(c.n);
+                SmootherRows got;
+                SmoothLocalReweighted(s.n(), s.x.data(), s.y.data(), out.data(), c.window, c.degree, c.rounds,
+                                      threads, &got);
+                ASSERT_EQ(got.own.size(), c.n);
+                for (std::size_t i = 0; i < c.n; ++i) {
+                    ASSERT_EQ(std::isnan(got.own[i]), std::isnan(want.own[i])) << i;
+                    ASSERT_EQ(std::isnan(got.sumSquares[i]), std::isnan(want.sumSquares[i])) << i;
+                    if (std::isnan(want.own[i])) continue;
+                    EXPECT_NEAR(got.own[i], want.own[i], 1e-12 * std::max(1.0, std::fabs(want.own[i]))) << i;
+                    EXPECT_NEAR(got.sumSquares[i], want.sumSquares[i],
+                                1e-12 * std::max(1.0, want.sumSquares[i]))
+                        << i;
+                }
+            }
+        }
+    }
+}
 
 TEST(SmoothLocalReweighted, NoRoundsIsTheTricubeWeightedFit) {
     const Series s = NoisySeries(60, 7);
