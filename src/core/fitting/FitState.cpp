@@ -15,16 +15,17 @@ bool FitState::ApplyLoad(LoadOutcome& outcome) {
     return true;
 }
 
-ComputedFit FitState::ComputeFit(const FitParameters& parameters) const {
+ComputedFit FitState::ComputeFit(const FitParameters& parameters, FitProgress* progress) const {
     ComputedFit computed;
     computed.fitted.resize(m_x.size());
-    computed.outcome = RunFit(parameters, Items(), m_x.data(), m_y.data(), computed.fitted.data(), true);
-    if (computed.outcome.refused) computed.fitted.clear();
+    computed.outcome =
+        RunFit(parameters, Items(), m_x.data(), m_y.data(), computed.fitted.data(), true, progress);
+    if (computed.outcome.refused || computed.outcome.cancelled) computed.fitted.clear();
     return computed;
 }
 
 void FitState::ShowFit(ComputedFit& computed) {
-    if (computed.outcome.refused) return;
+    if (computed.outcome.refused || computed.outcome.cancelled) return;
     m_fit = std::move(computed.fitted);
     m_lower.clear();
     m_upper.clear();

@@ -43,11 +43,13 @@ class FitState {
 
     // Fit command, after the parameters were read and validated: runs the fit on the points with
     // its statistics (the window always shows them) and changes nothing, so that the answer,
-    // refused or not, comes before the window withdraws anything. It reads only the points.
-    ComputedFit ComputeFit(const FitParameters& parameters) const;
-    // Shows a fit ComputeFit made: its values replace the fitted arrays and the band (a refused one
-    // changes nothing). The graph's series borrow those arrays: withdraw the shown fit from the
-    // graph first.
+    // refused or not, comes before the window withdraws anything. It reads only the points, so it
+    // may run on another thread as long as nothing loads points meanwhile. With progress, the fit
+    // reports there and stops on request (the outcome is then cancelled).
+    ComputedFit ComputeFit(const FitParameters& parameters, FitProgress* progress = nullptr) const;
+    // Shows a fit ComputeFit made: its values replace the fitted arrays and the band (a refused or
+    // cancelled one changes nothing). The graph's series borrow those arrays: withdraw the shown
+    // fit from the graph first.
     void ShowFit(ComputedFit& computed);
 
     // Withdraws a shown fit (the window also removes series 1 and empties the results box).

@@ -36,6 +36,10 @@ inline constexpr const char* kSmoothingTooFewDistinctX =
 inline constexpr const char* kSmoothingSingular =
     "The local fits there are singular: raise the half-window or lower the degree.";
 
+// The progress window of a long fit.
+inline constexpr const char* kFitProgressCaption = "Fitting";
+inline constexpr const char* kProgressCancel = "Cancel";
+
 // ---- Statistics of a fit (the Statistics box, vantrel-fit --stats) -----------------------
 inline constexpr const char* kStatsCount = "n: ";
 inline constexpr const char* kStatsResidualSd = "residual SD: ";

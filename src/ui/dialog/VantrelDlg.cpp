@@ -19,6 +19,7 @@
 #include "ui/graph/GraphReadout.h"
 #include "ui/graph/SelectableXYGraph.h"
 #include "ui/platform/LayoutLog.h"
+#include "ui/platform/LongWork.h"
 #include "ui/platform/PlatformServices.h"
 
 namespace {
@@ -205,11 +206,16 @@ BOOL CVantrelDlg::OnCommand(int id, int notifyCode) {
 void CVantrelDlg::OnFit() {
     if (!UpdateData(TRUE)) return;
     const vantrel::FitParameters parameters{m_nMode, m_nDegree, m_nHalfWindow, m_nRobustIter};
+    // The fit runs on a worker thread, reading only the points; the window holds back the user's
+    // input meanwhile, so nothing loads other points under it.
+    vantrel::FitProgress progress;
     vantrel::ComputedFit computed;
-    {
-        CWaitCursor busy;
-        computed = m_fitState.ComputeFit(parameters);
-    }
+    const bool stopped =
+        RunLongWork(this, strings::kFitProgressCaption,
+                    {[&] { computed = m_fitState.ComputeFit(parameters, &progress); },
+                     [&progress] { return progress.Fraction(); }, [&progress] { progress.RequestStop(); }});
+    // A fit the user stopped leaves everything as it was before Fit, without a word.
+    if (stopped || computed.outcome.cancelled) return;
     const vantrel::FitOutcome& outcome = computed.outcome;
     // A refused fit leaves the graph and the results as they are.
     if (outcome.refused) {
@@ -451,18 +457,7 @@ void CVantrelDlg::RepaintGraph() { m_pGraph->update(); }
 
 void CVantrelDlg::showEvent(QShowEvent* event) {
     CDialogEx::showEvent(event);
-    if (windowHandle() != nullptr) windowHandle()->installEventFilter(this);
-}
-
-bool CVantrelDlg::eventFilter(QObject* watched, QEvent* event) {
-    // Ask for the keyboard once the window is on screen: without a window manager (a bare X server)
-    // nobody else gives it, and before it is mapped the request would be lost.
-    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed() &&
-        !m_bActivationAsked) {
-        m_bActivationAsked = true;
-        activateWindow();
-    }
-    return CDialogEx::eventFilter(watched, event);
+    ActivateWhenExposed(this);
 }
 
 void CVantrelDlg::resizeEvent(QResizeEvent* event) {

@@ -69,7 +69,6 @@ class CVantrelDlg : public CDialogEx {
     QWidget* CreateControl(const DialogItem& item, QWidget* parent) override;
 
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -101,5 +100,4 @@ class CVantrelDlg : public CDialogEx {
     // The X and Y columns last chosen for a table of more than two columns, offered first the next time.
     vantrel::ColumnChoice m_lastColumns;
     vantrel::ReadRules LoadRules();
-    bool m_bActivationAsked = false;
 };

@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
+#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 
@@ -168,6 +169,37 @@ std::optional<std::string> FirstDroppedPath(const QMimeData* data) {
     const QUrl url = data->urls().constFirst();
     if (!url.isLocalFile()) return std::nullopt;
     return QFile::encodeName(url.toLocalFile()).toStdString();
+}
+
+namespace {
+
+// Activates its window on the first expose, then removes itself.
+class ActivateOnExpose : public QObject {
+  public:
+    explicit ActivateOnExpose(QWidget* window) : QObject(window), m_window(window) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && watched == m_window->windowHandle() &&
+            m_window->windowHandle()->isExposed()) {
+            m_window->activateWindow();
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+  private:
+    QWidget* m_window;
+};
+
+}  // namespace
+
+void ActivateWhenExposed(QWidget* window) {
+    QWindow* handle = window->windowHandle();
+    if (handle == nullptr || window->property("activationAsked").toBool()) return;
+    window->setProperty("activationAsked", true);
+    handle->installEventFilter(new ActivateOnExpose(window));
 }
 
 CWaitCursor::CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }

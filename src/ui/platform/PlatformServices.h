@@ -75,6 +75,11 @@ void SwallowCurrentClick();
 // The first dropped path as a local file name, or nothing when the drop holds no local file.
 std::optional<std::string> FirstDroppedPath(const QMimeData* data);
 
+// Asks for the keyboard for window once it is first on the screen: without a window manager (a
+// bare X server) nobody else gives it, and before the window is mapped the request would be lost.
+// Call it when the window is shown.
+void ActivateWhenExposed(QWidget* window);
+
 // Busy cursor for the lifetime of the object.
 class CWaitCursor {
   public:

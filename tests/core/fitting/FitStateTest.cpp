@@ -132,6 +132,24 @@ TEST(FitState, ComputingChangesNothingUntilShown) {
     EXPECT_EQ(expectedLower, std::vector<double>(state.LowerValues(), state.LowerValues() + 4));
 }
 
+// A fit stopped on request leaves the shown fit, its values and its band as they were.
+TEST(FitState, CancelledFitChangesNothing) {
+    FitState state = FourPointsWithTheirLine();
+    const double* shown = state.FitValues();
+    const std::vector<double> shownValues(shown, shown + 4);
+    const double* shownLower = state.LowerValues();
+    FitProgress progress;
+    progress.RequestStop();
+    ComputedFit stopped = state.ComputeFit({kModePolynomial, 2, 3, 0}, &progress);
+    EXPECT_TRUE(stopped.outcome.cancelled);
+    EXPECT_TRUE(stopped.fitted.empty());
+    state.ShowFit(stopped);
+    EXPECT_TRUE(state.FitShown());
+    EXPECT_EQ(shown, state.FitValues());
+    EXPECT_EQ(shownValues, std::vector<double>(shown, shown + 4));
+    EXPECT_EQ(shownLower, state.LowerValues());
+}
+
 TEST(FitState, LoadOutcomes) {
     FitState state;
     LoadOutcome load = Loaded({0, 1, 2}, {1, 3, 2});

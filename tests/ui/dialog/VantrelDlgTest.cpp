@@ -15,8 +15,11 @@
 #include <QUrl>
 #include <QWheelEvent>
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -32,6 +35,7 @@
 #include "ui/dialog/VantrelDlgTemplate.h"
 #include "ui/graph/GraphReadout.h"
 #include "ui/graph/SelectableXYGraph.h"
+#include "ui/platform/LongWork.h"
 
 namespace {
 
@@ -356,6 +360,142 @@ TEST_F(DialogTest, FitWithValuesThatCannotBeComputedShowsTheRestAndSaysHowMany) 
     EXPECT_EQ(platform.messages[0].text.rfind("4 of 4 fitted values could not be computed.", 0), 0u)
         << platform.messages[0].text;
     EXPECT_EQ(SeriesCount(), 2) << "the computable part of the curve is shown";
+}
+
+// ---- Long fits ---------------------------------------------------------------------------------
+
+// 9,999 points of a noisy wave, written exactly ("%.17g"), and the same points as numbers.
+struct ManyPoints {
+    std::vector<double> x, y;
+    std::string text;
+};
+
+ManyPoints NineThousandNineHundredNinetyNine() {
+    ManyPoints points;
+    char line[80];
+    for (int i = 0; i < 9999; ++i) {
+        const double x = i * 0.01;
+        const double y = std::sin(x) + 0.3 * std::sin(i * 12.9898) * std::cos(i * 78.233);
+        points.x.push_back(x);
+        points.y.push_back(y);
+        std::snprintf(line, sizeof line, "%.17g %.17g\n", x, y);
+        points.text += line;
+    }
+    return points;
+}
+
+class LongFitTest : public DialogTest {
+  protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        m_delayBefore = ProgressDelay();
+        LoadPoints(m_points.text);
+    }
+    void TearDown() override { SetProgressDelay(m_delayBefore); }
+
+    // Runs action on the progress window once it is on the screen; counts its appearances.
+    void WhenProgressShows(std::function<void(CProgressWindow&)> action) {
+        auto* watch = new QTimer(dlg.get());
+        QObject::connect(watch, &QTimer::timeout, watch, [this, watch, action] {
+            auto* window = dynamic_cast<CProgressWindow*>(QApplication::activeModalWidget());
+            if (window == nullptr || !window->isVisible()) return;
+            ++progressShown;
+            watch->stop();
+            watch->deleteLater();
+            if (action) action(*window);
+        });
+        watch->start(10);
+    }
+
+    ManyPoints m_points = NineThousandNineHundredNinetyNine();
+    std::chrono::milliseconds m_delayBefore{};
+    int progressShown = 0;
+};
+
+// However the user stops a long fit, the window is as it was before Fit: no fit, the boxes as they
+// were, no message, and the program goes on (Esc does not close it while a fit runs).
+TEST_F(LongFitTest, StoppedFitLeavesEverythingAsBefore) {
+    Edit(IDC_HALFWINDOW)->setText("4999");
+    Edit(IDC_ROBUSTITER)->setText("10");
+    const QString statisticsBefore =
+        qobject_cast<QPlainTextEdit*>(dlg->GetDlgItem(IDC_STATISTICS))->toPlainText();
+    const auto press = [](QWidget& window, Qt::Key key) { QTest::keyClick(window.windowHandle(), key); };
+    const struct {
+        const char* how;
+        std::function<void(CProgressWindow&)> stop;
+    } ways[] = {
+        {"Esc", [&](CProgressWindow& w) { press(w, Qt::Key_Escape); }},
+        {"Cancel", [](CProgressWindow& w) { w.findChild<QAbstractButton*>()->click(); }},
+        {"close box", [](CProgressWindow& w) { w.close(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        progressShown = 0;
+        WhenProgressShows(way.stop);
+        Click(IDC_FIT);
+        EXPECT_EQ(progressShown, 1);
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_FALSE(dlg->State().FitShown());
+        EXPECT_EQ(SeriesCount(), 1);
+        EXPECT_EQ(Results()->toPlainText(), "");
+        EXPECT_EQ(qobject_cast<QPlainTextEdit*>(dlg->GetDlgItem(IDC_STATISTICS))->toPlainText(),
+                  statisticsBefore);
+        EXPECT_TRUE(platform.messages.empty());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+
+    // Esc to the main window before the progress window shows stops the fit too.
+    SetProgressDelay(std::chrono::hours(1));
+    QTimer::singleShot(100, dlg.get(), [this] { QTest::keyClick(dlg->windowHandle(), Qt::Key_Escape); });
+    Click(IDC_FIT);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_FALSE(dlg->State().FitShown());
+    EXPECT_EQ(SeriesCount(), 1);
+    EXPECT_TRUE(platform.messages.empty());
+
+    // With no fit running, Esc is Cancel again.
+    QTest::keyClick(dlg->windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(dlg->isVisible());
+}
+
+// A fit run off the window's thread shows exactly what the engine computes for the same points.
+TEST_F(LongFitTest, FinishedFitEqualsTheDirectOne) {
+    SetProgressDelay(std::chrono::milliseconds(0));  // the progress window shows for any fit
+    const struct {
+        const char* degree;
+        const char* halfWindow;
+        const char* robustIter;
+        int mode;
+    } cases[] = {
+        {"1", "4999", "0", vantrel::kModeSmooth},
+        {"3", "3", "5", vantrel::kModePolynomial},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.halfWindow);
+        Click(c.mode == vantrel::kModeSmooth ? IDC_SMOOTH : IDC_POLYNOMIAL);
+        Edit(IDC_DEGREE)->setText(c.degree);
+        Edit(IDC_HALFWINDOW)->setText(c.halfWindow);
+        Edit(IDC_ROBUSTITER)->setText(c.robustIter);
+        progressShown = 0;
+        WhenProgressShows({});
+        Click(IDC_FIT);
+
+        const vantrel::FitParameters parameters{c.mode, std::atoi(c.degree), std::atoi(c.halfWindow),
+                                                std::atoi(c.robustIter)};
+        std::vector<double> fitted(m_points.x.size());
+        const vantrel::FitOutcome direct =
+            vantrel::RunFit(parameters, 9999, m_points.x.data(), m_points.y.data(), fitted.data(), true);
+        ASSERT_TRUE(dlg->State().FitShown());
+        ASSERT_EQ(SeriesCount(), 2);
+        const double* shown = Graph().m_series[1]->m_pY;
+        EXPECT_EQ(0, std::memcmp(shown, fitted.data(), fitted.size() * sizeof(double)));
+        EXPECT_EQ(dlg->m_strResults, direct.resultsText);
+        ASSERT_TRUE(direct.statistics);
+        EXPECT_EQ(dlg->m_strStatistics, vantrel::StatisticsText(*direct.statistics, vantrel::LineEnd::CrLf));
+        EXPECT_TRUE(platform.messages.empty());
+        if (c.mode == vantrel::kModeSmooth) EXPECT_EQ(progressShown, 1);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
 }
 
 // ---- Display settings --------------------------------------------------------------------------
