@@ -245,11 +245,11 @@ const Case kCases[] = {
      2},
     // Statistics.
     {"Stats", With(kPolynomialLine, {"--stats"}), kScatter,
-     "n: 6\nresidual SD: 1.09762\nR\u00b2: 0.793469 (adjusted 0.741837)\nresidual df: 4\nSE: 1.02183\n"
+     "n: 6\nresidual SD: 1.09762\nR\u00b2: 0.793469 (adj. 0.741837)\nresidual df: 4\nSE: 1.02183\n"
      "SE: 0.262381\n",
      "", 0},
     {"StatsWithoutResidualDf", With(kPolynomialLine, {"--stats", "--degree", "2"}), kLine,
-     "n: 3\nresidual SD: nan\nR\u00b2: 1 (adjusted nan)\nresidual df: 0\nSE: nan\nSE: nan\nSE: nan\n", "", 0},
+     "n: 3\nresidual SD: nan\nR\u00b2: 1 (adj. nan)\nresidual df: 0\nSE: nan\nSE: nan\nSE: nan\n", "", 0},
     {"StatsAndJsonTogether", With(kPolynomialLine, {"--stats", "--format", "json"}), kScatter, "",
      std::string(strings::kFitOneOutputKind) + "\nTry 'vantrel-fit --help' for more information.\n", 2},
     {"StatsAndCoefficientsTogether", With(kPolynomialLine, {"--stats", "--coefficients"}), kScatter, "",

@@ -39,7 +39,7 @@ const DialogTemplate kVantrel{
         {IDC_RESULTS, K::MultiLineEdit, "", T | kReadOnly | kVScroll | kDisabled, 14, 144, 126, 44,
          strings::kTipResults},
         {IDC_STATIC, K::Label, "Statistics", 0, 14, 191, 60, 8, strings::kTipStatistics},
-        {IDC_STATISTICS, K::MultiLineEdit, "", T | kReadOnly | kVScroll, 14, 200, 126, 44,
+        {IDC_STATISTICS, K::MultiLineEdit, "", T | kReadOnly | kVScroll | kWordWrap, 14, 200, 126, 44,
          strings::kTipStatistics},
         {IDC_FIT, K::PushButton, "Fit", T, 14, 248, 126, 14, strings::kTipFit},
         {IDC_DATASYMBOLTYPE, K::Edit, "", T, 44, 296, 18, 13, strings::kTipSymbolType},

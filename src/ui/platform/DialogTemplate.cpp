@@ -52,7 +52,8 @@ QWidget* MakeStandardControl(const DialogItem& item, QWidget* parent, QButtonGro
             edit->setReadOnly((item.style & kReadOnly) != 0);
             edit->setAcceptDrops(false);
             edit->viewport()->setAcceptDrops(false);
-            edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+            edit->setLineWrapMode((item.style & kWordWrap) != 0 ? QPlainTextEdit::WidgetWidth
+                                                                : QPlainTextEdit::NoWrap);
             edit->setVerticalScrollBarPolicy((item.style & kVScroll) != 0 ? Qt::ScrollBarAlwaysOn
                                                                           : Qt::ScrollBarAsNeeded);
             edit->setTabChangesFocus(true);

@@ -31,6 +31,7 @@ enum ControlStyle : unsigned {
     kDisabled = 1u << 2,
     kReadOnly = 1u << 3,
     kVScroll = 1u << 4,
+    kWordWrap = 1u << 5,  // a multi-line edit breaks a line too long for it instead of scrolling sideways
 };
 
 struct DialogItem {

@@ -9,8 +9,11 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
@@ -26,6 +29,7 @@
 #include <sstream>
 
 #include "core/fitting/FitRequest.h"
+#include "core/fitting/FitStatistics.h"
 #include "core/io/DataFileReader.h"
 #include "core/text/Strings.h"
 #include "support/ScriptedPlatform.h"
@@ -192,13 +196,44 @@ TEST_F(DialogTest, StatisticsBoxIsFilledByAFitAndEmptiedWithIt) {
     Click(IDC_POLYNOMIAL);
     Type(IDC_ROBUSTITER, "0");
     Click(IDC_FIT);
-    EXPECT_EQ(
-        box->toPlainText(),
-        "n: 6\nresidual SD: 1.09762\nR\u00b2: 0.793469 (adjusted 0.741837)\nresidual df: 4\nSE: 1.02183\n"
-        "SE: 0.262381\n");
+    EXPECT_EQ(box->toPlainText(),
+              "n: 6\nresidual SD: 1.09762\nR\u00b2: 0.793469 (adj. 0.741837)\nresidual df: 4\nSE: 1.02183\n"
+              "SE: 0.262381\n");
     Type(IDC_DEGREE, "2");
     Leave();
     EXPECT_EQ(box->toPlainText(), "") << "withdrawing the fit empties the statistics";
+}
+
+// Every line of the Statistics box reads whole without scrolling sideways: the widest usual
+// figures each on one line of the box, and a line too long for it (a million equivalent
+// parameters) broken inside the box rather than cut off at its edge.
+TEST_F(DialogTest, StatisticsLinesFitTheBox) {
+    QPlainTextEdit* box = qobject_cast<QPlainTextEdit*>(dlg->GetDlgItem(IDC_STATISTICS));
+    ASSERT_NE(box, nullptr);
+    vantrel::FitStatistics wide;
+    wide.n = 999999;
+    wide.residualSd = 1.23456789e-300;
+    wide.rSquared = -0.0123456789;
+    wide.adjustedRSquared = -0.0234567891;
+    wide.residualDf = 987654.321;
+    wide.equivalentParameters = 999999;
+    wide.coefficientSe = {1.23456789e-300, 9.87654321e+300};
+    auto show = [&](const vantrel::FitStatistics& s) {
+        box->setPlainText(QString::fromStdString(vantrel::StatisticsText(s, vantrel::LineEnd::Lf)));
+        QApplication::processEvents();
+    };
+    for (const bool polynomial : {false, true}) {
+        wide.polynomial = polynomial;
+        show(wide);
+        EXPECT_EQ(box->horizontalScrollBar()->maximum(), 0) << polynomial;
+        for (QTextBlock line = box->document()->begin(); line.isValid(); line = line.next())
+            EXPECT_EQ(line.layout()->lineCount(), 1) << line.text().toStdString();
+    }
+    wide.polynomial = false;
+    wide.equivalentParameters = 1234567.89;
+    show(wide);
+    EXPECT_EQ(box->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(box->document()->lastBlock().previous().layout()->lineCount(), 1);
 }
 
 TEST_F(DialogTest, FitRunsEachKindWithTheBoxesValues) {
