@@ -6,6 +6,7 @@
 // `bench_smoothing --write-data=FILE [--points=N]` writes the points (9999 unless N is given)
 // for bench/compare_r.sh and exits.
 #include <benchmark/benchmark.h>
+#include <hwy/targets.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -118,6 +119,20 @@ int main(int argc, char** argv) {
         if (std::strncmp(argv[i], kPoints, std::strlen(kPoints)) == 0)
             points = std::atoi(argv[i] + std::strlen(kPoints));
     }
+    // --lanes=2|4|8: the smoother's vectors as on a machine without anything wider.
+    constexpr const char* kLanes = "--lanes=";
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], kLanes, std::strlen(kLanes)) == 0) {
+            const int lanes = std::atoi(argv[i] + std::strlen(kLanes));
+            hwy::SetSupportedTargetsForTest(lanes == 8 ? HWY_AVX3 : lanes == 4 ? HWY_AVX2 : HWY_EMU128);
+            if (vantrel::SmoothingLanes() != lanes) {
+                std::fprintf(stderr, "%d lanes are not to be had here\n", lanes);
+                return 1;
+            }
+            for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];  // taken
+            --argc;
+            break;
+        }
     if (path != nullptr) {
         if (points < 1) {
             std::fprintf(stderr, "--points needs a positive count\n");

@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "core/smoothing/TwoLane.h"
+#include "core/smoothing/Lanes.h"
 #include "core/smoothing/WindowMedian.h"
 
 namespace vantrel::smoothing_detail {
@@ -15,9 +15,9 @@ namespace vantrel::smoothing_detail {
 // Rounds with a median guess of their own; later rounds share the last one (their medians
 // hardly move any more).
 inline constexpr int kGuessedRounds = 16;
-// Pairs in flight at once in small windows: their chains of dependent steps (sums, inversion,
-// median network) interleave, which keeps the core busy while each waits for its own results.
-// Larger windows are bound by the passes themselves and run one pair at a time.
+// Groups of N points in flight at once in small windows: their chains of dependent steps (sums,
+// inversion, median network) interleave, which keeps the core busy while each waits for its own
+// results. Larger windows are bound by the passes themselves and run one group at a time.
 inline constexpr int kGroups = 2;
 inline constexpr std::size_t kGroupedWindow = 8;
 
@@ -27,27 +27,29 @@ struct LaneBuffers {
     std::size_t tStart = std::numeric_limits<std::size_t>::max();
 };
 
-// A pair of points: each lane's buffers, and the lanes' y, t, tricube weights and absolute
-// residuals side by side, so that every pass over the window reads each pair with one load.
+// N points: each lane's buffers, and the lanes' y, t, tricube weights and absolute residuals
+// side by side, so that every pass over the window reads the N points with one load.
+template <int N>
 struct Group {
-    LaneBuffers lanes[2];
-    std::vector<Pair> y, t, tricube, residual;
+    LaneBuffers lanes[N];
+    std::vector<Lanes<N>> y, t, tricube, residual;
 };
 
 // The buffers of one thread.
+template <int N>
 struct Workspace {
-    Group groups[kGroups];
+    Group<N> groups[kGroups];
     // One median guess per round, group and lane: a lane's medians drift slowly from one
     // window to the next.
     std::vector<BandMedian> medians;
 
     Workspace(std::size_t length, int rounds) {
-        for (Group& g : groups) {
+        for (Group<N>& g : groups) {
             for (LaneBuffers& b : g.lanes)
                 for (std::vector<double>* v : {&b.t, &b.tricube, &b.residual}) v->resize(length);
-            for (std::vector<Pair>* v : {&g.y, &g.t, &g.tricube, &g.residual}) v->resize(length);
+            for (std::vector<Lanes<N>>* v : {&g.y, &g.t, &g.tricube, &g.residual}) v->resize(length);
         }
-        medians.resize(2 * kGroups * static_cast<std::size_t>(std::min(rounds, kGuessedRounds)));
+        medians.resize(N * kGroups * static_cast<std::size_t>(std::min(rounds, kGuessedRounds)));
         for (BandMedian& m : medians) m.Reserve(length);
     }
 };

@@ -1,8 +1,16 @@
+// Each x86-64 machine runs the widest of these that it has: AVX-512 (8 points side by side),
+// AVX2 (4) or the SSE2 of every x86-64 (2); the other targets Highway knows would only repeat
+// SSE2's two lanes.
+#ifndef HWY_DISABLED_TARGETS
+#define HWY_DISABLED_TARGETS (HWY_SSSE3 | HWY_SSE4)
+#endif
+
 #include "core/smoothing/SmoothLocalReweighted.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "core/numeric/FitProgress.h"
@@ -10,12 +18,17 @@
 #include "core/numeric/PolyKernels.h"
 #include "core/numeric/RobustPolyFit.h"
 #include "core/numeric/SmootherRow.h"
+#include "core/smoothing/Lanes.h"
 #include "core/smoothing/ParallelChunks.h"
 #include "core/smoothing/ReweightedWorkspace.h"
 #include "core/smoothing/RoundCycles.h"
 #include "core/smoothing/SmoothingWindow.h"
-#include "core/smoothing/TwoLane.h"
 #include "core/smoothing/WindowMedian.h"
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "core/smoothing/SmoothLocalReweighted.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
 
 // The method, for every point: (1) its window of 2h + 1 points, (2) tricube distance weights,
 // (3) the change of variable t = (x - mean) / s, (4) the weighted polynomial fit, then each
@@ -24,26 +37,18 @@
 //
 // Every step repeats, operation for operation, what TricubeWeights, PolyFit, PolyVal,
 // BisquareWeights and Median do on Vecs, so the result is that of SmoothLocalReweightedPlain
-// bit for bit. Speed comes from two points side by side in the lanes of a Pair (TwoLane.h),
-// two such pairs interleaved in small windows, the median by sorting network or band
-// (WindowMedian.h), the skipping of whole cycles of rounds (RoundCycles.h), buffers made once
-// per thread, and the points spread over the cores.
+// bit for bit. Speed comes from several points side by side in the lanes of a vector (Lanes.h,
+// as wide as the machine allows, chosen at run time), two such groups interleaved in small
+// windows, the median by sorting network or band (WindowMedian.h), the skipping of whole cycles
+// of rounds (RoundCycles.h), buffers made once per thread, and the points spread over the cores.
+//
+// This file is compiled once for every vector target (Highway's foreach_target): what follows
+// up to the per-target part is shared.
 
-namespace vantrel {
+#ifndef VANTREL_SMOOTH_LOCAL_REWEIGHTED_SHARED
+#define VANTREL_SMOOTH_LOCAL_REWEIGHTED_SHARED
 
-using smoothing_detail::BandMedian;
-using smoothing_detail::Both;
-using smoothing_detail::ClipAtOne;
-using smoothing_detail::Group;
-using smoothing_detail::kGroupedWindow;
-using smoothing_detail::kGroups;
-using smoothing_detail::kGuessedRounds;
-using smoothing_detail::Lane0;
-using smoothing_detail::Lane1;
-using smoothing_detail::LaneBuffers;
-using smoothing_detail::Pair;
-using smoothing_detail::Workspace;
-
+namespace vantrel::smoothing_detail {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -83,7 +88,7 @@ struct Job {
     std::size_t h;
     int rounds;
     SmootherRows* rows;     // the rows of the final fits, when asked for
-    FitProgress* progress;  // polled for a stop between pairs and rounds, when given
+    FitProgress* progress;  // polled for a stop between groups and rounds, when given
 };
 
 bool Stopped(const Job& job) { return job.progress != nullptr && job.progress->StopRequested(); }
@@ -103,7 +108,7 @@ struct Lane {
     double cutoff = 0.0;
     bool refitted = false;  // c is a robustness refit
     bool active = false;    // still refitting
-    smoothing_detail::RoundCycles<D + 1> rounds;
+    RoundCycles<D + 1> rounds;
 };
 
 // Step 1: the window of a point, the first or last 2h + 1 points at the ends.
@@ -121,69 +126,6 @@ void ScaledWindow(const double* wx, std::size_t count, std::size_t start, LaneBu
     const VariableChange change = ChangeOfVariable(wx, count, total / static_cast<double>(count));
     for (std::size_t k = 0; k < count; ++k) b.t[k] = (wx[k] - change.centre) / change.scale;
     b.tStart = start;
-}
-
-// Steps 1 to 3 for a pair of points, and the pair's data side by side.
-template <int D>
-void Prepare(const Job& job, std::size_t point0, std::size_t point1, Group& group, Lane<D> (&lane)[2]) {
-    const std::size_t count = 2 * job.h + 1;
-    const std::size_t point[2] = {point0, point1};
-    const std::size_t start[2] = {WindowStart(job, point0), WindowStart(job, point1)};
-    LaneBuffers& b0 = group.lanes[0];
-    LaneBuffers& b1 = group.lanes[1];
-    smoothing_detail::TricubePair(job.x + start[0], point0 - start[0], job.x + start[1], point1 - start[1],
-                                  count, b0.tricube.data(), b1.tricube.data());
-    if (start[0] != start[1] && b0.tStart != start[0] && b1.tStart != start[1]) {
-        smoothing_detail::ScaledPair(job.x + start[0], job.x + start[1], count, b0.t.data(), b1.t.data());
-        b0.tStart = start[0];
-        b1.tStart = start[1];
-    } else {
-        ScaledWindow(job.x + start[0], count, start[0], b0);
-        ScaledWindow(job.x + start[1], count, start[1], b1);
-    }
-    for (int i = 0; i < 2; ++i) {
-        lane[i].y = job.y + start[i];
-        lane[i].t = group.lanes[i].t.data();
-        lane[i].residual = group.lanes[i].residual.data();
-        lane[i].target = point[i] - start[i];
-    }
-    for (std::size_t k = 0; k < count; ++k) {
-        group.y[k] = Both(lane[0].y[k], lane[1].y[k]);
-        group.t[k] = Both(b0.t[k], b1.t[k]);
-        group.tricube[k] = Both(b0.tricube[k], b1.tricube[k]);
-    }
-}
-
-// Step 5: the absolute residuals of both lanes' fits and their medians (1 for a lane that is
-// done). guess holds the lanes' two median guesses.
-template <int D>
-void ResidualMedians(const Lane<D> (&lane)[2], std::size_t count, Group& group, BandMedian* guess,
-                     double (&median)[2]) {
-    Pair c[D + 1];
-    for (int k = 0; k <= D; ++k) c[k] = Both(lane[0].c[k], lane[1].c[k]);
-    double* residual[2] = {lane[0].residual, lane[1].residual};
-    smoothing_detail::BandCounts counts[2];
-    const bool banded = count > smoothing_detail::kNetworkWindow;
-    const Pair probe =
-        banded ? smoothing_detail::ResidualsPair<D, true>(c, group.y.data(), group.t.data(), count,
-                                                          group.residual.data(), residual, guess, counts)
-               : smoothing_detail::ResidualsPair<D, false>(c, group.y.data(), group.t.data(), count,
-                                                           group.residual.data(), residual, guess, counts);
-    const bool anyNaN[2] = {std::isnan(Lane0(probe)), std::isnan(Lane1(probe))};
-    if (!banded && lane[0].active && lane[1].active && !anyNaN[0] && !anyNaN[1]) {
-        smoothing_detail::NetworkMedians(lane[0].residual, lane[1].residual, count, median[0], median[1]);
-        return;
-    }
-    for (int i = 0; i < 2; ++i)
-        median[i] = lane[i].active ? smoothing_detail::WindowMedianOf(lane[i].residual, count, counts[i],
-                                                                      anyNaN[i], guess[i])
-                                   : 1.0;
-}
-
-// Keeps lane i's half of a pair of inverses with the fit they belong to.
-template <int D>
-void KeepInverse(const Pair* inverse, int i, Lane<D>& l) {
-    for (int e = 0; e < (D + 1) * (D + 1); ++e) l.inverse[e] = i == 0 ? Lane0(inverse[e]) : Lane1(inverse[e]);
 }
 
 // g = A^-1 v(t0), v(t) = (1, t, ..., t^D): the row entry of window point k is then w_k g(t_k),
@@ -214,79 +156,195 @@ double FinalWeight(const Lane<D>& l, const LaneBuffers& b, std::size_t k) {
     return v * v * b.tricube[k];
 }
 
-// The rows of the smoother matrix behind both lanes' final fits, in one pass over the pair's
-// window: the fits' own inverses and weights, recomputed only where a round reweighted them.
-template <int D>
-void FinalRows(const Job& job, std::size_t point0, std::size_t point1, const Lane<D> (&lane)[2],
-               const Group& grp) {
-    const bool finite[2] = {Finite<D>(lane[0].c), Finite<D>(lane[1].c)};
-    if (!finite[0] && !finite[1]) return;  // no value, no row
+}  // namespace
+}  // namespace vantrel::smoothing_detail
+
+#endif  // VANTREL_SMOOTH_LOCAL_REWEIGHTED_SHARED
+
+#include "core/smoothing/Lanes-inl.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace vantrel::smoothing_detail::HWY_NAMESPACE {
+namespace {
+
+#if HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL
+constexpr int kLanes = 8;
+#elif HWY_TARGET == HWY_AVX2
+constexpr int kLanes = 4;
+#else
+constexpr int kLanes = 2;
+#endif
+
+// Steps 1 to 3 for N points, and their data side by side.
+template <int D, int N>
+void Prepare(const Job& job, const std::size_t (&point)[N], Group<N>& group, Lane<D> (&lane)[N]) {
     const std::size_t count = 2 * job.h + 1;
-    double g[2][D + 1];
-    for (int i = 0; i < 2; ++i) RowPolynomial<D>(lane[i], g[i]);
-    Pair gp[D + 1];
-    for (int j = 0; j <= D; ++j) gp[j] = Both(g[0][j], g[1][j]);
-    Pair squares(0.0);
-    if (!lane[0].refitted && !lane[1].refitted) {
+    std::size_t start[N];
+    std::size_t target[N];
+    const double* wx[N];
+    double* tricube[N];
+    double* t[N];
+    bool allMoved = true;
+    for (int l = 0; l < N; ++l) {
+        start[l] = WindowStart(job, point[l]);
+        target[l] = point[l] - start[l];
+        wx[l] = job.x + start[l];
+        tricube[l] = group.lanes[l].tricube.data();
+        t[l] = group.lanes[l].t.data();
+        allMoved &= group.lanes[l].tStart != start[l];
+    }
+    TricubeLanes<N>(wx, target, count, tricube);
+    if (allMoved) {
+        ScaledLanes<N>(wx, count, t);
+        for (int l = 0; l < N; ++l) group.lanes[l].tStart = start[l];
+    } else {
+        for (int l = 0; l < N; ++l) ScaledWindow(wx[l], count, start[l], group.lanes[l]);
+    }
+    const double* y[N];
+    const double* tc[N];
+    const double* wc[N];
+    for (int l = 0; l < N; ++l) {
+        y[l] = job.y + start[l];
+        tc[l] = t[l];
+        wc[l] = tricube[l];
+        lane[l].y = y[l];
+        lane[l].t = t[l];
+        lane[l].residual = group.lanes[l].residual.data();
+        lane[l].target = target[l];
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        group.y[k] = Across(y, k);
+        group.t[k] = Across(tc, k);
+        group.tricube[k] = Across(wc, k);
+    }
+}
+
+// Step 5: the absolute residuals of the lanes' fits and their medians (1 for a lane that is
+// done). guess holds the lanes' median guesses.
+template <int D, int N>
+void ResidualMedians(const Lane<D> (&lane)[N], std::size_t count, Group<N>& group, BandMedian* guess,
+                     double (&median)[N]) {
+    Lanes<N> c[D + 1];
+    for (int k = 0; k <= D; ++k)
+        for (int l = 0; l < N; ++l) c[k].v[l] = lane[l].c[k];
+    double* residual[N];
+    BandMedian* guesses[N];
+    for (int l = 0; l < N; ++l) {
+        residual[l] = lane[l].residual;
+        guesses[l] = guess + l;
+    }
+    BandCounts counts[N];
+    const bool banded = count > kNetworkWindow;
+    const Lanes<N> probe =
+        banded ? ResidualsLanes<D, N, true>(c, group.y.data(), group.t.data(), count, group.residual.data(),
+                                            residual, guesses, counts)
+               : ResidualsLanes<D, N, false>(c, group.y.data(), group.t.data(), count, group.residual.data(),
+                                             residual, guesses, counts);
+    bool anyNaN[N];
+    bool network = !banded;
+    for (int l = 0; l < N; ++l) {
+        anyNaN[l] = std::isnan(probe[l]);
+        network &= lane[l].active && !anyNaN[l];
+    }
+    if (network) {
+        NetworkMediansLanes<N>(group.residual.data(), count, median);
+        return;
+    }
+    for (int l = 0; l < N; ++l)
+        median[l] = lane[l].active
+                        ? WindowMedianOf(lane[l].residual, count, counts[l], anyNaN[l], guesses[l][0])
+                        : 1.0;
+}
+
+// Keeps lane i's share of the lanes' inverses with the fit they belong to.
+template <int D, int N>
+void KeepInverse(const Lanes<N>* inverse, int i, Lane<D>& l) {
+    for (int e = 0; e < (D + 1) * (D + 1); ++e) l.inverse[e] = inverse[e][i];
+}
+
+// The rows of the smoother matrix behind the lanes' final fits, in one pass over the group's
+// windows: the fits' own inverses and weights, recomputed only where a round reweighted them.
+template <int D, int N>
+void FinalRows(const Job& job, const std::size_t* point, const Lane<D> (&lane)[N], const Group<N>& grp) {
+    bool finite[N];
+    bool anyFinite = false;
+    bool anyRefitted = false;
+    for (int i = 0; i < N; ++i) {
+        finite[i] = Finite<D>(lane[i].c);
+        anyFinite |= finite[i];
+        anyRefitted |= lane[i].refitted;
+    }
+    if (!anyFinite) return;  // no value, no row
+    const std::size_t count = 2 * job.h + 1;
+    double g[N][D + 1];
+    for (int i = 0; i < N; ++i) RowPolynomial<D>(lane[i], g[i]);
+    Lanes<N> gp[D + 1];
+    for (int j = 0; j <= D; ++j)
+        for (int i = 0; i < N; ++i) gp[j].v[i] = g[i][j];
+    Lanes<N> squares(0.0);
+    if (!anyRefitted) {
         for (std::size_t k = 0; k < count; ++k) {
-            const Pair l = grp.tricube[k] * Horner<D>(gp, grp.t[k]);
+            const Lanes<N> l = grp.tricube[k] * Horner<D>(gp, grp.t[k]);
             squares = squares + l * l;
         }
     } else {
         // A lane without a round keeps its distance weights: its bisquare factor is masked to 1.
-        Pair previous[D + 1];
-        for (int j = 0; j <= D; ++j)
-            previous[j] = Both(lane[0].refitted ? lane[0].previous[j] : 0.0,
-                               lane[1].refitted ? lane[1].previous[j] : 0.0);
-        const Pair cutoff =
-            Both(lane[0].refitted ? lane[0].cutoff : 1.0, lane[1].refitted ? lane[1].cutoff : 1.0);
-        const Pair mask = Both(lane[0].refitted ? 1.0 : 0.0, lane[1].refitted ? 1.0 : 0.0);
-        const Pair keep = Pair(1.0) - mask;
+        Lanes<N> previous[D + 1];
+        Lanes<N> cutoff, mask;
+        for (int i = 0; i < N; ++i) {
+            const bool r = lane[i].refitted;
+            for (int j = 0; j <= D; ++j) previous[j].v[i] = r ? lane[i].previous[j] : 0.0;
+            cutoff.v[i] = r ? lane[i].cutoff : 1.0;
+            mask.v[i] = r ? 1.0 : 0.0;
+        }
+        const Lanes<N> keep = Lanes<N>(1.0) - mask;
         for (std::size_t k = 0; k < count; ++k) {
-            const Pair u = ClipAtOne(Abs(grp.y[k] - Horner<D>(previous, grp.t[k])) / cutoff);
-            const Pair v = Pair(1.0) - u * u;
-            const Pair l = (v * v * mask + keep) * grp.tricube[k] * Horner<D>(gp, grp.t[k]);
+            const Lanes<N> u = ClipAtOne(Abs(grp.y[k] - Horner<D>(previous, grp.t[k])) / cutoff);
+            const Lanes<N> v = Lanes<N>(1.0) - u * u;
+            const Lanes<N> l = (v * v * mask + keep) * grp.tricube[k] * Horner<D>(gp, grp.t[k]);
             squares = squares + l * l;
         }
     }
-    const std::size_t point[2] = {point0, point1};
-    const double sumSquares[2] = {Lane0(squares), Lane1(squares)};
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < N; ++i) {
         if (!finite[i]) continue;
         const std::size_t target = lane[i].target;
         const double own = FinalWeight<D>(lane[i], grp.lanes[i], target) * Horner<D>(g[i], lane[i].t[target]);
-        job.rows->Set(point[i], {own, sumSquares[i]});
+        job.rows->Set(point[i], {own, squares[i]});
     }
 }
 
-// Smooths 2 * G points at once, G pairs (a point may stand in several places where few are left).
-template <int D, int G>
-void SmoothGroups(const Job& job, const std::size_t (&point)[2 * G], Workspace& ws) {
+// Smooths N * G points at once, G groups (a point may stand in several places where few are left).
+template <int D, int G, int N>
+void SmoothGroups(const Job& job, const std::size_t (&point)[N * G], Workspace<N>& ws) {
     const std::size_t count = 2 * job.h + 1;
-    Lane<D> lane[G][2];
-    for (int g = 0; g < G; ++g) Prepare<D>(job, point[2 * g], point[2 * g + 1], ws.groups[g], lane[g]);
+    Lane<D> lane[G][N];
+    for (int g = 0; g < G; ++g) {
+        std::size_t points[N];
+        for (int l = 0; l < N; ++l) points[l] = point[N * g + l];
+        Prepare<D, N>(job, points, ws.groups[g], lane[g]);
+    }
     // Step 4: the distance-weighted fits.
     {
-        PowerSums<D, Pair> sums[G];
+        PowerSums<D, Lanes<N>> sums[G];
         for (std::size_t k = 0; k < count; ++k)
             for (int g = 0; g < G; ++g) {
-                const Group& grp = ws.groups[g];
+                const Group<N>& grp = ws.groups[g];
                 sums[g].Add(grp.tricube[k], grp.y[k], grp.t[k]);
             }
         for (int g = 0; g < G; ++g) {
-            if (job.rows == nullptr) {
-                smoothing_detail::SolvePair<D>(sums[g], lane[g][0].c, lane[g][1].c);
-                continue;
+            double c[N][D + 1];
+            Lanes<N> inverse[(D + 1) * (D + 1)];
+            SolveLanes<D, N>(sums[g], c, job.rows != nullptr ? inverse : nullptr);
+            for (int l = 0; l < N; ++l) {
+                std::copy(c[l], c[l] + D + 1, lane[g][l].c);
+                if (job.rows != nullptr) KeepInverse<D, N>(inverse, l, lane[g][l]);
             }
-            Pair inverse[(D + 1) * (D + 1)];
-            smoothing_detail::SolvePair<D>(sums[g], lane[g][0].c, lane[g][1].c, inverse);
-            for (int i = 0; i < 2; ++i) KeepInverse<D>(inverse, i, lane[g][i]);
         }
     }
     // Rounds on a fit that is already NaN cannot recover (every bisquare weight is then 0).
     bool any = false;
-    for (auto& pair : lane)
-        for (Lane<D>& l : pair) {
+    for (auto& group : lane)
+        for (Lane<D>& l : group) {
             l.active = job.rounds > 0 && Finite<D>(l.c);
             l.rounds.Start(job.rounds, l.c);
             any |= l.active;
@@ -295,29 +353,28 @@ void SmoothGroups(const Job& job, const std::size_t (&point)[2 * G], Workspace& 
         // A stopped fit is thrown away, so its rounds may end anywhere.
         if (Stopped(job)) break;
         // Step 5.
-        Pair cutoff[G];
+        Lanes<N> cutoff[G];
         for (int g = 0; g < G; ++g) {
-            double median[2];
-            const std::size_t slot = 2 * (static_cast<std::size_t>(round) * G + static_cast<std::size_t>(g));
-            ResidualMedians<D>(lane[g], count, ws.groups[g], &ws.medians[slot], median);
-            cutoff[g] = Both(kBisquareCutoff * median[0], kBisquareCutoff * median[1]);
+            double median[N];
+            const std::size_t slot = N * (static_cast<std::size_t>(round) * G + static_cast<std::size_t>(g));
+            ResidualMedians<D, N>(lane[g], count, ws.groups[g], &ws.medians[slot], median);
+            for (int l = 0; l < N; ++l) cutoff[g].v[l] = kBisquareCutoff * median[l];
         }
         // Step 6: (1 - u^2)^2 with u = |r| / (6 median) clipped at 1, times the distance weight.
-        PowerSums<D, Pair> sums[G];
+        PowerSums<D, Lanes<N>> sums[G];
         for (std::size_t k = 0; k < count; ++k)
             for (int g = 0; g < G; ++g) {
-                const Group& grp = ws.groups[g];
-                const Pair u = ClipAtOne(grp.residual[k] / cutoff[g]);
-                const Pair v = Pair(1.0) - u * u;
+                const Group<N>& grp = ws.groups[g];
+                const Lanes<N> u = ClipAtOne(grp.residual[k] / cutoff[g]);
+                const Lanes<N> v = Lanes<N>(1.0) - u * u;
                 sums[g].Add(v * v * grp.tricube[k], grp.y[k], grp.t[k]);
             }
         any = false;
         for (int g = 0; g < G; ++g) {
-            double refit[2][D + 1];
-            Pair inverse[(D + 1) * (D + 1)];
-            smoothing_detail::SolvePair<D>(sums[g], refit[0], refit[1],
-                                           job.rows != nullptr ? inverse : nullptr);
-            for (int i = 0; i < 2; ++i) {
+            double refit[N][D + 1];
+            Lanes<N> inverse[(D + 1) * (D + 1)];
+            SolveLanes<D, N>(sums[g], refit, job.rows != nullptr ? inverse : nullptr);
+            for (int i = 0; i < N; ++i) {
                 Lane<D>& l = lane[g][i];
                 if (!l.active) continue;
                 // A refit that fails (all weights 0 on exactly fitting data, say) leaves the fit before it.
@@ -325,9 +382,9 @@ void SmoothGroups(const Job& job, const std::size_t (&point)[2 * G], Workspace& 
                 if (!l.active) continue;
                 if (job.rows != nullptr) {
                     std::copy(l.c, l.c + D + 1, l.previous);
-                    l.cutoff = i == 0 ? Lane0(cutoff[g]) : Lane1(cutoff[g]);
+                    l.cutoff = cutoff[g][i];
                     l.refitted = true;
-                    KeepInverse<D>(inverse, i, l);
+                    KeepInverse<D, N>(inverse, i, l);
                 }
                 std::copy(refit[i], refit[i] + D + 1, l.c);
                 l.active = l.rounds.More(l.c);
@@ -337,25 +394,25 @@ void SmoothGroups(const Job& job, const std::size_t (&point)[2 * G], Workspace& 
     }
     // Step 7.
     for (int g = 0; g < G; ++g) {
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < N; ++i) {
             const Lane<D>& l = lane[g][i];
-            job.out[point[2 * g + i]] = Horner<D>(l.c, l.t[l.target]);
+            job.out[point[N * g + i]] = Horner<D>(l.c, l.t[l.target]);
         }
-        if (job.rows != nullptr) FinalRows<D>(job, point[2 * g], point[2 * g + 1], lane[g], ws.groups[g]);
+        if (job.rows != nullptr) FinalRows<D, N>(job, point + N * g, lane[g], ws.groups[g]);
     }
 }
 
 template <int D, int G>
-void SmoothRangeIn(const Job& job, std::size_t first, std::size_t last, Workspace& ws) {
-    constexpr std::size_t kPoints = 2 * G;
+void SmoothRangeIn(const Job& job, std::size_t first, std::size_t last, Workspace<kLanes>& ws) {
+    constexpr std::size_t kPoints = kLanes * G;
     for (std::size_t p = first; p < last && !Stopped(job); p += kPoints) {
         std::size_t point[kPoints];
         for (std::size_t i = 0; i < kPoints; ++i) point[i] = std::min(p + i, last - 1);
-        SmoothGroups<D, G>(job, point, ws);
+        SmoothGroups<D, G, kLanes>(job, point, ws);
     }
 }
 
-void SmoothRange(int degree, const Job& job, std::size_t first, std::size_t last, Workspace& ws) {
+void SmoothRange(int degree, const Job& job, std::size_t first, std::size_t last, Workspace<kLanes>& ws) {
     static_assert(kMaxSmoothingDegree <= kMostFixedDegree, "every smoothing degree has its kernels");
     ForFixedDegree(
         degree,
@@ -369,24 +426,25 @@ void SmoothRange(int degree, const Job& job, std::size_t first, std::size_t last
         [] {});
 }
 
-// Every point, spread over at most `threads` threads (0: all cores).
-void SmoothAll(int degree, const Job& job, int threads) {
+}  // namespace
+
+// Every point, spread over at most `threads` threads (0: all cores), kLanes points side by side.
+void SmoothAllPoints(int degree, const Job& job, int threads) {
     const std::size_t count = job.n;
     const std::size_t length = 2 * job.h + 1;
     const double work = static_cast<double>(count) * static_cast<double>(length) * (job.rounds + 1.0);
-    const unsigned parts =
-        std::min<std::size_t>(smoothing_detail::ThreadsFor(work, kWorkPerThread, threads), count);
+    const unsigned parts = std::min<std::size_t>(ThreadsFor(work, kWorkPerThread, threads), count);
     // Every buffer exists before any thread starts: a worker never allocates, so never throws.
-    std::vector<Workspace> spaces;
+    std::vector<Workspace<kLanes>> spaces;
     spaces.reserve(parts);
     for (unsigned i = 0; i < parts; ++i) spaces.emplace_back(length, job.rounds);
     // Chunks of whole groups keep neighbouring points together; in long windows or many rounds
     // they hold fewer groups, so a progress bar moves often and a stop is seen soon.
     const std::size_t groupsByWork = static_cast<std::size_t>(
-        std::max(1.0, kChunkWork / (2.0 * kGroups * static_cast<double>(length) * (job.rounds + 1.0))));
+        std::max(1.0, kChunkWork / (kLanes * kGroups * static_cast<double>(length) * (job.rounds + 1.0))));
     const std::size_t chunk =
-        2 * kGroups * std::min(groupsByWork, std::clamp<std::size_t>(count / (64 * parts), 1, 64));
-    smoothing_detail::ForEachChunk(
+        kLanes * kGroups * std::min(groupsByWork, std::clamp<std::size_t>(count / (64 * parts), 1, 64));
+    ForEachChunk(
         0, count, chunk, parts,
         [&](unsigned thread, std::size_t first, std::size_t last) {
             SmoothRange(degree, job, first, last, spaces[thread]);
@@ -394,13 +452,29 @@ void SmoothAll(int degree, const Job& job, int threads) {
         job.progress);
 }
 
-}  // namespace
+int LanesOfTarget() { return kLanes; }
+
+}  // namespace vantrel::smoothing_detail::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace vantrel {
+
+namespace smoothing_detail {
+HWY_EXPORT(SmoothAllPoints);
+HWY_EXPORT(LanesOfTarget);
+}  // namespace smoothing_detail
+
+using smoothing_detail::kNaN;
 
 Vec TricubeWeights(const Vec& windowX, std::size_t target) {
     Vec w(windowX.size());
-    if (target < windowX.size()) TricubeInto(windowX.data(), windowX.size(), target, w.data());
+    if (target < windowX.size())
+        smoothing_detail::TricubeInto(windowX.data(), windowX.size(), target, w.data());
     return w;
 }
+
+int SmoothingLanes() { return HWY_DYNAMIC_DISPATCH(smoothing_detail::LanesOfTarget)(); }
 
 void SmoothLocalReweighted(int n, const double* x, const double* y, double* out, int window, int degree,
                            int rounds) {
@@ -434,15 +508,15 @@ bool SmoothLocalReweighted(int n, const double* x, const double* y, double* out,
         if (rows != nullptr) rows = &scratchRows;
     }
     if (rows != nullptr) rows->Reset(count);
-    const Job job{x,    y,       out, count, smoothing_detail::HalfWindow(window, count), std::max(rounds, 0),
-                  rows, progress};
+    const smoothing_detail::Job job{
+        x, y, out, count, smoothing_detail::HalfWindow(window, count), std::max(rounds, 0), rows, progress};
     const bool atOnce = degree < 0 || degree > kMaxSmoothingDegree || job.h == 0;
     if (degree < 0 || degree > kMaxSmoothingDegree)
         std::fill(out, out + count, kNaN);
     else if (job.h == 0)
         std::copy(y, y + count, out);  // a window of one point: its own value
     else
-        SmoothAll(degree, job, threads);
+        HWY_DYNAMIC_DISPATCH(smoothing_detail::SmoothAllPoints)(degree, job, threads);
     if (progress == nullptr) return true;
     if (progress->StopRequested()) return false;
     std::copy(scratchOut.begin(), scratchOut.end(), target);
@@ -452,3 +526,4 @@ bool SmoothLocalReweighted(int n, const double* x, const double* y, double* out,
 }
 
 }  // namespace vantrel
+#endif  // HWY_ONCE

@@ -49,4 +49,8 @@ bool SmoothLocalReweighted(int n, const double* x, const double* y, double* out,
 
 inline constexpr int kMaxSmoothingDegree = 6;
 
+// How many points the smoother computes side by side on this machine: 8 with AVX-512, 4 with
+// AVX2, otherwise 2 (chosen at run time; the results are the same bit for bit).
+int SmoothingLanes();
+
 }  // namespace vantrel

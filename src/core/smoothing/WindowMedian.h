@@ -2,7 +2,10 @@
 // Median() of the same values.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <limits>
+#include <utility>
 #include <vector>
 
 namespace vantrel::smoothing_detail {
@@ -12,9 +15,63 @@ inline constexpr std::size_t kNetworkWindow = 16;
 
 // Median of n <= kNetworkWindow values without NaN (values is not changed).
 double NetworkMedian(const double* values, std::size_t n);
-// The medians of two such windows of the same length at once.
-void NetworkMedians(const double* values0, const double* values1, std::size_t n, double& median0,
-                    double& median1);
+
+// Batcher's odd-even merge sort as a fixed list of compare-exchange pairs for n = 2^k inputs.
+struct NetworkPair {
+    unsigned char lo;
+    unsigned char hi;
+};
+
+template <typename Visit>
+constexpr void ForEachNetworkPair(std::size_t n, Visit visit) {
+    for (std::size_t p = 1; p < n; p += p)
+        for (std::size_t k = p; k > 0; k /= 2)
+            for (std::size_t j = k % p; j + k < n; j += k + k)
+                for (std::size_t i = 0; i < k && i + j + k < n; ++i)
+                    if ((i + j) / (p + p) == (i + j + k) / (p + p)) visit(i + j, i + j + k);
+}
+
+constexpr std::size_t NetworkPairCount(std::size_t n) {
+    std::size_t count = 0;
+    ForEachNetworkPair(n, [&](std::size_t, std::size_t) { ++count; });
+    return count;
+}
+
+template <std::size_t N>
+constexpr auto MakeNetwork() {
+    std::array<NetworkPair, NetworkPairCount(N)> pairs{};
+    std::size_t at = 0;
+    ForEachNetworkPair(N, [&](std::size_t a, std::size_t b) {
+        pairs[at++] = NetworkPair{static_cast<unsigned char>(a), static_cast<unsigned char>(b)};
+    });
+    return pairs;
+}
+
+inline constexpr auto kNetwork8 = MakeNetwork<8>();
+inline constexpr auto kNetwork16 = MakeNetwork<16>();
+
+[[gnu::always_inline]] inline void CompareExchange(double& lo, double& hi) {
+    const double a = lo;
+    const double b = hi;
+    lo = b < a ? b : a;
+    hi = b < a ? a : b;
+}
+
+// The network unrolled at compile time, so the values stay in registers. T is double, or
+// several windows side by side whose CompareExchange does the scalar one in every lane.
+template <const auto& Network, class T, std::size_t... I>
+[[gnu::always_inline]] inline void RunNetwork(T* a, std::index_sequence<I...>) {
+    (CompareExchange(a[Network[I].lo], a[Network[I].hi]), ...);
+}
+
+// The middle of the first n of a sorted by the network of N values; padding with +inf leaves the
+// n smallest in front, so the middle of the n is unchanged.
+template <std::size_t N, const auto& Network, class T>
+[[gnu::always_inline]] inline T SortedMiddle(T* a, std::size_t n) {
+    for (std::size_t i = n; i < N; ++i) a[i] = T(std::numeric_limits<double>::infinity());
+    RunNetwork<Network>(a, std::make_index_sequence<Network.size()>{});
+    return a[n / 2];
+}
 
 // A guess of where the next median lies, kept from one window to the next: the values are
 // counted below a narrow band around the previous median and only those inside the band are
@@ -45,25 +102,6 @@ class BandMedian {
 struct BandCounts {
     std::size_t below = 0;   // values below Low()
     std::size_t inBand = 0;  // values in [Low(), High()], stored in Band()
-};
-
-// Counts the values of a pass, as the pass produces them, against the band of a BandMedian.
-class BandTally {
-  public:
-    explicit BandTally(BandMedian& guess) : low_(guess.Low()), high_(guess.High()), band_(guess.Band()) {}
-    [[gnu::always_inline]] void Add(double value) {
-        below_ += value < low_;
-        band_[inBand_] = value;
-        inBand_ += (value >= low_) & (value <= high_);
-    }
-    BandCounts Counts() const { return {below_, inBand_}; }
-
-  private:
-    double low_;
-    double high_;
-    double* band_;
-    std::size_t below_ = 0;
-    std::size_t inBand_ = 0;
 };
 
 // The median of a window's n values (n odd; guess reserved for n), equal to Median() of them:

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <hwy/targets.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -54,6 +56,38 @@ void PrintTo(const Case& c, std::ostream* os) {
         << (c.wholeNumbers ? " whole numbers" : "") << (c.spoiled ? " spoiled" : "");
 }
 
+// The vector targets the smoother chooses from at run time, and the points each puts side by side.
+struct VectorTarget {
+    std::int64_t bits;
+    int lanes;
+    const char* name;
+};
+constexpr VectorTarget kVectorTargets[] = {
+    {HWY_EMU128, 2, "SSE2"}, {HWY_AVX2, 4, "AVX2"}, {HWY_AVX3, 8, "AVX-512"}};
+
+// Makes the smoother take one target, as on a machine that has nothing wider; the machine's own
+// choice again afterwards.
+class ForcedTarget {
+  public:
+    explicit ForcedTarget(std::int64_t bits) { hwy::SetSupportedTargetsForTest(bits); }
+    ~ForcedTarget() { hwy::SetSupportedTargetsForTest(0); }
+    ForcedTarget(const ForcedTarget&) = delete;
+    ForcedTarget& operator=(const ForcedTarget&) = delete;
+};
+
+// Runs check() on every target this machine has, each forced in turn.
+template <class Check>
+void ForEachVectorTarget(const Check& check) {
+    const std::int64_t machine = hwy::SupportedTargets();
+    for (const VectorTarget& target : kVectorTargets) {
+        if ((machine & target.bits) == 0) continue;
+        SCOPED_TRACE(target.name);
+        const ForcedTarget forced(target.bits);
+        ASSERT_EQ(SmoothingLanes(), target.lanes);
+        check();
+    }
+}
+
 class MatchesPlainSmoother : public ::testing::TestWithParam<Case> {};
 
 TEST_P(MatchesPlainSmoother, BitForBit) {
@@ -66,12 +100,21 @@ TEST_P(MatchesPlainSmoother, BitForBit) {
         s.x[c.n - 2] = -INFINITY;
     }
     const std::vector<double> plain = RunReweightedPlain(s, c.window, c.degree, c.rounds);
-    for (int threads : {1, 2, 3}) {
-        const std::vector<double> fast = RunReweighted(s, c.window, c.degree, c.rounds, threads);
-        const long at = FirstBitDifference(plain, fast);
-        EXPECT_EQ(at, -1) << "threads " << threads << " at " << at << ": plain " << plain[at < 0 ? 0 : at]
-                          << " fast " << fast[at < 0 ? 0 : at];
-    }
+    ForEachVectorTarget([&] {
+        for (int threads : {1, 2, 3}) {
+            const std::vector<double> fast = RunReweighted(s, c.window, c.degree, c.rounds, threads);
+            const long at = FirstBitDifference(plain, fast);
+            EXPECT_EQ(at, -1) << "threads " << threads << " at " << at << ": plain " << plain[at < 0 ? 0 : at]
+                              << " fast " << fast[at < 0 ? 0 : at];
+        }
+    });
+}
+
+// The machine's own choice is the widest target it has.
+TEST(SmoothLocalReweighted, TakesTheWidestVectorsOfTheMachine) {
+    const std::int64_t machine = hwy::SupportedTargets();
+    const int widest = (machine & HWY_AVX3) != 0 ? 8 : (machine & HWY_AVX2) != 0 ? 4 : 2;
+    EXPECT_EQ(SmoothingLanes(), widest);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,7 +172,7 @@ SmootherRows PlainRows(const Series& s, int window, int degree, int rounds) {
 
 // The fast smoother hands back the rows of the very fits the plain method makes, to rounding:
 // small windows (two pairs at a time) and large ones, refits that fail (windows of zeros) next
-// to refits that stand, NaN and infinities in the data, several threads.
+// to refits that stand, NaN and infinities in the data, several threads, every vector target.
 TEST(SmoothLocalReweighted, RowsAreThoseOfThePlainMethodsFinalFits) {
     const Case cases[] = {
         Case{120, 5, 0, 2, false},       Case{120, 7, 1, 0, false},   Case{120, 7, 1, 3, false},
@@ -147,22 +190,25 @@ TEST(SmoothLocalReweighted, RowsAreThoseOfThePlainMethodsFinalFits) {
             }
             SCOPED_TRACE(::testing::PrintToString(c) + " zeros " + std::to_string(zeros));
             const SmootherRows want = PlainRows(s, c.window, c.degree, c.rounds);
-            for (int threads : {1, 2}) {
-                std::vector<double> out(c.n);
-                SmootherRows got;
-                SmoothLocalReweighted(s.n(), s.x.data(), s.y.data(), out.data(), c.window, c.degree, c.rounds,
-                                      threads, &got);
-                ASSERT_EQ(got.own.size(), c.n);
-                for (std::size_t i = 0; i < c.n; ++i) {
-                    ASSERT_EQ(std::isnan(got.own[i]), std::isnan(want.own[i])) << i;
-                    ASSERT_EQ(std::isnan(got.sumSquares[i]), std::isnan(want.sumSquares[i])) << i;
-                    if (std::isnan(want.own[i])) continue;
-                    EXPECT_NEAR(got.own[i], want.own[i], 1e-12 * std::max(1.0, std::fabs(want.own[i]))) << i;
-                    EXPECT_NEAR(got.sumSquares[i], want.sumSquares[i],
-                                1e-12 * std::max(1.0, want.sumSquares[i]))
-                        << i;
+            ForEachVectorTarget([&] {
+                for (int threads : {1, 2}) {
+                    std::vector<double> out(c.n);
+                    SmootherRows got;
+                    SmoothLocalReweighted(s.n(), s.x.data(), s.y.data(), out.data(), c.window, c.degree,
+                                          c.rounds, threads, &got);
+                    ASSERT_EQ(got.own.size(), c.n);
+                    for (std::size_t i = 0; i < c.n; ++i) {
+                        ASSERT_EQ(std::isnan(got.own[i]), std::isnan(want.own[i])) << i;
+                        ASSERT_EQ(std::isnan(got.sumSquares[i]), std::isnan(want.sumSquares[i])) << i;
+                        if (std::isnan(want.own[i])) continue;
+                        EXPECT_NEAR(got.own[i], want.own[i], 1e-12 * std::max(1.0, std::fabs(want.own[i])))
+                            << i;
+                        EXPECT_NEAR(got.sumSquares[i], want.sumSquares[i],
+                                    1e-12 * std::max(1.0, want.sumSquares[i]))
+                            << i;
+                    }
                 }
-            }
+            });
         }
     }
 }

@@ -1,0 +1,227 @@
+// The kernels of SmoothLocalReweighted that run on N points side by side (Lanes.h): the distance
+// weights, the change of variable, the inversion and the solve, the residuals and the medians of
+// short windows. Compiled once for every vector target: SmoothLocalReweighted.cpp includes this
+// inside its per-target namespace (Highway's foreach_target), so this header has no include guard
+// of its own but a toggle, as Highway's -inl headers do.
+#if defined(VANTREL_SMOOTHING_LANES_INL_H_) == defined(HWY_TARGET_TOGGLE)
+#ifdef VANTREL_SMOOTHING_LANES_INL_H_
+#undef VANTREL_SMOOTHING_LANES_INL_H_
+#else
+#define VANTREL_SMOOTHING_LANES_INL_H_
+#endif
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <type_traits>
+#include <utility>
+
+#include "core/numeric/Mat.h"
+#include "core/numeric/PolyFit.h"
+#include "core/numeric/PolyKernels.h"
+#include "core/smoothing/Lanes.h"
+#include "core/smoothing/WindowMedian.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace vantrel::smoothing_detail::HWY_NAMESPACE {
+
+// InvertFixed on every lane at once. The lanes' eliminations are the same steps as long as they
+// choose the same pivot rows and pass or fail the pivot test together. Returns false where they
+// part (a is then half done, and each lane must be inverted on its own); otherwise ok tells each
+// lane's outcome.
+template <int U, int N>
+bool InvertLanes(Lanes<N>* a, bool (&ok)[N]) {
+    int perm[U];
+    for (int i = 0; i < U; ++i) perm[i] = i;
+    for (int k = 0; k < U; ++k) {
+        int pivot[N];
+        double best[N];
+        const Lanes<N> first = Abs(a[k * U + k]);
+        for (int l = 0; l < N; ++l) {
+            pivot[l] = k;
+            best[l] = first[l];
+        }
+        for (int i = k + 1; i < U; ++i) {
+            const Lanes<N> v = Abs(a[i * U + k]);
+            for (int l = 0; l < N; ++l)
+                if (v[l] > best[l]) {
+                    best[l] = v[l];
+                    pivot[l] = i;
+                }
+        }
+        const bool fails = best[0] < kPivotTolerance;
+        for (int l = 1; l < N; ++l)
+            if (pivot[l] != pivot[0] || (best[l] < kPivotTolerance) != fails) return false;
+        if (fails) {
+            for (bool& o : ok) o = false;
+            return true;
+        }
+        const int p = pivot[0];
+        if (p != k) {
+            for (int c = 0; c < U; ++c) std::swap(a[k * U + c], a[p * U + c]);
+            std::swap(perm[k], perm[p]);
+        }
+        Lanes<N>* rowK = a + k * U;
+        const Lanes<N> reciprocal = Lanes<N>(1.0) / rowK[k];
+        rowK[k] = Lanes<N>(1.0);
+        for (int c = 0; c < U; ++c) rowK[c] = rowK[c] * reciprocal;
+        for (int j = 0; j < U; ++j) {
+            if (j == k) continue;
+            Lanes<N>* rowJ = a + j * U;
+            const Lanes<N> f = rowJ[k];
+            rowJ[k] = Lanes<N>(0.0);
+            for (int c = 0; c < U; ++c) rowJ[c] = rowJ[c] - f * rowK[c];
+        }
+    }
+    detail::UndoColumnExchanges(a, std::integral_constant<int, U>{}, perm);
+    for (bool& o : ok) o = true;
+    return true;
+}
+
+// The normal equations of every lane solved as PolyFit does in each: invert the Hankel matrix,
+// multiply. c[l] receives lane l's coefficients; a lane whose matrix fails the pivot test gets NaN.
+// When inverse is not null it receives the lanes' inverses, (D + 1)^2 elements by rows
+// (meaningless in a lane whose coefficients are NaN).
+template <int D, int N>
+void SolveLanes(const PowerSums<D, Lanes<N>>& sums, double (*c)[D + 1], Lanes<N>* inverse = nullptr) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr std::integral_constant<int, D + 1> u{};
+    Lanes<N> normal[u * u];
+    LoadHankel(sums.power, u, normal);
+    bool ok[N];
+    if (!InvertLanes<u>(normal, ok)) {
+        // The lanes parted: each from the start on its own.
+        LoadHankel(sums.power, u, normal);
+        for (int l = 0; l < N; ++l) {
+            double lane[u * u];
+            for (int i = 0; i < u * u; ++i) lane[i] = normal[i][l];
+            ok[l] = InvertFixed<u>(lane);
+            for (int i = 0; i < u * u; ++i) normal[i].v[l] = lane[i];
+        }
+    }
+    if (inverse != nullptr) std::copy(normal, normal + u * u, inverse);
+    for (int r = 0; r < u; ++r) {
+        Lanes<N> sum(0.0);
+        for (int e = 0; e < u; ++e) sum = sum + normal[r * u + e] * sums.rhs[e];
+        for (int l = 0; l < N; ++l) c[l][r] = ok[l] ? sum[l] : kNaN;
+    }
+}
+
+// Lane l's value k of N windows (wx[l][k]) as one vector.
+template <int N>
+[[gnu::always_inline]] inline Lanes<N> Across(const double* const (&wx)[N], std::size_t k) {
+    Lanes<N> v;
+    for (int l = 0; l < N; ++l) v.v[l] = wx[l][k];
+    return v;
+}
+
+// The tricube distance weights of N windows at once (see TricubeWeights) into w[l]. The largest
+// distance skips NaN as the scalar step does: starting from -inf, which no distance can be, and
+// NaN where every distance was NaN.
+template <int N>
+void TricubeLanes(const double* const (&wx)[N], const std::size_t (&target)[N], std::size_t count,
+                  double* const (&w)[N]) {
+    constexpr double kNone = -std::numeric_limits<double>::infinity();
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    Lanes<N> xt;
+    for (int l = 0; l < N; ++l) xt.v[l] = wx[l][target[l]];
+    Lanes<N> largest(kNone);
+    for (std::size_t k = 0; k < count; ++k) {
+        const Lanes<N> d = Abs(Across(wx, k) - xt);
+        for (int l = 0; l < N; ++l) w[l][k] = d[l];
+        largest = Larger(d, largest);
+    }
+    Lanes<N> scale;
+    for (int l = 0; l < N; ++l) scale.v[l] = largest[l] == kNone ? kNaN : largest[l];
+    const double* d[N];
+    for (int l = 0; l < N; ++l) d[l] = w[l];
+    for (std::size_t k = 0; k < count; ++k) {
+        const Lanes<N> q = Across(d, k) / scale;
+        const Lanes<N> v = Lanes<N>(1.0) - q * q * q;
+        const Lanes<N> weight = v * v * v;
+        for (int l = 0; l < N; ++l) w[l][k] = weight[l];
+    }
+}
+
+// t = (x - mean) / s for N windows at once into t[l], each lane ChangeOfVariable's steps. A lane
+// whose distances are not all finite (their sum says so) takes ChangeOfVariable itself.
+template <int N>
+void ScaledLanes(const double* const (&wx)[N], std::size_t count, double* const (&t)[N]) {
+    Lanes<N> total(0.0);
+    for (std::size_t k = 0; k < count; ++k) total = total + Across(wx, k);
+    const double n = static_cast<double>(count);
+    Lanes<N> centre;
+    for (int l = 0; l < N; ++l) centre.v[l] = total[l] / n;
+    Lanes<N> largest(0.0);
+    Lanes<N> probe(0.0);
+    for (std::size_t k = 0; k < count; ++k) {
+        const Lanes<N> d = Abs(Across(wx, k) - centre);
+        largest = Larger(d, largest);
+        probe = probe + d;
+    }
+    Lanes<N> scale;
+    for (int l = 0; l < N; ++l)
+        scale.v[l] = std::isfinite(probe[l]) ? PowerOfTwoScale(largest[l])
+                                             : ChangeOfVariable(wx[l], count, centre[l]).scale;
+    for (std::size_t k = 0; k < count; ++k) {
+        const Lanes<N> v = (Across(wx, k) - centre) / scale;
+        for (int l = 0; l < N; ++l) t[l][k] = v[l];
+    }
+}
+
+// The absolute residuals |y - fit(t)| of the lanes' fits c: side by side into residual, each
+// lane's own into lane[l], and with Banded counted against each lane's median guess into counts.
+// Returns their sums, which are NaN exactly where a residual is NaN (they are all >= 0).
+template <int D, int N, bool Banded>
+Lanes<N> ResidualsLanes(const Lanes<N>* c, const Lanes<N>* y, const Lanes<N>* t, std::size_t count,
+                        Lanes<N>* residual, double* const (&lane)[N], BandMedian* const (&guess)[N],
+                        BandCounts (&counts)[N]) {
+    Lanes<N> probe(0.0);
+    if constexpr (Banded) {
+        double low[N], high[N];
+        std::size_t below[N] = {}, inBand[N] = {};
+        double* band[N];
+        for (int l = 0; l < N; ++l) {
+            low[l] = guess[l]->Low();
+            high[l] = guess[l]->High();
+            band[l] = guess[l]->Band();
+        }
+        for (std::size_t k = 0; k < count; ++k) {
+            const Lanes<N> r = Abs(y[k] - Horner<D>(c, t[k]));
+            residual[k] = r;
+            probe = probe + r;
+            for (int l = 0; l < N; ++l) {
+                const double value = r[l];
+                lane[l][k] = value;
+                below[l] += value < low[l];
+                band[l][inBand[l]] = value;
+                inBand[l] += (value >= low[l]) & (value <= high[l]);
+            }
+        }
+        for (int l = 0; l < N; ++l) counts[l] = BandCounts{below[l], inBand[l]};
+    } else {
+        for (std::size_t k = 0; k < count; ++k) {
+            const Lanes<N> r = Abs(y[k] - Horner<D>(c, t[k]));
+            residual[k] = r;
+            probe = probe + r;
+            for (int l = 0; l < N; ++l) lane[l][k] = r[l];
+        }
+    }
+    return probe;
+}
+
+// The medians of N windows of the same n <= kNetworkWindow values without NaN, through one
+// network (the residuals side by side, as ResidualsLanes left them).
+template <int N>
+void NetworkMediansLanes(const Lanes<N>* values, std::size_t n, double (&median)[N]) {
+    Lanes<N> a[16];
+    for (std::size_t i = 0; i < n; ++i) a[i] = values[i];
+    const Lanes<N> middle = n <= 8 ? SortedMiddle<8, kNetwork8>(a, n) : SortedMiddle<16, kNetwork16>(a, n);
+    for (int l = 0; l < N; ++l) median[l] = middle[l];
+}
+
+}  // namespace vantrel::smoothing_detail::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#endif  // VANTREL_SMOOTHING_LANES_INL_H_
