@@ -138,10 +138,10 @@ FitOutcome RunFit(const FitParameters& parameters, int n, const double* x, const
     switch (outcome.routine) {
         case FitRoutine::PolynomialReweighted:
             FitPolynomialReweighted(n, x, y, fittedOut, coefficients, degree, parameters.nRobustIter,
-                                    basisOut);
+                                    basisOut, progress);
             break;
         case FitRoutine::PolynomialRobust:
-            FitPolynomialRobust(n, x, y, fittedOut, coefficients, degree, basisOut);
+            FitPolynomialRobust(n, x, y, fittedOut, coefficients, degree, basisOut, progress);
             break;
         case FitRoutine::SmoothReweighted:
             SmoothLocalReweighted(n, x, y, fittedOut, window, degree, parameters.nRobustIter, 0,

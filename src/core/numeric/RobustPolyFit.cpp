@@ -4,14 +4,18 @@
 #include <cmath>
 #include <limits>
 
+#include "core/numeric/FitProgress.h"
 #include "core/numeric/PolyFit.h"
 #include "core/numeric/PolyFitBasis.h"
+#include "core/numeric/RoundCycles.h"
 
 namespace vantrel {
 
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+bool Stopped(const FitProgress* progress) { return progress != nullptr && progress->StopRequested(); }
 
 // Per-thread working buffers: the smoothers call these once per window on both cores, and
 // reusing the storage keeps them free of allocation after the first window.
@@ -173,6 +177,11 @@ Vec RobustPolyFit(const Vec& x, const Vec& y, int degree, Vec& fitted, double& s
 
 Vec RobustPolyFit(const Vec& x, const Vec& y, int degree, Vec& fitted, double& scale, int maxFits,
                   PolyFitBasis* basis) {
+    return RobustPolyFit(x, y, degree, fitted, scale, maxFits, basis, nullptr);
+}
+
+Vec RobustPolyFit(const Vec& x, const Vec& y, int degree, Vec& fitted, double& scale, int maxFits,
+                  PolyFitBasis* basis, FitProgress* progress) {
     const std::size_t n = x.size();
     if (n == 0 || degree < 0) {
         fitted.resize(n);
@@ -203,6 +212,7 @@ Vec RobustPolyFit(const Vec& x, const Vec& y, int degree, Vec& fitted, double& s
     double weightTotal = 1.0;
     bool go = BiweightStepWithTotal(b.centredY, fitted, scale, relative, inliers, b.weights, kMinScale,
                                     kExactFitRelative, kBiweightTuning, weightTotal);
+    int fitsCounted = 0;
     if (go && inliers < u) {
         tooFew = true;
         go = false;
@@ -211,7 +221,11 @@ Vec RobustPolyFit(const Vec& x, const Vec& y, int degree, Vec& fitted, double& s
         std::max(kToleranceFactor * std::sqrt(0.5 / (static_cast<double>(n) - 1.0)), kExactFitRelative);
     if (go && tolerance < kNoIterationTolerance) {
         double previous = std::min(kPreviousScaleFactor * scale, kMaxPreviousScale);
-        for (int fit = 0; fit < maxFits; ++fit) {
+        for (int fit = 0; fit < maxFits && !Stopped(progress); ++fit) {
+            if (progress != nullptr) {
+                progress->Advance(n);
+                ++fitsCounted;
+            }
             const double startScale = scale;
             Vec refit = PolyFit(b.t, b.centredY, degree, b.weights);
             // A singular weighted system leaves the fit before it standing.
@@ -236,6 +250,9 @@ Vec RobustPolyFit(const Vec& x, const Vec& y, int degree, Vec& fitted, double& s
         }
     }
 
+    if (progress != nullptr && maxFits > fitsCounted)
+        progress->Advance(static_cast<std::uint64_t>(maxFits - fitsCounted) * n);
+
     // Fitted values in t, plus the mean of Y; coefficients back in the units of X.
     PolyVal(coefficients, b.t, fitted);
     for (std::size_t i = 0; i < n; ++i) fitted[i] = fitted[i] + yMean;
@@ -252,6 +269,16 @@ Vec RobustPolyFit(const Vec& x, const Vec& y, int degree, Vec& fitted, double& s
 
 namespace {
 
+// Coefficients compared for a repeated fit: every degree of the Fit command, and one more.
+constexpr std::size_t kCycleTerms = 8;
+
+// The coefficients as RoundCycles compares them, padded with zeros.
+const double* CycleState(const Vec& coefficients, double (&state)[kCycleTerms]) {
+    std::fill(state, state + kCycleTerms, 0.0);
+    std::copy(coefficients.data(), coefficients.data() + std::min(coefficients.size(), kCycleTerms), state);
+    return state;
+}
+
 void WriteCoefficients(const Vec& coefficients, int degree, double* coefficientsOut) {
     const std::size_t u = static_cast<std::size_t>(degree) + 1;
     for (std::size_t k = 0; k < u; ++k) coefficientsOut[k] = coefficients.size() == u ? coefficients[k] : 0.0;
@@ -266,12 +293,23 @@ void FitPolynomialReweighted(int n, const double* x, const double* y, double* fi
 
 void FitPolynomialReweighted(int n, const double* x, const double* y, double* fittedOut,
                              double* coefficientsOut, int degree, int rounds, PolyFitBasis* basisOut) {
-    if (degree < 0) return;
+    FitPolynomialReweighted(n, x, y, fittedOut, coefficientsOut, degree, rounds, basisOut, nullptr);
+}
+
+bool FitPolynomialReweighted(int n, const double* x, const double* y, double* fittedOut,
+                             double* coefficientsOut, int degree, int rounds, PolyFitBasis* basisOut,
+                             FitProgress* progress) {
+    if (Stopped(progress)) return false;
+    if (degree < 0) return true;
     if (n <= 0) {
         WriteCoefficients(Vec(static_cast<std::size_t>(degree) + 1, kNaN), degree, coefficientsOut);
-        return;
+        return true;
     }
     const std::size_t count = static_cast<std::size_t>(n);
+    // One unit a point for each fit: the first, every round, and the refinement.
+    const std::uint64_t work = (static_cast<std::uint64_t>(std::max(rounds, 0)) + 2) * count;
+    std::uint64_t done = 0;
+    if (progress != nullptr) progress->AddTotal(work);
     FitBuffers& b = EntryBuffers();
     b.x.assign(x, count);
     b.y.assign(y, count);
@@ -281,7 +319,16 @@ void FitPolynomialReweighted(int n, const double* x, const double* y, double* fi
 
     Vec coefficients = PolyFit(b.t, b.y, degree, b.fitWeights);
     PolyVal(coefficients, b.t, b.fitted);
-    for (int round = 0; round < rounds; ++round) {
+    // A round is a function of the coefficients alone, so rounds that come back to earlier
+    // coefficients (a fixed point or a cycle) need not all be made.
+    // Higher degrees than it can compare make every round.
+    const bool findCycles = static_cast<std::size_t>(degree) + 1 <= kCycleTerms;
+    RoundCycles<kCycleTerms> cycles;
+    double state[kCycleTerms];
+    cycles.Start(rounds, CycleState(coefficients, state));
+    long long left = rounds;
+    for (bool more = rounds > 0; more;) {
+        if (Stopped(progress)) return false;
         BisquareWeights(b.y, b.fitted, b.weights, b.work);
         Vec refit = PolyFit(b.t, b.y, degree, b.weights);
         // A singular refit (every weight 0 when the median residual is 0, as on exactly
@@ -290,7 +337,13 @@ void FitPolynomialReweighted(int n, const double* x, const double* y, double* fi
         coefficients = refit;
         std::swap(b.weights, b.fitWeights);
         PolyVal(coefficients, b.t, b.fitted);
+        if (progress != nullptr) {
+            progress->Advance(count);
+            done += count;
+        }
+        more = findCycles ? cycles.More(CycleState(coefficients, state)) : --left > 0;
     }
+    if (Stopped(progress)) return false;
     std::copy(b.fitted.begin(), b.fitted.end(), fittedOut);
 
     PolyFitBasis basis;
@@ -299,6 +352,8 @@ void FitPolynomialReweighted(int n, const double* x, const double* y, double* fi
     if (rounds > 0) basis.weights = b.fitWeights;
     WriteCoefficients(AccurateCoefficientsInX(b.x, b.y, basis), degree, coefficientsOut);
     if (basisOut != nullptr) *basisOut = std::move(basis);
+    if (progress != nullptr) progress->Advance(work - done);
+    return true;
 }
 
 void FitPolynomialRobust(int n, const double* x, const double* y, double* fittedOut, double* coefficientsOut,
@@ -308,25 +363,38 @@ void FitPolynomialRobust(int n, const double* x, const double* y, double* fitted
 
 void FitPolynomialRobust(int n, const double* x, const double* y, double* fittedOut, double* coefficientsOut,
                          int degree, PolyFitBasis* basisOut) {
-    if (degree < 0) return;
+    FitPolynomialRobust(n, x, y, fittedOut, coefficientsOut, degree, basisOut, nullptr);
+}
+
+bool FitPolynomialRobust(int n, const double* x, const double* y, double* fittedOut, double* coefficientsOut,
+                         int degree, PolyFitBasis* basisOut, FitProgress* progress) {
+    if (Stopped(progress)) return false;
+    if (degree < 0) return true;
     if (n <= 0) {
         WriteCoefficients(Vec(), degree, coefficientsOut);
-        return;
+        return true;
     }
     const std::size_t count = static_cast<std::size_t>(n);
+    // One unit a point for each weighted fit RobustPolyFit may make, and for the rest.
+    const std::uint64_t work = (static_cast<std::uint64_t>(kPolynomialModeMaxFits) + 1) * count;
+    if (progress != nullptr) progress->AddTotal(work);
     FitBuffers& b = EntryBuffers();
     b.x.assign(x, count);
     b.y.assign(y, count);
     b.fitted.assign(count, 0.0);
     double scale = 0.0;
     PolyFitBasis basis;
-    const Vec coefficients = RobustPolyFit(b.x, b.y, degree, b.fitted, scale, kPolynomialModeMaxFits, &basis);
+    const Vec coefficients =
+        RobustPolyFit(b.x, b.y, degree, b.fitted, scale, kPolynomialModeMaxFits, &basis, progress);
+    if (Stopped(progress)) return false;
     std::copy(b.fitted.begin(), b.fitted.end(), fittedOut);
     // Too few points kept a weight: the coefficients are reported as zeros.
     WriteCoefficients(coefficients.empty() ? coefficients : AccurateCoefficientsInX(b.x, b.y, basis), degree,
                       coefficientsOut);
     basis.coefficientsWithheld = coefficients.empty();
     if (basisOut != nullptr) *basisOut = std::move(basis);
+    if (progress != nullptr) progress->Advance(count);
+    return true;
 }
 
 }  // namespace vantrel

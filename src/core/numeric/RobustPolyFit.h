@@ -8,6 +8,7 @@
 
 namespace vantrel {
 
+class FitProgress;
 struct PolyFitBasis;
 
 inline constexpr double kBisquareCutoff = 6.0;         // x median absolute residual
@@ -50,15 +51,27 @@ Vec RobustPolyFit(const Vec& x, const Vec& y, int degree, Vec& fitted, double& s
 // their sum before that) when basis is not null.
 Vec RobustPolyFit(const Vec& x, const Vec& y, int degree, Vec& fitted, double& scale, int maxFits,
                   PolyFitBasis* basis);
+// The same, advancing progress by n for each of the maxFits weighted fits it may make (those it
+// does not make on finishing) and making no more once a stop is requested; the caller then
+// throws the result away.
+Vec RobustPolyFit(const Vec& x, const Vec& y, int degree, Vec& fitted, double& scale, int maxFits,
+                  PolyFitBasis* basis, FitProgress* progress);
 
 // Least squares followed by `rounds` rounds of bisquare reweighting. Writes n fitted values
 // and degree + 1 coefficients (NaN where the system is singular). The coefficients are refined
 // in extended precision (AccurateCoefficientsInX); the fitted values are those of the fit as
-// made. basis, when not null, receives the fit that stands (for its statistics).
+// made. basis, when not null, receives the fit that stands (for its statistics). rounds has no
+// upper bound: once the fits come back to earlier coefficients (a fixed point, or a cycle) the
+// whole cycles that remain are skipped, which gives the same result.
 void FitPolynomialReweighted(int n, const double* x, const double* y, double* fittedOut,
                              double* coefficientsOut, int degree, int rounds);
 void FitPolynomialReweighted(int n, const double* x, const double* y, double* fittedOut,
                              double* coefficientsOut, int degree, int rounds, PolyFitBasis* basis);
+// The same, reporting its work to progress and stopping between rounds once a stop is requested
+// there. False when stopped: fittedOut, coefficientsOut and basis are then left as they were.
+bool FitPolynomialReweighted(int n, const double* x, const double* y, double* fittedOut,
+                             double* coefficientsOut, int degree, int rounds, PolyFitBasis* basis,
+                             FitProgress* progress);
 
 // RobustPolyFit with at most 25 weighted fits. Writes n fitted values and degree + 1
 // coefficients (zeros when too few points kept a weight), refined as above.
@@ -66,5 +79,9 @@ void FitPolynomialRobust(int n, const double* x, const double* y, double* fitted
                          int degree);
 void FitPolynomialRobust(int n, const double* x, const double* y, double* fittedOut, double* coefficientsOut,
                          int degree, PolyFitBasis* basis);
+// The same, reporting its work to progress and stopping between weighted fits once a stop is
+// requested there. False when stopped: the outputs are then left as they were.
+bool FitPolynomialRobust(int n, const double* x, const double* y, double* fittedOut, double* coefficientsOut,
+                         int degree, PolyFitBasis* basis, FitProgress* progress);
 
 }  // namespace vantrel

@@ -17,11 +17,11 @@
 #include "core/numeric/PolyFit.h"
 #include "core/numeric/PolyKernels.h"
 #include "core/numeric/RobustPolyFit.h"
+#include "core/numeric/RoundCycles.h"
 #include "core/numeric/SmootherRow.h"
 #include "core/smoothing/Lanes.h"
 #include "core/smoothing/ParallelChunks.h"
 #include "core/smoothing/ReweightedWorkspace.h"
-#include "core/smoothing/RoundCycles.h"
 #include "core/smoothing/SmoothingWindow.h"
 #include "core/smoothing/WindowMedian.h"
 

@@ -2,10 +2,7 @@
 // end, and a stop that leaves the caller's outputs as they were.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <cmath>
-#include <thread>
 #include <vector>
 
 #include "SmoothingTestSupport.h"
@@ -13,6 +10,7 @@
 #include "core/numeric/SmootherRow.h"
 #include "core/smoothing/SmoothLocalReweighted.h"
 #include "core/smoothing/SmoothLocalRobust.h"
+#include "support/StopPartWay.h"
 
 namespace vantrel {
 namespace {
@@ -99,19 +97,14 @@ TEST(StoppableSmoothers, StopDuringTheFitWritesNothing) {
     } cases[] = {{false, 2001, 10}, {true, 1201, 0}};
     for (const auto& c : cases) {
         FitProgress progress;
-        std::atomic<double> seen{0.0};
-        std::thread stopper([&] {
-            while (progress.Fraction() == 0.0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            seen = progress.Fraction();
-            progress.RequestStop();
-        });
-        const SmoothRun run = Smooth(s, c.robust, c.window, 2, c.rounds, 2, &progress);
-        stopper.join();
+        SmoothRun run;
+        const double seen = test::StopPartWay(
+            progress, [&] { run = Smooth(s, c.robust, c.window, 2, c.rounds, 2, &progress); });
         EXPECT_FALSE(run.finished) << c.robust;
         EXPECT_EQ(std::vector<double>(s.x.size(), kUntouched), run.out) << c.robust;
         EXPECT_EQ(std::vector<double>(3, kUntouched), run.rows.own) << c.robust;
-        EXPECT_GT(seen.load(), 0.0);
-        EXPECT_LT(seen.load(), 1.0);
+        EXPECT_GT(seen, 0.0);
+        EXPECT_LT(seen, 1.0);
     }
 }
 

@@ -1,8 +1,8 @@
-#include "core/smoothing/RoundCycles.h"
+#include "core/numeric/RoundCycles.h"
 
 #include <gtest/gtest.h>
 
-namespace vantrel::smoothing_detail {
+namespace vantrel {
 namespace {
 
 // A "round" that is a function of the fit alone: after `tail` distinct fits the fits run
@@ -73,4 +73,4 @@ TEST(RoundCycles, FitsThatNeverRepeatWholeRunEveryRound) {
 }
 
 }  // namespace
-}  // namespace vantrel::smoothing_detail
+}  // namespace vantrel

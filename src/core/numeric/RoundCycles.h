@@ -1,8 +1,8 @@
-// Counts a window's robustness rounds and skips the whole cycles its fits fall into.
+// Counts the robustness rounds of a fit and skips the whole cycles its fits fall into.
 //
 // A round is a function of the fit alone, so once a fit comes round again the remaining rounds
 // only repeat that cycle: it is enough to make the rounds that bring the fit to where the whole
-// count would end. ("Robust iter" has no upper bound, and the fits of most windows fall into a
+// count would end. ("Robust iter" has no upper bound, and most fits fall into a
 // short cycle within some dozens of rounds.) The cycle is found by Brent's method: a mark that
 // moves on to the current fit after 1, 2, 4, ... rounds, and a cycle as soon as a fit has the
 // mark's bits.
@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace vantrel::smoothing_detail {
+namespace vantrel {
 
 // N is the number of values in a fit.
 template <int N>
@@ -52,4 +52,4 @@ class RoundCycles {
     bool cycleFound_ = false;
 };
 
-}  // namespace vantrel::smoothing_detail
+}  // namespace vantrel
