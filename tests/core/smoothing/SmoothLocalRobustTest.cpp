@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "SmoothingTestSupport.h"
 #include "core/numeric/RobustPolyFit.h"
+#include "core/numeric/SmootherRow.h"
 #include "core/numeric/Vec.h"
+#include "core/smoothing/FitRobustLine.h"
 #include "core/smoothing/SmoothLocalRobust.h"
 
 namespace vantrel {
@@ -167,6 +171,97 @@ TEST(SmoothLocalRobust, OutlierIsIgnored) {
         EXPECT_NEAR(out[15], 7.5, 0.2) << degree;
         EXPECT_NEAR(out[14], 7.0, 0.2) << degree;
     }
+}
+
+// The row of the final weighted fit at interior point i (half-width h), worked out the slow way
+// from the method's description: the robust local fit of the window in g = X - X_i, robustness
+// weights (1 - (r / 6s)^2)^2 from its residuals and their biweight scale s, tricube distance weights
+// on the widened scale, then e_1' (G'WG)^-1 G'W with G the powers of g, in long double.
+std::vector<long double> DirectRow(const Series& s, std::size_t i, std::size_t h, int degree) {
+    const std::size_t length = 2 * h + 1;
+    Vec g(length), values(length), fitted(length, 0.0);
+    for (std::size_t k = 0; k < length; ++k) {
+        g[k] = s.x[i - h + k] - s.x[i];
+        values[k] = s.y[i - h + k];
+    }
+    double scale = 0.0;
+    if (degree == 1)
+        FitRobustLine(g, values, fitted, kRobustLineCutoff, kRobustLineToleranceFactor);
+    else
+        RobustPolyFit(g, values, degree, fitted, scale, 3);
+    const Vec residual = values - fitted;
+    double spread = BiweightScale(residual);
+    if (spread < kMinScale) {
+        double total = 0.0;
+        for (double r : residual) total += std::fabs(r);
+        spread = total / kMeanAbsoluteDivisor / static_cast<double>(length);
+    }
+    const double reach =
+        std::max(g[h] - g[0], g[length - 1] - g[h]) + ((g[1] - g[0]) + (g[h] - g[h - 1])) / 2.0;
+    const int u = degree + 1;
+    std::vector<long double> w(length), a(static_cast<std::size_t>(u * (u + 1)), 0.0L);
+    for (std::size_t k = 0; k < length; ++k) {
+        const long double q = spread < kMinScale ? 0.0L : residual[k] / (6.0L * spread);
+        const long double robustness = q * q < 1.0L ? (1.0L - q * q) * (1.0L - q * q) : 0.0L;
+        const long double d = std::fabs(g[k] / reach);
+        w[k] = robustness * std::pow(1.0L - d * d * d, 3);
+        for (int r = 0; r < u; ++r)
+            for (int c = 0; c < u; ++c)
+                a[r * (u + 1) + c] += w[k] * std::pow(static_cast<long double>(g[k]), r + c);
+    }
+    // Solve (G'WG) z = e_1 by elimination with partial pivoting; the row is then w_k z(g_k).
+    a[u] = 1.0L;
+    for (int r = 1; r < u; ++r) a[r * (u + 1) + u] = 0.0L;
+    for (int c = 0; c < u; ++c) {
+        int pivot = c;
+        for (int r = c + 1; r < u; ++r)
+            if (std::fabs(a[r * (u + 1) + c]) > std::fabs(a[pivot * (u + 1) + c])) pivot = r;
+        for (int e = 0; e <= u; ++e) std::swap(a[c * (u + 1) + e], a[pivot * (u + 1) + e]);
+        for (int r = 0; r < u; ++r) {
+            if (r == c) continue;
+            const long double f = a[r * (u + 1) + c] / a[c * (u + 1) + c];
+            for (int e = 0; e <= u; ++e) a[r * (u + 1) + e] -= f * a[c * (u + 1) + e];
+        }
+    }
+    std::vector<long double> row(length);
+    for (std::size_t k = 0; k < length; ++k) {
+        long double z = 0.0L;
+        for (int r = 0; r < u; ++r)
+            z += a[r * (u + 1) + u] / a[r * (u + 1) + r] * std::pow(static_cast<long double>(g[k]), r);
+        row[k] = w[k] * z;
+    }
+    return row;
+}
+
+// The rows handed back for the statistics are those of the final weighted fits: checked against
+// the direct computation at every interior point of scattered data with outliers, which must also
+// reproduce the smoothed value itself (row times Y), so the weights are the ones the smoother used.
+TEST(SmoothLocalRobust, RowsAreThoseOfTheFinalWeightedFits) {
+    const Series s = NoisySeries(90, 515);
+    for (int degree : {1, 2, 3})
+        for (std::size_t h : {4, 7}) {
+            SCOPED_TRACE("degree " + std::to_string(degree) + " h " + std::to_string(h));
+            std::vector<double> out(s.x.size());
+            SmootherRows rows;
+            SmoothLocalRobust(s.n(), s.x.data(), s.y.data(), out.data(), static_cast<int>(2 * h + 1), degree,
+                              1, &rows);
+            int checked = 0;
+            for (std::size_t i = h; i + h < s.x.size(); ++i) {
+                ASSERT_TRUE(std::isfinite(rows.own[i])) << i;
+                const std::vector<long double> row = DirectRow(s, i, h, degree);
+                long double value = 0.0L, squares = 0.0L;
+                for (std::size_t k = 0; k < row.size(); ++k) {
+                    value += row[k] * s.y[i - h + k];
+                    squares += row[k] * row[k];
+                }
+                EXPECT_NEAR(out[i], static_cast<double>(value), 1e-10 * std::max(1.0, std::fabs(out[i])))
+                    << i;
+                EXPECT_NEAR(rows.own[i], static_cast<double>(row[h]), 1e-10) << i;
+                EXPECT_NEAR(rows.sumSquares[i], static_cast<double>(squares), 1e-10) << i;
+                ++checked;
+            }
+            EXPECT_EQ(checked, s.n() - 2 * static_cast<int>(h));
+        }
 }
 
 }  // namespace
