@@ -25,6 +25,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -234,6 +235,59 @@ TEST_F(DialogTest, StatisticsLinesFitTheBox) {
     show(wide);
     EXPECT_EQ(box->horizontalScrollBar()->maximum(), 0);
     EXPECT_GT(box->document()->lastBlock().previous().layout()->lineCount(), 1);
+}
+
+// The rows of a picture holding at least `least` pixels of the colour, with how many each holds.
+std::map<int, int> RowsOfColour(const QImage& image, QRgb colour, int least) {
+    std::map<int, int> rows;
+    for (int y = 0; y < image.height(); ++y) {
+        int count = 0;
+        for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == colour;
+        if (count >= least) rows[y] = count;
+    }
+    return rows;
+}
+
+// The band as a person sees it: a level fit (degree 0) has the same standard error everywhere, so
+// its band is two level lines, dotted (one pixel on, one off) in the fit colour, t(0.975, 9) se
+// above and below the solid fit line.
+TEST_F(DialogTest, BandIsDrawnAsTwoDottedLinesInTheFitColour) {
+    LoadPoints("0 1\n1 3\n2 1\n3 3\n4 1\n5 3\n6 1\n7 3\n8 1\n9 3\n");
+    Click(IDC_POLYNOMIAL);
+    Type(IDC_DEGREE, "0");
+    Type(IDC_ROBUSTITER, "0");
+    Click(IDC_FIT);
+    const QRgb red = qRgb(255, 0, 0);
+    const std::map<int, int> fitOnly = RowsOfColour(Graph().grab().toImage(), red, 40);
+    ASSERT_EQ(fitOnly.size(), 1u) << "the fit line alone";
+    const auto [fitRow, fitLength] = *fitOnly.begin();
+
+    Click(IDC_BAND);
+    const QImage shown = Graph().grab().toImage();
+    const std::map<int, int> rows = RowsOfColour(shown, red, 20);
+    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_EQ(rows.count(fitRow), 1u);
+    EXPECT_EQ(rows.at(fitRow), fitLength) << "the fit line stays solid";
+    // s = sqrt(10 / 9), se = s / sqrt(10) = 1 / 3, t(0.975, 9) = 2.262157: the edges lie at 2 -+ 0.754,
+    // mapped as the graph maps every Y.
+    const double half = 2.2621571627409915 / 3.0;
+    int px = 0, atFit = 0, atEdge = 0;
+    ASSERT_TRUE(Graph().m_mapping.Map(0.0, 2.0, px, atFit));
+    ASSERT_TRUE(Graph().m_mapping.Map(0.0, 2.0 + half, px, atEdge));
+    for (const auto& [row, count] : rows) {
+        if (row == fitRow) continue;
+        SCOPED_TRACE("band row " + std::to_string(row));
+        EXPECT_NEAR(std::abs(row - fitRow), std::abs(atEdge - atFit), 1.0);
+        // Dotted along the fit's whole length: half its pixels, two side by side at most where one
+        // of the nine segments meets the next.
+        EXPECT_NEAR(count, fitLength / 2.0, 5.0);
+        int sideBySide = 0;
+        for (int x = 1; x < shown.width(); ++x)
+            sideBySide += shown.pixel(x, row) == red && shown.pixel(x - 1, row) == red;
+        EXPECT_LE(sideBySide, 8);
+    }
+    Click(IDC_BAND);
+    EXPECT_EQ(RowsOfColour(Graph().grab().toImage(), red, 20), fitOnly) << "unticked: the band is gone";
 }
 
 TEST_F(DialogTest, FitRunsEachKindWithTheBoxesValues) {
