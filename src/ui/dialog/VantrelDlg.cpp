@@ -8,6 +8,7 @@
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QWindow>
+#include <algorithm>
 
 #include "core/io/DataFileReader.h"
 #include "core/io/PasteParser.h"
@@ -27,6 +28,10 @@ namespace {
 // The graph keeps this far from the "Source" frame and from the window's edges.
 constexpr int kGraphMargin = 10;
 constexpr int kReadoutHeight = 18;  // the strip under the graph
+// The smallest graph that still shows its four limit boxes whole and apart, with room to plot
+// between them, whatever numbers they hold.
+constexpr int kGraphMinimumWidth = 300;
+constexpr int kGraphMinimumHeight = 200;
 
 COLORREF ColourFromQt(const QColor& colour) {
     return static_cast<COLORREF>(colour.red() | (colour.green() << 8) | (colour.blue() << 16));
@@ -114,6 +119,10 @@ BOOL CVantrelDlg::OnInitDialog() {
     m_pReadout = new CGraphReadout(m_pGraph, this);
     m_pReadout->show();
     connect(m_pGraph, &CGraph::AutoScaleChangedByPointer, this, &CVantrelDlg::OnGraphAutoScaleChanged);
+
+    // The graph is a tab stop of its own, after the left column's last control and before OK.
+    QWidget::setTabOrder(GetDlgItem(IDC_SAVEGRAPH), m_pGraph);
+    SetMinimumWindowSize();
 
     m_bInitialised = TRUE;
     LayoutGraph();
@@ -455,6 +464,18 @@ void CVantrelDlg::LayoutGraph() {
 
 void CVantrelDlg::RepaintGraph() { m_pGraph->update(); }
 
+// The left column whole, with the margin it keeps on its left below it too, and beside it the
+// smallest graph with the readout strip under it.
+void CVantrelDlg::SetMinimumWindowSize() {
+    QRect column;
+    for (const DialogItem& item : Template().items)
+        if (item.id != IDC_STATIC) column |= GetDlgItem(item.id)->geometry();
+    const int graphLeft = GetDlgItem(IDC_SOURCE)->geometry().right() + 1 + kGraphMargin;
+    setMinimumSize(graphLeft + kGraphMinimumWidth + kGraphMargin,
+                   std::max(column.bottom() + 1 + column.left(),
+                            kGraphMargin + kGraphMinimumHeight + kReadoutHeight + kGraphMargin));
+}
+
 void CVantrelDlg::showEvent(QShowEvent* event) {
     CDialogEx::showEvent(event);
     ActivateWhenExposed(this);
@@ -462,6 +483,13 @@ void CVantrelDlg::showEvent(QShowEvent* event) {
 
 void CVantrelDlg::resizeEvent(QResizeEvent* event) {
     CDialogEx::resizeEvent(event);
+    // A window manager keeps the window at its minimum size; without one (a bare X server) the
+    // window grows back to it itself, once the resize in progress is over.
+    if (isVisible() && (width() < minimumWidth() || height() < minimumHeight())) {
+        QMetaObject::invokeMethod(
+            this, [this] { resize(size().expandedTo(minimumSize())); }, Qt::QueuedConnection);
+        return;
+    }
     if (m_bInitialised) LayoutGraph();
     if (isVisible()) LogLayout(this);
 }

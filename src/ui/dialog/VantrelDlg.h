@@ -91,6 +91,7 @@ class CVantrelDlg : public CDialogEx {
     // Adds the band's two series after the fit's, or removes them.
     void ShowBand(bool show);
     void LayoutGraph();
+    void SetMinimumWindowSize();
     void RepaintGraph();
     // Applies a load or paste: series, arrays, "Items: ", then its messages in order.
     BOOL ApplyLoad(vantrel::LoadOutcome& outcome);

@@ -1035,7 +1035,8 @@ TEST_F(DialogTest, AxisTitlesFromTheHeader) {
 // ---- Window ------------------------------------------------------------------------------------
 
 TEST_F(DialogTest, GraphFillsTheWindowRightOfSource) {
-    for (const QSize size : {QSize(900, 600), QSize(1200, 700), QSize(700, 500)}) {
+    const QSize least = dlg->minimumSize();
+    for (const QSize size : {least + QSize(300, 100), least + QSize(600, 0), least, least + QSize(0, 150)}) {
         dlg->resize(size);
         QApplication::processEvents();
         const int left = dlg->GetDlgItem(IDC_SOURCE)->geometry().right() + 1 + 10;
@@ -1046,8 +1047,73 @@ TEST_F(DialogTest, GraphFillsTheWindowRightOfSource) {
     }
 }
 
-// The graph is the last stop of the window's tab order: Tab enters it at its first limit box,
-// Shift+Tab from the control after it (OK, as the order wraps) at its last.
+// At its smallest the window shows every control whole: the left column inside the window, the
+// graph and the readout strip beside it, and the graph's four limit boxes inside the graph and apart
+// even with the widest numbers. It cannot be made smaller.
+TEST_F(DialogTest, SmallestWindowShowsEveryControlWhole) {
+    LoadPoints("-1.2345678e+300 -2.3456789e+300\n1.2345678e+300 2.3456789e+300\n");
+    dlg->resize(100, 100);
+    QApplication::processEvents();
+    EXPECT_EQ(dlg->size(), dlg->minimumSize());
+    const QRect window = dlg->rect();
+    QRect column;
+    for (const DialogItem& item : VantrelDialogTemplate().items) {
+        if (item.id == IDC_STATIC) continue;
+        const QRect control = dlg->GetDlgItem(item.id)->geometry();
+        EXPECT_TRUE(window.contains(control)) << item.id;
+        column |= control;
+    }
+    const QRect graph = Graph().geometry();
+    const QRect readout = Readout().geometry();
+    EXPECT_TRUE(window.contains(graph));
+    EXPECT_TRUE(window.contains(readout));
+    EXPECT_EQ(readout.height(), 18);
+    EXPECT_EQ(readout.top(), graph.bottom() + 1);
+    EXPECT_GT(graph.left(), column.right());
+    std::vector<QRect> boxes;
+    for (const int id : {101, 102, 103, 104}) {
+        const QWidget* box = Graph().findChild<QWidget*>(QString::number(id));
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isVisible()) << id;
+        EXPECT_TRUE(Graph().rect().contains(box->geometry())) << id;
+        for (const QRect& other : boxes) EXPECT_FALSE(other.intersects(box->geometry())) << id;
+        boxes.push_back(box->geometry());
+    }
+}
+
+// Tab goes through the window as a reader does: the left column top to bottom, each row left to
+// right, then the graph (one stop, whose limit boxes it visits itself), then OK, Cancel and Help.
+// Read-only boxes are never visited; in Polynomial mode the results box is enabled and still skipped.
+TEST_F(DialogTest, TabWalksTheWindowInReadingOrder) {
+    const QStringList display{"1004", "1261",     "1262", "1264", "1008",  "1268", "1265", "1266",
+                              "1267", "1009",     "1263", "1374", "1375",  "1010", "1011", "1006",
+                              "1016", "GraphWnd", "1",    "2",    "57670", "1000"};
+    const struct {
+        int mode;
+        QStringList order;
+    } cases[] = {
+        {IDC_SMOOTH, QStringList{"1000", "1001", "1002", "1012", "1003", "1015"} + display},
+        {IDC_POLYNOMIAL, QStringList{"1000", "1001", "1002", "1012", "1015"} + display},
+    };
+    for (const auto& c : cases) {
+        Click(c.mode);
+        Button(IDC_LOAD)->setFocus();
+        QStringList seen{QApplication::focusWidget()->objectName()};
+        for (int press = 0; press < 60 && seen.size() < c.order.size(); ++press) {
+            QTest::keyClick(dlg->windowHandle(), Qt::Key_Tab);
+            QApplication::processEvents();
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            const bool inGraph = focus == &Graph() || Graph().isAncestorOf(focus);
+            if (inGraph && seen.back() == "GraphWnd") continue;
+            seen.push_back(inGraph ? QString("GraphWnd") : focus->objectName());
+        }
+        EXPECT_EQ(seen, c.order) << c.mode;
+    }
+}
+
+// The graph sits between Save graph and OK in the tab order: Tab enters it at its first limit box,
+// Shift+Tab from the control after it (OK) at its last.
 TEST_F(DialogTest, TabEntersTheGraphFromBothSides) {
     Button(IDC_SAVEGRAPH)->setFocus();
     QTest::keyClick(dlg->windowHandle(), Qt::Key_Tab);
