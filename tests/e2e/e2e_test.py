@@ -262,6 +262,34 @@ def case_four_kinds(ctx):
             ximage.write_png(app.grab(), os.environ["VANTREL_SCREENSHOT"])
 
 
+def case_statistics_and_band(ctx):
+    """Fit again (the last of the four kinds), the band box ticked by mouse draws the band and unticked
+    takes it away; the Statistics box, selected and copied with the keyboard as a person does, reads as
+    vantrel-fit --stats for the same fit."""
+    app, clipboard, sample = ctx["app"], ctx["clipboard"], ctx["sample"]
+    app.click(1004)
+    before = app.grab("GraphWnd")
+    red_before = before.colours().get(FIT_RED, 0)
+    app.click(1268, at_left=True)
+    banded = changed("the graph to draw the band", lambda: app.grab("GraphWnd"), before)
+    if banded.colours().get(FIT_RED, 0) <= red_before:
+        raise Failure(f"no more fit colour with the band: {banded.colours().get(FIT_RED, 0)} pixels, "
+                      f"{red_before} without")
+    app.click(1268, at_left=True)
+    wait_for("the graph as it was without the band", lambda: app.grab("GraphWnd").pixels == before.pixels)
+    clipboard.write("-- before copy --")
+    app.click(1017)
+    app.xdotool("key", "ctrl+a")
+    app.xdotool("key", "ctrl+c")
+    shown = wait_for("the statistics on the clipboard", lambda: (lambda t: t if t != b"-- before copy --" else None)(
+        clipboard.read())).decode()
+    _, _, _, _, options = FOUR_KINDS[-1]
+    want = batch_fit(ctx["fit"], options + ["--half-window", "3", "--stats", sample])
+    same_text("the Statistics box", shown.rstrip("\n") + "\n", want)
+    if "R\u00b2: " not in shown or "SE: " not in shown:
+        raise Failure(f"the Statistics box lacks R\u00b2 or SE: {shown!r}")
+
+
 def case_copy_graph(ctx):
     app, clipboard = ctx["app"], ctx["clipboard"]
     png_size, picture = copy_graph(app, clipboard)
@@ -687,6 +715,7 @@ def main():
         ctx.update(app=app, clipboard=clipboard)
         # One session, in order: each case leaves the window as the next expects it.
         session = [("four kinds of fit, Copy text against vantrel-fit", case_four_kinds),
+                   ("band box and Statistics box by mouse and keyboard", case_statistics_and_band),
                    ("Copy graph", case_copy_graph),
                    ("wheel, drag, double-click on the graph; Save graph as PNG and SVG", case_zoom_pan_save),
                    ("check boxes and symbol boxes by mouse", case_mouse_reaches_controls),
