@@ -676,6 +676,54 @@ def case_million_points(ctx):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def case_long_fit(ctx):
+    """9,999 points at Half-window 4999, Robust iter 10: the progress window appears, Esc stops the fit and
+    the main window stays with no curve; Fit again, the main window follows a resize under the progress
+    window, and the fit runs to the end and draws the curve."""
+    folder = tempfile.mkdtemp(prefix="vantrel-e2e-")
+    app = None
+    try:
+        path = os.path.join(folder, "wave.txt")
+        with open(path, "w") as f:
+            f.writelines(f"{i} {(i // 100) % 50 + (i * 7919) % 23}\n" for i in range(9999))
+        app = Vantrel(ctx["server"], ctx["vantrel"], [path])
+        app.click(1012, at_left=True)
+        app.type_into(1003, "4999")
+        app.type_into(1015, "10")
+        app.xdotool("key", "Tab")
+        time.sleep(0.5)
+        before = app.grab("GraphWnd")
+        app.click(1004)
+        wait_for("the progress window", lambda: app.window_titled("Fitting"))
+        wait_for("the progress window's bar and Cancel",
+                 lambda: (lambda l: l if "1100" in l and "2" in l else None)(app.last_layout()))
+        app.xdotool("key", "Escape")
+        wait_for("the progress window to close on Esc", lambda: app.window_titled("Fitting") is None)
+        if app.process.poll() is not None:
+            raise Failure(f"Esc during the fit ended the program (status {app.process.returncode})")
+        time.sleep(0.5)
+        if app.grab("GraphWnd").pixels != before.pixels:
+            raise Failure("the graph changed although the fit was stopped")
+
+        app.focus(app.window)
+        app.click(1004)
+        wait_for("the progress window again", lambda: app.window_titled("Fitting"))
+        x, y, w, h = app.geometry(app.window)
+        graph_width = app.layout["GraphWnd"][2]
+        app.xdotool("windowsize", app.window, w - 120, h)  # (wider would leave the screen)
+        wait_for("the graph to follow the resize under the progress window",
+                 lambda: (lambda l: l if l and l["GraphWnd"][2] == graph_width - 120 else None)(app.main_layout()))
+        if app.window_titled("Fitting") is None:
+            raise Failure("the fit ended before the resize could be seen under the progress window")
+        app.layout = app.main_layout()
+        wait_for("the fit to end", lambda: app.window_titled("Fitting") is None, timeout=120)
+        wait_for("the fitted curve", lambda: app.grab("GraphWnd").colours().get(FIT_RED, 0) >= 200)
+    finally:
+        if app is not None:
+            app.stop()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def run_case(name, case, ctx):
     started = time.monotonic()
     try:
@@ -728,7 +776,9 @@ def main():
                     ("start without a file, Esc ends", case_escape_without_file),
                     ("start from the desktop entry with a file, Cancel ends", case_desktop_entry),
                     ("three columns: X and Y picked by mouse in the column dialog", case_columns_by_mouse),
-                    ("a million points: load, smooth, the curve drawn, a click repaints", case_million_points)]
+                    ("a million points: load, smooth, the curve drawn, a click repaints", case_million_points),
+                    ("a long fit: progress window, Esc stops it, the window resizes under it, then to the end",
+                     case_long_fit)]
         try:
             for name, case in session:
                 if not run_case(name, case, ctx):
