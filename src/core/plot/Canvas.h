@@ -35,19 +35,12 @@
 //    viewport origin; the picture of the whole window uses it to draw the client at (1, 1).
 #pragma once
 
+#include "core/plot/ColourRef.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace vantrel {
-
-using COLORREF = std::uint32_t;  // 0x00BBGGRR
-
-constexpr COLORREF RGB(int r, int g, int b) {
-    return static_cast<COLORREF>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
-}
-constexpr int GetRValue(COLORREF c) { return static_cast<int>(c & 0xFF); }
-constexpr int GetGValue(COLORREF c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int GetBValue(COLORREF c) { return static_cast<int>((c >> 16) & 0xFF); }
 
 // Canvas pixel (0xFFRRGGBB) from a COLORREF and back.
 constexpr std::uint32_t PixelFromColour(COLORREF c) {

@@ -2,13 +2,7 @@
 
 #include <QPainter>
 
-namespace {
-
-vantrel::COLORREF ColourRef(const QColor& colour) {
-    return vantrel::RGB(colour.red(), colour.green(), colour.blue());
-}
-
-}  // namespace
+#include "ui/platform/PlatformServices.h"
 
 CClrButton::CClrButton(QWidget* parent) : QPushButton(parent), SwatchFace(PaletteColours(palette())) {
     // Enter belongs to the dialog, not to a swatch that happens to have the focus.
@@ -21,12 +15,12 @@ CClrButton::~CClrButton() = default;
 
 vantrel::SystemColours CClrButton::PaletteColours(const QPalette& palette) {
     vantrel::SystemColours sys;
-    sys.btnText = ColourRef(palette.color(QPalette::Active, QPalette::ButtonText));
-    sys.btnFace = ColourRef(palette.color(QPalette::Active, QPalette::Button));
-    sys.btnHighlight = ColourRef(palette.color(QPalette::Active, QPalette::Light));
-    sys.light3d = ColourRef(palette.color(QPalette::Active, QPalette::Midlight));
-    sys.btnShadow = ColourRef(palette.color(QPalette::Active, QPalette::Dark));
-    sys.darkShadow3d = ColourRef(palette.color(QPalette::Active, QPalette::Shadow));
+    sys.btnText = ColourFromQt(palette.color(QPalette::Active, QPalette::ButtonText));
+    sys.btnFace = ColourFromQt(palette.color(QPalette::Active, QPalette::Button));
+    sys.btnHighlight = ColourFromQt(palette.color(QPalette::Active, QPalette::Light));
+    sys.light3d = ColourFromQt(palette.color(QPalette::Active, QPalette::Midlight));
+    sys.btnShadow = ColourFromQt(palette.color(QPalette::Active, QPalette::Dark));
+    sys.darkShadow3d = ColourFromQt(palette.color(QPalette::Active, QPalette::Shadow));
     return sys;
 }
 

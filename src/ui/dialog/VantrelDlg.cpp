@@ -33,10 +33,6 @@ constexpr int kReadoutHeight = 18;  // the strip under the graph
 constexpr int kGraphMinimumWidth = 300;
 constexpr int kGraphMinimumHeight = 200;
 
-COLORREF ColourFromQt(const QColor& colour) {
-    return static_cast<COLORREF>(colour.red() | (colour.green() << 8) | (colour.blue() << 16));
-}
-
 vantrel::ClipboardStatus PasteStatus(ClipboardRead read) {
     switch (read) {
         case ClipboardRead::CannotAttach:

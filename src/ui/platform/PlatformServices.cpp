@@ -77,7 +77,7 @@ class CQtPlatform final : public IPlatform {
     std::optional<COLORREF> ChooseSystemColour(QWidget* parent) override {
         const QColor colour = QColorDialog::getColor(Qt::black, parent);
         if (!colour.isValid()) return std::nullopt;
-        return static_cast<COLORREF>(colour.red() | (colour.green() << 8) | (colour.blue() << 16));
+        return ColourFromQt(colour);
     }
 
     std::optional<std::pair<int, int>> ChooseColumns(QWidget* parent, const std::vector<std::string>& names,
@@ -128,6 +128,10 @@ class CClickSwallower final : public QObject {
 };
 
 }  // namespace
+
+COLORREF ColourFromQt(const QColor& colour) {
+    return vantrel::RGB(colour.red(), colour.green(), colour.blue());
+}
 
 IPlatform& Platform() {
     static CQtPlatform real;

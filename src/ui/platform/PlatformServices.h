@@ -9,6 +9,7 @@
 
 #include "ui/platform/PlatformTypes.h"
 
+class QColor;
 class QImage;
 class QMimeData;
 class QWidget;
@@ -56,6 +57,9 @@ class IPlatform {
                                                              const std::vector<std::string>& names,
                                                              std::pair<int, int> start) = 0;
 };
+
+// A Qt colour as the windows store it.
+COLORREF ColourFromQt(const QColor& colour);
 
 // The platform in use: the real desktop unless a test has put its own in place.
 IPlatform& Platform();

@@ -3,8 +3,10 @@
 
 #include <cstdint>
 
+#include "core/plot/ColourRef.h"
+
 using BOOL = int;
-using COLORREF = std::uint32_t;  // 0x00BBGGRR
+using vantrel::COLORREF;
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
