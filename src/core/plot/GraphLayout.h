@@ -24,12 +24,6 @@
 
 namespace vantrel {
 
-// Control ids of the limit boxes; the tab order inside the graph is 101, 102, 103, 104.
-inline constexpr int kIdYMax = 101;
-inline constexpr int kIdYMin = 102;
-inline constexpr int kIdXMin = 103;
-inline constexpr int kIdXMax = 104;
-
 // The size of the graph's text, as the picture's font draws it: no digit, sign, point or 'e'
 // is wider than charWidth; a line is lineHeight high.
 struct TextMetrics {

@@ -43,12 +43,14 @@ LimitExchangeResult ExchangeLimits(const LimitTexts& texts, const AxisLimits& cu
     LimitExchangeResult r;
     r.limits = current;
     AxisLimits& l = r.limits;
-    if (!ExchangeOne(texts[LimitTextIndex(104)], 104, l.xMax, l.xMin + kMinimumSpan, bounds.xUpper, r))
+    if (!ExchangeOne(texts[LimitTextIndex(kIdXMax)], kIdXMax, l.xMax, l.xMin + kMinimumSpan, bounds.xUpper,
+                     r))
         return r;
-    if (!ExchangeOne(texts[LimitTextIndex(103)], 103, l.xMin, bounds.xLower, l.xMax, r)) return r;
-    if (!ExchangeOne(texts[LimitTextIndex(101)], 101, l.yMax, l.yMin + kMinimumSpan, bounds.yUpper, r))
+    if (!ExchangeOne(texts[LimitTextIndex(kIdXMin)], kIdXMin, l.xMin, bounds.xLower, l.xMax, r)) return r;
+    if (!ExchangeOne(texts[LimitTextIndex(kIdYMax)], kIdYMax, l.yMax, l.yMin + kMinimumSpan, bounds.yUpper,
+                     r))
         return r;
-    ExchangeOne(texts[LimitTextIndex(102)], 102, l.yMin, bounds.yLower, l.yMax, r);
+    ExchangeOne(texts[LimitTextIndex(kIdYMin)], kIdYMin, l.yMin, bounds.yLower, l.yMax, r);
     return r;
 }
 

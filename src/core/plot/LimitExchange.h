@@ -27,9 +27,15 @@ struct LimitBounds {
     double yLower = -1.7976931348623157e308, yUpper = 1.7976931348623157e308;
 };
 
+// Control ids of the limit boxes; the tab order inside the graph is 101, 102, 103, 104.
+inline constexpr int kIdYMax = 101;
+inline constexpr int kIdYMin = 102;
+inline constexpr int kIdXMin = 103;
+inline constexpr int kIdXMax = 104;
+
 // Box texts, indexed by box: [0] = 101 Y max, [1] = 102 Y min, [2] = 103 X min, [3] = 104 X max.
 using LimitTexts = std::array<std::string, 4>;
-inline constexpr int LimitTextIndex(int id) { return id - 101; }
+inline constexpr int LimitTextIndex(int id) { return id - kIdYMax; }
 
 struct LimitExchangeResult {
     AxisLimits limits;  // the limits after the exchange (partly updated on failure)
