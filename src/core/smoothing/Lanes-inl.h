@@ -170,36 +170,39 @@ void ScaledLanes(const double* const (&wx)[N], std::size_t count, double* const 
     }
 }
 
-// The absolute residuals |y - fit(t)| of the lanes' fits c: side by side into residual, each
-// lane's own into lane[l], and with Banded counted against each lane's median guess into counts.
-// Returns their sums, which are NaN exactly where a residual is NaN (they are all >= 0).
+// The absolute residuals |y - fit(t)| of the lanes' fits c, side by side into residual. Banded,
+// they are counted against each lane's median guess into counts, the ones in its band stored
+// there; otherwise each lane's own go to lane[l] too. Returns their sums, which are NaN exactly
+// where a residual is NaN (they are all >= 0).
 template <int D, int N, bool Banded>
 Lanes<N> ResidualsLanes(const Lanes<N>* c, const Lanes<N>* y, const Lanes<N>* t, std::size_t count,
                         Lanes<N>* residual, double* const (&lane)[N], BandMedian* const (&guess)[N],
                         BandCounts (&counts)[N]) {
     Lanes<N> probe(0.0);
     if constexpr (Banded) {
-        double low[N], high[N];
-        std::size_t below[N] = {}, inBand[N] = {};
+        using Bits = typename Lanes<N>::Bits;
+        Lanes<N> low, high;
+        std::size_t inBand[N] = {};
         double* band[N];
         for (int l = 0; l < N; ++l) {
-            low[l] = guess[l]->Low();
-            high[l] = guess[l]->High();
+            low.v[l] = guess[l]->Low();
+            high.v[l] = guess[l]->High();
             band[l] = guess[l]->Band();
         }
+        Bits below = Bits{};
         for (std::size_t k = 0; k < count; ++k) {
             const Lanes<N> r = Abs(y[k] - Horner<D>(c, t[k]));
             residual[k] = r;
             probe = probe + r;
+            // Comparisons give -1 where true.
+            below -= r.v < low.v;
+            const Bits inside = (r.v >= low.v) & (r.v <= high.v);
             for (int l = 0; l < N; ++l) {
-                const double value = r[l];
-                lane[l][k] = value;
-                below[l] += value < low[l];
-                band[l][inBand[l]] = value;
-                inBand[l] += (value >= low[l]) & (value <= high[l]);
+                band[l][inBand[l]] = r[l];
+                inBand[l] -= static_cast<std::size_t>(inside[l]);
             }
         }
-        for (int l = 0; l < N; ++l) counts[l] = BandCounts{below[l], inBand[l]};
+        for (int l = 0; l < N; ++l) counts[l] = BandCounts{static_cast<std::size_t>(below[l]), inBand[l]};
     } else {
         for (std::size_t k = 0; k < count; ++k) {
             const Lanes<N> r = Abs(y[k] - Horner<D>(c, t[k]));
@@ -217,7 +220,8 @@ template <int N>
 void NetworkMediansLanes(const Lanes<N>* values, std::size_t n, double (&median)[N]) {
     Lanes<N> a[16];
     for (std::size_t i = 0; i < n; ++i) a[i] = values[i];
-    const Lanes<N> middle = n <= 8 ? SortedMiddle<8, kNetwork8>(a, n) : SortedMiddle<16, kNetwork16>(a, n);
+    const Lanes<N> middle =
+        n <= 8 ? SortedAt<8, kNetwork8>(a, n, n / 2) : SortedAt<16, kNetwork16>(a, n, n / 2);
     for (int l = 0; l < N; ++l) median[l] = middle[l];
 }
 

@@ -250,10 +250,17 @@ void ResidualMedians(const Lane<D> (&lane)[N], std::size_t count, Group<N>& grou
         NetworkMediansLanes<N>(group.residual.data(), count, median);
         return;
     }
-    for (int l = 0; l < N; ++l)
-        median[l] = lane[l].active
-                        ? WindowMedianOf(lane[l].residual, count, counts[l], anyNaN[l], guesses[l][0])
-                        : 1.0;
+    for (int l = 0; l < N; ++l) {
+        if (!lane[l].active) {
+            median[l] = 1.0;
+            continue;
+        }
+        // The banded pass left the lane's own values only side by side: a selection of them all
+        // takes them out.
+        if (banded && (anyNaN[l] || !guesses[l]->Holds(count, counts[l].below, counts[l].inBand)))
+            for (std::size_t k = 0; k < count; ++k) lane[l].residual[k] = group.residual[k][l];
+        median[l] = WindowMedianOf(lane[l].residual, count, counts[l], anyNaN[l], *guesses[l]);
+    }
 }
 
 // Keeps lane i's share of the lanes' inverses with the fit they belong to.
@@ -404,10 +411,13 @@ void SmoothGroups(const Job& job, const std::size_t (&point)[N * G], Workspace<N
 
 template <int D, int G>
 void SmoothRangeIn(const Job& job, std::size_t first, std::size_t last, Workspace<kLanes>& ws) {
+    // Each place in the groups walks its own stretch of the range point by point, so that its
+    // median guesses and kept t come from the window next to its own.
     constexpr std::size_t kPoints = kLanes * G;
-    for (std::size_t p = first; p < last && !Stopped(job); p += kPoints) {
+    const std::size_t stretch = (last - first + kPoints - 1) / kPoints;
+    for (std::size_t j = 0; j < stretch && !Stopped(job); ++j) {
         std::size_t point[kPoints];
-        for (std::size_t i = 0; i < kPoints; ++i) point[i] = std::min(p + i, last - 1);
+        for (std::size_t i = 0; i < kPoints; ++i) point[i] = std::min(first + i * stretch + j, last - 1);
         SmoothGroups<D, G, kLanes>(job, point, ws);
     }
 }

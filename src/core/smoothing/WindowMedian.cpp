@@ -26,8 +26,13 @@ constexpr double kMostAdjustment = 4.0;
 double NetworkMedian(const double* values, std::size_t n) {
     double a[16];
     std::copy(values, values + n, a);
-    if (n <= 8) return SortedMiddle<8, kNetwork8>(a, n);
-    return SortedMiddle<16, kNetwork16>(a, n);
+    if (n <= 8) return SortedAt<8, kNetwork8>(a, n, n / 2);
+    return SortedAt<16, kNetwork16>(a, n, n / 2);
+}
+
+bool BandMedian::Holds(std::size_t n, std::size_t below, std::size_t inBand) const {
+    const std::size_t k = n / 2 + 1;
+    return valid_ && below < k && k <= below + inBand;
 }
 
 void BandMedian::Reserve(std::size_t n) {
@@ -38,8 +43,14 @@ void BandMedian::Reserve(std::size_t n) {
 double BandMedian::Finish(const double* values, std::size_t n, std::size_t below, std::size_t inBand) {
     const std::size_t k = n / 2 + 1;
     double median;
-    if (valid_ && below < k && k <= below + inBand) {
-        median = SelectKth(band_.data(), inBand, k - below);
+    if (Holds(n, below, inBand)) {
+        // A short band goes through a sorting network, without the branches of a selection.
+        if (inBand <= 8)
+            median = SortedAt<8, kNetwork8>(band_.data(), inBand, k - below - 1);
+        else if (inBand <= kNetworkWindow)
+            median = SortedAt<16, kNetwork16>(band_.data(), inBand, k - below - 1);
+        else
+            median = SelectKth(band_.data(), inBand, k - below);
         const double adjust = static_cast<double>(TargetBandCount(n)) / static_cast<double>(inBand);
         halfWidth_ *= std::clamp(adjust, kLeastAdjustment, kMostAdjustment);
     } else {

@@ -64,13 +64,13 @@ template <const auto& Network, class T, std::size_t... I>
     (CompareExchange(a[Network[I].lo], a[Network[I].hi]), ...);
 }
 
-// The middle of the first n of a sorted by the network of N values; padding with +inf leaves the
-// n smallest in front, so the middle of the n is unchanged.
+// Element `at` of the first n of a (n <= N, room for N) sorted by the network of N values;
+// padding with +inf leaves the n smallest in front, so their order is unchanged.
 template <std::size_t N, const auto& Network, class T>
-[[gnu::always_inline]] inline T SortedMiddle(T* a, std::size_t n) {
+[[gnu::always_inline]] inline T SortedAt(T* a, std::size_t n, std::size_t at) {
     for (std::size_t i = n; i < N; ++i) a[i] = T(std::numeric_limits<double>::infinity());
     RunNetwork<Network>(a, std::make_index_sequence<Network.size()>{});
-    return a[n / 2];
+    return a[at];
 }
 
 // A guess of where the next median lies, kept from one window to the next: the values are
@@ -84,6 +84,9 @@ class BandMedian {
     double High() const { return valid_ ? centre_ + halfWidth_ : kEmptyHigh; }
     double* Band() { return band_.data(); }
     double* Work() { return work_.data(); }
+    // Whether the median of n values lies in the band, given how many lay below Low() and
+    // in it: Finish then does not read the values.
+    bool Holds(std::size_t n, std::size_t below, std::size_t inBand) const;
     // Median of the n values (n odd, no NaN), given how many lay below Low() and the
     // inBand values that the pass stored in Band(). values is not changed.
     double Finish(const double* values, std::size_t n, std::size_t below, std::size_t inBand);
