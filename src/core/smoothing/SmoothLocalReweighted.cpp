@@ -219,6 +219,40 @@ void Prepare(const Job& job, const std::size_t (&point)[N], Group<N>& group, Lan
     }
 }
 
+// The medians of the lanes whose band holds their median in at most kNetworkWindow values, all
+// through one sorting network: each lane's band side by side, padded with +inf, and each lane's
+// median taken from its own place in the sorted order. done tells which lanes were taken.
+template <int N, class LaneArray>
+void BandsByNetwork(const LaneArray& lane, const bool (&anyNaN)[N], std::size_t count,
+                    const BandCounts (&counts)[N], BandMedian* const (&guesses)[N], double (&median)[N],
+                    bool (&done)[N]) {
+    std::size_t most = 0;
+    bool any = false;
+    for (int l = 0; l < N; ++l) {
+        done[l] = lane[l].active && !anyNaN[l] && counts[l].inBand <= kNetworkWindow &&
+                  guesses[l]->Holds(count, counts[l].below, counts[l].inBand);
+        any |= done[l];
+        if (done[l]) most = std::max(most, counts[l].inBand);
+    }
+    if (!any) return;
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    Lanes<N> a[kNetworkWindow];
+    const std::size_t size = most <= 8 ? 8 : kNetworkWindow;
+    for (std::size_t i = 0; i < size; ++i)
+        for (int l = 0; l < N; ++l)
+            a[i].v[l] = done[l] && i < counts[l].inBand ? guesses[l]->Band()[i] : kInf;
+    if (size == 8)
+        RunNetwork<kNetwork8>(a, std::make_index_sequence<kNetwork8.size()>{});
+    else
+        RunNetwork<kNetwork16>(a, std::make_index_sequence<kNetwork16.size()>{});
+    const std::size_t k = count / 2 + 1;
+    for (int l = 0; l < N; ++l) {
+        if (!done[l]) continue;
+        median[l] = a[k - counts[l].below - 1][l];
+        guesses[l]->Found(count, counts[l].inBand, median[l]);
+    }
+}
+
 // Step 5: the absolute residuals of the lanes' fits and their medians (1 for a lane that is
 // done). guess holds the lanes' median guesses.
 template <int D, int N>
@@ -250,7 +284,10 @@ void ResidualMedians(const Lane<D> (&lane)[N], std::size_t count, Group<N>& grou
         NetworkMediansLanes<N>(group.residual.data(), count, median);
         return;
     }
+    bool done[N] = {};
+    if (banded) BandsByNetwork<N>(lane, anyNaN, count, counts, guesses, median, done);
     for (int l = 0; l < N; ++l) {
+        if (done[l]) continue;
         if (!lane[l].active) {
             median[l] = 1.0;
             continue;

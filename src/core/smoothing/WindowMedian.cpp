@@ -42,26 +42,32 @@ void BandMedian::Reserve(std::size_t n) {
 
 double BandMedian::Finish(const double* values, std::size_t n, std::size_t below, std::size_t inBand) {
     const std::size_t k = n / 2 + 1;
-    double median;
     if (Holds(n, below, inBand)) {
         // A short band goes through a sorting network, without the branches of a selection.
+        double median;
         if (inBand <= 8)
             median = SortedAt<8, kNetwork8>(band_.data(), inBand, k - below - 1);
         else if (inBand <= kNetworkWindow)
             median = SortedAt<16, kNetwork16>(band_.data(), inBand, k - below - 1);
         else
             median = SelectKth(band_.data(), inBand, k - below);
-        const double adjust = static_cast<double>(TargetBandCount(n)) / static_cast<double>(inBand);
-        halfWidth_ *= std::clamp(adjust, kLeastAdjustment, kMostAdjustment);
-    } else {
-        std::copy(values, values + n, work_.begin());
-        median = SelectKth(work_.data(), n, k);
-        const double fresh = std::fabs(median) * kFirstRelativeWidth;
-        halfWidth_ = valid_ ? std::max(halfWidth_ * kMissWidening, fresh) : fresh;
+        Found(n, inBand, median);
+        return median;
     }
+    std::copy(values, values + n, work_.begin());
+    const double median = SelectKth(work_.data(), n, k);
+    const double fresh = std::fabs(median) * kFirstRelativeWidth;
+    halfWidth_ = valid_ ? std::max(halfWidth_ * kMissWidening, fresh) : fresh;
     centre_ = median;
     valid_ = std::isfinite(median) && std::isfinite(halfWidth_);
     return median;
+}
+
+void BandMedian::Found(std::size_t n, std::size_t inBand, double median) {
+    const double adjust = static_cast<double>(TargetBandCount(n)) / static_cast<double>(inBand);
+    halfWidth_ *= std::clamp(adjust, kLeastAdjustment, kMostAdjustment);
+    centre_ = median;
+    valid_ = std::isfinite(median) && std::isfinite(halfWidth_);
 }
 
 double WindowMedianOf(const double* values, std::size_t n, const BandCounts& counts, bool anyNaN,

@@ -90,6 +90,9 @@ class BandMedian {
     // Median of the n values (n odd, no NaN), given how many lay below Low() and the
     // inBand values that the pass stored in Band(). values is not changed.
     double Finish(const double* values, std::size_t n, std::size_t below, std::size_t inBand);
+    // Takes the median of n values that was found in the band (Holds) of inBand values by the
+    // caller, as Finish would have: the next band follows it.
+    void Found(std::size_t n, std::size_t inBand, double median);
 
   private:
     static constexpr double kEmptyLow = 1.0;
