@@ -27,13 +27,13 @@ constexpr int kWindowWidth = 320;
 
 std::chrono::milliseconds g_progressDelay{300};
 
-// Holds back the user's input to the program's windows while the work runs, except to the progress
-// window; Esc anywhere asks the work to stop. Painting, resizing and the rest go on.
+// Holds back the user's input to the window the work belongs to while it runs (the work reads what
+// that window holds); Esc there asks the work to stop. Painting, resizing and the rest go on, and the
+// progress window and any message box take their input as usual.
 class InputHold : public QObject {
   public:
-    InputHold(const QWidget& progress, std::function<void()> stop)
-        : m_progress(progress), m_stop(std::move(stop)) {
-        qApp->installEventFilter(this);
+    InputHold(const QWidget* held, std::function<void()> stop) : m_held(held), m_stop(std::move(stop)) {
+        if (m_held != nullptr) qApp->installEventFilter(this);
     }
     ~InputHold() override { qApp->removeEventFilter(this); }
 
@@ -41,13 +41,11 @@ class InputHold : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
             case QEvent::KeyPress:
-                if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-                    m_stop();
-                    return true;
-                }
-                return !InProgressWindow(watched);
+                if (!InHeldWindow(watched)) return false;
+                if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) m_stop();
+                return true;
             case QEvent::Close:
-                if (InProgressWindow(watched)) return false;
+                if (!InHeldWindow(watched)) return false;
                 event->ignore();
                 return true;
             case QEvent::KeyRelease:
@@ -63,20 +61,19 @@ class InputHold : public QObject {
             case QEvent::Drop:
             case QEvent::TouchBegin:
             case QEvent::TabletPress:
-                return !InProgressWindow(watched);
+                return InHeldWindow(watched);
             default:
                 return false;
         }
     }
 
   private:
-    bool InProgressWindow(const QObject* watched) const {
-        if (const auto* widget = qobject_cast<const QWidget*>(watched))
-            return widget->window() == &m_progress;
-        return watched == m_progress.windowHandle();
+    bool InHeldWindow(const QObject* watched) const {
+        if (const auto* widget = qobject_cast<const QWidget*>(watched)) return widget->window() == m_held;
+        return watched == m_held->windowHandle();
     }
 
-    const QWidget& m_progress;
+    const QWidget* m_held;
     std::function<void()> m_stop;
 };
 
@@ -147,7 +144,7 @@ bool RunLongWork(QWidget* parent, const char* caption, const LongWork& work) {
     CProgressWindow progress(
         parent, caption, work.fraction, [&finished] { return finished.load(std::memory_order_acquire); },
         stop);
-    const InputHold hold(progress, [&progress] { progress.reject(); });
+    const InputHold hold(parent != nullptr ? parent->window() : nullptr, [&progress] { progress.reject(); });
     std::optional<CWaitCursor> busy(std::in_place);
     QEventLoop loop;
     // After the work the window's thread ends whichever loop runs: this one, or the progress

@@ -1,7 +1,7 @@
 // Work that may take long (a fit on many points), run off the window's thread: the windows keep
-// painting and resizing while it runs, the user's input to them is held back until it ends (it
-// must not change what the work reads), and Esc asks it to stop. If it has not finished after a
-// short wait, a modal progress window shows how far it has come, with Cancel.
+// painting and resizing while it runs, the user's input to the window it belongs to is held back
+// until it ends (it must not change what the work reads), and Esc there asks it to stop. If it has
+// not finished after a short wait, a modal progress window shows how far it has come, with Cancel.
 #pragma once
 
 #include <QDialog>

@@ -533,11 +533,19 @@ TEST_F(LongFitTest, StoppedFitLeavesEverythingAsBefore) {
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
 
-    // Esc to the main window before the progress window shows stops the fit too.
+    // Before the progress window shows, the main window holds back the user's input (a load now would
+    // pull the points from under the fit), and Esc to it stops the fit too.
     SetProgressDelay(std::chrono::hours(1));
-    QTimer::singleShot(100, dlg.get(), [this] { QTest::keyClick(dlg->windowHandle(), Qt::Key_Escape); });
+    platform.openAnswers.push_back(WriteFile("other.txt", "1 2\n2 3\n"));
+    QTimer::singleShot(100, dlg.get(), [this] {
+        QTest::mouseClick(Button(IDC_LOAD), Qt::LeftButton);
+        QTest::keyClick(dlg->windowHandle(), Qt::Key_O, Qt::ControlModifier);
+        QTest::keyClick(dlg->windowHandle(), Qt::Key_Escape);
+    });
     Click(IDC_FIT);
     EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(platform.openAnswers.size(), 1u) << "Load ran during the fit";
+    EXPECT_EQ(dlg->State().Items(), 9999);
     EXPECT_FALSE(dlg->State().FitShown());
     EXPECT_EQ(SeriesCount(), 1);
     EXPECT_TRUE(platform.messages.empty());
