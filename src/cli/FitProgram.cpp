@@ -8,7 +8,9 @@
 #include <new>
 #include <thread>
 
+#include "cli/FitInterrupt.h"
 #include "cli/PlotOptions.h"
+#include "cli/ProgressLine.h"
 #include "core/fitting/FitReport.h"
 #include "core/io/DataFileReader.h"
 #include "core/io/FileMessage.h"
@@ -133,8 +135,17 @@ InputRun RunInput(const FitOptions& options, const FitParameters& parameters, co
     } catch (const std::bad_alloc&) {
         return refuse(strings::kNoMemoryForPoints);
     }
-    const FitOutcome outcome = RunFit(parameters, n, loaded.x.data(), loaded.y.data(), fitted.data(),
-                                      options.stats || options.json || options.plot.band);
+    FitOutcome outcome;
+    {
+        const InterruptibleFit fitting;
+        outcome = RunFit(parameters, n, loaded.x.data(), loaded.y.data(), fitted.data(),
+                         options.stats || options.json || options.plot.band, &ProgramProgress());
+    }
+    // Stopped by Ctrl+C: nothing more is said or written.
+    if (outcome.cancelled) {
+        run.status = kExitInterrupted;
+        return run;
+    }
     for (const UserMessage& message : outcome.messages) run.messages.push_back(message.text);
     if (outcome.refused) return refuse(std::nullopt);
 
@@ -208,6 +219,7 @@ int RunInputs(const FitOptions& options, const FitParameters& parameters,
     };
     const std::size_t workers =
         std::min<std::size_t>(count, std::max(1u, std::thread::hardware_concurrency()));
+    ProgressLine line(err, IsTerminal(err), ProgramProgress(), FitRunning);
     std::vector<std::thread> threads;
     for (std::size_t t = 0; t < workers; ++t) threads.emplace_back(work);
 
@@ -220,18 +232,26 @@ int RunInputs(const FitOptions& options, const FitParameters& parameters,
             ready.wait(lock, [&] { return done[i] != 0; });
             run = std::move(runs[i]);
         }
-        const std::string name = inputs[i] == "-" ? strings::kFitStandardInputName : inputs[i];
-        for (const std::string& message : run.messages)
-            Say(err, FormatMessage(strings::kFitFileMessage, name.c_str(), message.c_str()));
-        if (!run.out.empty() && outputOk) {
-            // JSON lines name their file themselves.
-            const std::string block =
-                options.json ? std::string()
-                             : (anyBlock ? "\n" : "") + FormatMessage(strings::kFitFileBlock, name.c_str());
-            outputOk = WriteOut(out, err, block + run.out);
-            anyBlock = true;
-            if (!outputOk) run.status = std::max(run.status, static_cast<int>(kExitRefused));
+        // Ctrl+C stops every fit; from then on nothing more is written.
+        if (status == kExitInterrupted || run.status == kExitInterrupted) {
+            status = kExitInterrupted;
+            continue;
         }
+        const std::string name = inputs[i] == "-" ? strings::kFitStandardInputName : inputs[i];
+        line.Aside([&] {
+            for (const std::string& message : run.messages)
+                Say(err, FormatMessage(strings::kFitFileMessage, name.c_str(), message.c_str()));
+            if (!run.out.empty() && outputOk) {
+                // JSON lines name their file themselves.
+                const std::string block =
+                    options.json
+                        ? std::string()
+                        : (anyBlock ? "\n" : "") + FormatMessage(strings::kFitFileBlock, name.c_str());
+                outputOk = WriteOut(out, err, block + run.out);
+                anyBlock = true;
+                if (!outputOk) run.status = std::max(run.status, static_cast<int>(kExitRefused));
+            }
+        });
         status = std::max(status, run.status);
     }
     for (std::thread& thread : threads) thread.join();
@@ -262,7 +282,12 @@ int RunFitProgram(const std::vector<std::string>& arguments, std::FILE* in, std:
 
     const std::vector<std::string> inputs = InputsOrStandardInput(options);
     if (inputs.size() > 1) return RunInputs(options, parameters, inputs, in, out, err);
-    const InputRun run = RunInput(options, parameters, inputs[0], in, false);
+    InputRun run;
+    {
+        const ProgressLine line(err, IsTerminal(err), ProgramProgress(), FitRunning);
+        run = RunInput(options, parameters, inputs[0], in, false);
+    }
+    if (run.status == kExitInterrupted) return kExitInterrupted;
     for (const std::string& message : run.messages) Say(err, message);
     if (!run.out.empty() && !WriteOut(out, err, run.out)) return kExitRefused;
     return run.status;

@@ -16,7 +16,8 @@ enum ExitStatus {
     kExitFitted = 0,
     kExitRefused = 1,  // input, parameter or output refused
     kExitUsage = 2,
-    kExitNotComputed = 3,  // fitted, some values could not be computed
+    kExitNotComputed = 3,    // fitted, some values could not be computed
+    kExitInterrupted = 130,  // stopped by Ctrl+C (128 + SIGINT, as shells report it)
 };
 
 // What a hook sees once the fit has run.

@@ -7,11 +7,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -541,6 +546,96 @@ TEST_F(VantrelFit, StandardOutputThatCannotBeWritten) {
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(1, WEXITSTATUS(status));
+}
+
+// 9999 noisy points whose degree-6 reweighting rounds never come back to earlier ones: with
+// 2147483647 rounds the fit goes on until it is stopped.
+std::string EndlessFitData() {
+    std::mt19937_64 rng(5);
+    std::normal_distribution<double> noise(0.0, 1.0);
+    std::string text;
+    for (int i = 0; i < 9999; ++i)
+        text += std::to_string(i * 0.01) + " " + std::to_string(std::sin(i * 0.01) + noise(rng)) + "\n";
+    return text;
+}
+const std::vector<std::string> kEndlessFit{"--mode", "polynomial", "--degree", "6", "--robust", "2147483647"};
+
+// Starts the program with standard output to `out` and standard error to the file errPath.
+pid_t Start(const std::vector<std::string>& arguments, int out, const std::string& errPath) {
+    std::vector<char*> argv{const_cast<char*>(VANTREL_FIT_PROGRAM)};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int null = open("/dev/null", O_RDONLY);
+        dup2(null, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return child;
+}
+
+// Whether the program catches SIGINT yet (bit 2 of SigCgt in /proc/PID/status): before that, the
+// signal would end it before its own handling is in place.
+bool CatchesInterrupt(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigCgt:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) & (1ull << (SIGINT - 1))) != 0;
+    return false;
+}
+
+// Ctrl+C during a fit: the fits stop, nothing goes to standard output or into the output file,
+// nothing is said, and the status is 130; with several files every fit stops.
+TEST_F(VantrelFit, InterruptStopsTheFitAndWritesNothing) {
+    const std::string data = m_folder + "/endless.txt", other = m_folder + "/endless2.txt";
+    std::ofstream(data) << EndlessFitData();
+    std::ofstream(other) << EndlessFitData();
+    const std::string saved = m_folder + "/result.txt";
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"standard output", With(kEndlessFit, {data})},
+        {"output file", With(kEndlessFit, {"-o", saved, data})},
+        {"several files", With(kEndlessFit, {data, other})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string outPath = m_folder + "/stdout", errPath = m_folder + "/stderr";
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const pid_t child = Start(c.arguments, out, errPath);
+        close(out);
+        while (!CatchesInterrupt(child)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // Into the fit, most likely; before it the answer is the same.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        kill(child, SIGINT);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(130, WEXITSTATUS(status));
+        EXPECT_EQ("", ReadFile(outPath));
+        EXPECT_EQ("", ReadFile(errPath));
+        EXPECT_FALSE(fs::exists(saved));
+    }
+}
+
+// A reader of standard output that has gone away: the write error is reported like any other.
+TEST_F(VantrelFit, StandardOutputWhoseReaderHasGone) {
+    int pipeEnds[2];
+    ASSERT_EQ(0, pipe(pipeEnds));
+    close(pipeEnds[0]);
+    const std::string errPath = m_folder + "/stderr";
+    const pid_t child = Start(With(kPolynomialLine, {kData + "/line.txt"}), pipeEnds[1], errPath);
+    close(pipeEnds[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(1, WEXITSTATUS(status));
+    EXPECT_EQ("Couldn't write file\nstandard output: Broken pipe\n", ReadFile(errPath));
 }
 
 }  // namespace

@@ -126,6 +126,8 @@ inline constexpr const char* kFitFileBlock = "==> %s <==\n";
 inline constexpr const char* kFitFileMessage = "%s: %s";
 inline constexpr const char* kFitStandardInputName = "standard input";
 inline constexpr const char* kFitStandardOutputName = "standard output";
+// On a terminal, while a fit that has run for a second goes on (the share of its work done).
+inline constexpr const char* kFitProgressLine = "Fitting\u2026 %d%%";
 inline constexpr const char* kFitTryHelp = "Try 'vantrel-fit --help' for more information.";
 inline constexpr const char* kFitUsage =
     "Usage: vantrel-fit [options] [FILE...]\n"
@@ -152,7 +154,11 @@ inline constexpr const char* kFitHelpTail =
     "  1  input, parameter or output refused (nothing on standard output)\n"
     "  2  usage error (unknown option, missing value, --coefficients in smooth mode, more than\n"
     "     one of --coefficients, --stats and --format json)\n"
-    "  3  fitted, but some values could not be computed\n";
+    "  3  fitted, but some values could not be computed\n"
+    "  130  interrupted by Ctrl+C (SIGINT): the fit stops, nothing is written\n"
+    "\n"
+    "On a terminal, a fit that takes longer than a second shows its progress on standard error\n"
+    "(\"Fitting\u2026 42%\"), cleared when it ends.\n";
 inline constexpr const char* kFitHelpMode = "smooth (default) or polynomial";
 inline constexpr const char* kFitHelpDegree =
     "degree of the polynomial or of the local fits, 0 to 6 (default 1)";
