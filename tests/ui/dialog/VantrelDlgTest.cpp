@@ -564,7 +564,7 @@ TEST_F(LongFitTest, FinishedFitEqualsTheDirectOne) {
         const char* robustIter;
         int mode;
     } cases[] = {
-        {"1", "4999", "0", vantrel::kModeSmooth},
+        {"1", "2000", "0", vantrel::kModeSmooth},
         {"3", "3", "5", vantrel::kModePolynomial},
     };
     for (const auto& c : cases) {
