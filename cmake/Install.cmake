@@ -8,6 +8,10 @@ foreach(program vantrel vantrel-fit)
 endforeach()
 
 set(VANTREL_RESOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/../resources)
+# The manual pages carry the version of project(VERSION).
+foreach(page vantrel.1 vantrel-fit.1)
+  configure_file(${VANTREL_RESOURCE_DIR}/${page}.in ${PROJECT_BINARY_DIR}/man/${page} @ONLY)
+endforeach()
 set(VANTREL_ICON_SIZES 16 24 32 48 64 128 256)
 
 if(TARGET vantrel)
@@ -20,8 +24,8 @@ if(TARGET vantrel)
   endforeach()
   install(FILES ${VANTREL_RESOURCE_DIR}/vantrel.svg
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-  install(FILES ${VANTREL_RESOURCE_DIR}/vantrel.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${PROJECT_BINARY_DIR}/man/vantrel.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 if(TARGET vantrel-fit)
-  install(FILES ${VANTREL_RESOURCE_DIR}/vantrel-fit.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${PROJECT_BINARY_DIR}/man/vantrel-fit.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()

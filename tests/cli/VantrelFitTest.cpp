@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/text/Strings.h"
+#include "core/text/Version.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"Version", {"--version"}, "", "vantrel-fit 2.0.0\n", "", 0},
+    {"Version", {"--version"}, "", "vantrel-fit " VANTREL_VERSION "\n", "", 0},
     {"FileArgument", With(kPolynomialLine, {kData + "/line.txt"}), "", kLineFit, "", 0},
     {"StandardInput", kPolynomialLine, kLine, kLineFit, "", 0},
     {"DashIsStandardInput", With(kPolynomialLine, {"-"}), kLine, kLineFit, "", 0},

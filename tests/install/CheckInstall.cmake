@@ -1,4 +1,5 @@
-# cmake -DBUILD_DIR=... -DPREFIX=... -DVALIDATE=desktop-file-validate -DEXPECT_CLI=ON|OFF -P CheckInstall.cmake
+# cmake -DBUILD_DIR=... -DPREFIX=... -DVALIDATE=desktop-file-validate -DEXPECT_CLI=ON|OFF -DVERSION=x.y.z
+#       -P CheckInstall.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -28,8 +29,19 @@ endforeach()
 foreach(program IN LISTS programs)
   execute_process(COMMAND ${PREFIX}/bin/${program} --version
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0 OR NOT out STREQUAL "${program} 2.0.0\n")
+  if(NOT rc EQUAL 0 OR NOT out STREQUAL "${program} ${VERSION}\n")
     message(FATAL_ERROR "${program} --version gave status ${rc}, output '${out}' '${err}'")
+  endif()
+endforeach()
+
+# The manual pages name the same version, in their header and under --version, and nothing is left
+# unreplaced.
+foreach(program IN LISTS programs)
+  file(READ ${PREFIX}/share/man/man1/${program}.1 page)
+  string(REGEX MATCHALL "\"${program} ${VERSION}\"" named "${page}")
+  list(LENGTH named count)
+  if(NOT count EQUAL 2 OR page MATCHES "@")
+    message(FATAL_ERROR "${program}.1 names '${program} ${VERSION}' ${count} times (2 expected) or keeps an @")
   endif()
 endforeach()
 

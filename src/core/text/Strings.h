@@ -1,13 +1,15 @@
 // Every text the program shows to the user, spelled exactly as the user sees it.
 #pragma once
 
+#include "core/text/Version.h"
+
 namespace strings {
 
 // ---- Program and main window -------------------------------------------------------------
 inline constexpr const char* kAppTitle = "Vantrel";
 inline constexpr const char* kAboutMenuItem = "&About Vantrel...";
 inline constexpr const char* kAboutCaption = "About Vantrel";
-inline constexpr const char* kVersionLine = "v 2.0.0";
+inline constexpr const char* kVersionLine = "v " VANTREL_VERSION;
 inline constexpr const char* kOrganisation = "Local AppWizard-Generated Applications";
 
 // ---- Data exchange (validation) ----------------------------------------------------------
@@ -98,7 +100,7 @@ inline constexpr const char* kPictureBadExtension =
     "The picture's file name must end in .png or .svg; nothing was saved.";
 
 // ---- Batch program vantrel-fit -------------------------------------------------------------
-inline constexpr const char* kFitVersion = "vantrel-fit 2.0.0";
+inline constexpr const char* kFitVersion = "vantrel-fit " VANTREL_VERSION;
 inline constexpr const char* kFitUnknownOption = "vantrel-fit: unknown option '%s'";
 inline constexpr const char* kFitMissingValue = "vantrel-fit: option '%s' needs a value";
 inline constexpr const char* kFitNoValueTaken = "vantrel-fit: option '%s' takes no value";
@@ -216,7 +218,7 @@ inline constexpr const char* kPlotCouldntWrite = "vantrel-fit: couldn't write th
 
 // ---- Application shell: start-up, About box, help window ----------------------------------
 inline constexpr const char* kProgramName = "Vantrel";
-inline constexpr const char* kVersionText = "vantrel 2.0.0";
+inline constexpr const char* kVersionText = "vantrel " VANTREL_VERSION;
 // The About box's maker block, four lines.
 inline constexpr const char* kAboutMaker[4] = {
     "Made by the Vantrel developers",

@@ -9,7 +9,7 @@
 enum class StartAction {
     Run,           // open the window (loading `file` first when one is named)
     PrintHelp,     // usage text on standard output, status 0
-    PrintVersion,  // "vantrel 2.0.0", status 0
+    PrintVersion,  // "vantrel VERSION", status 0
     NoServerExit,  // a registration switch: the no-automation sentence, status 0, no window
     UsageError,    // `error` on standard error, status 2
 };

@@ -9,6 +9,7 @@
 
 #include "core/text/CLocale.h"
 #include "core/text/Strings.h"
+#include "core/text/Version.h"
 #include "ui/dialog/VantrelDlg.h"
 #include "ui/shell/Artwork.h"
 #include "ui/shell/CommandLine.h"
@@ -62,7 +63,7 @@ CVantrelApp::CVantrelApp(int& argc, char** argv) : QApplication(GuardStartup(arg
     // The framework's settings key; the program itself stores no settings.
     setOrganizationName(QString::fromUtf8(strings::kOrganisation));
     setApplicationName(QString::fromUtf8(strings::kAppTitle));
-    setApplicationVersion(QStringLiteral("2.0.0"));
+    setApplicationVersion(QStringLiteral(VANTREL_VERSION));
     setDesktopFileName(QStringLiteral("vantrel"));
     setWindowIcon(AppIcon());
 }

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "core/text/Strings.h"
+#include "core/text/Version.h"
 #include "ui/dialog/VantrelDlgTemplate.h"
 #include "ui/platform/Dialog.h"
 #include "ui/shell/AboutDlg.h"
@@ -54,7 +55,7 @@ TEST(AboutDlg, ShowsNameMakerBlockVersionAndPicture) {
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About Vantrel"));
 
     QLabel* name = LabelWithText(about, "Vantrel");
-    QLabel* version = LabelWithText(about, "v 2.0.0");
+    QLabel* version = LabelWithText(about, "v " VANTREL_VERSION);
     ASSERT_NE(name, nullptr);
     ASSERT_NE(version, nullptr);
     int previousTop = name->geometry().top();

@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Starts the real `vantrel` binary in the ways that must never open a window and checks status and
 output: no display (nothing set, or a display nobody serves), --help, --version, the registration
-switches, an unknown option. Usage: start_test.py PATH/TO/vantrel"""
+switches, an unknown option. Usage: start_test.py PATH/TO/vantrel VERSION"""
 import os
 import subprocess
 import sys
 import tempfile
 
 PROGRAM = sys.argv[1]
+VERSION = sys.argv[2]
 NO_SERVER = "this platform has no automation server"
 NO_DISPLAY = "no display is available"
 
@@ -34,7 +35,7 @@ CASES = [
     ("no display, file named", ["x.txt"], {}, 1, "", [NO_DISPLAY]),
     ("display nobody serves", [], {"DISPLAY": unserved_display()}, 1, "", [NO_DISPLAY]),
     ("xcb asked, no DISPLAY", [], {"QT_QPA_PLATFORM": "xcb", "WAYLAND_DISPLAY": "w"}, 1, "", [NO_DISPLAY]),
-    ("version", ["--version"], {}, 0, "vantrel 2.0.0\n", []),
+    ("version", ["--version"], {}, 0, f"vantrel {VERSION}\n", []),
     ("help", ["--help"], {}, 0, "vantrel-fit", []),
     ("register", ["/Register"], {}, 0, "", [NO_SERVER]),
     ("regserver, dash, lower case", ["-regserver"], {}, 0, "", [NO_SERVER]),
