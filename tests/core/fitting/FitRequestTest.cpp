@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "core/numeric/RobustPolyFit.h"
 #include "core/smoothing/SmoothLocalReweighted.h"
 #include "core/smoothing/SmoothLocalRobust.h"
 #include "core/text/Strings.h"
+#include "support/SameBits.h"
 #include "support/TestUtil.h"
 
 namespace vantrel {
@@ -116,9 +116,7 @@ std::vector<double> Direct(const Sample& s, FitRoutine routine, int degree, int 
     return fitted;
 }
 
-bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
-}
+using test::SameBits;
 
 TEST(RunFit, CallsTheChosenRoutineWithItsArguments) {
     const Sample s;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <numbers>
 #include <string>
@@ -14,6 +13,7 @@
 #include "core/numeric/PolyFit.h"
 #include "core/numeric/RobustPolyFit.h"
 #include "core/smoothing/SmoothLocalReweighted.h"
+#include "support/SameBits.h"
 
 using namespace vantrel;
 
@@ -397,7 +397,7 @@ TEST(PolynomialStatistics, AskingLeavesTheFitAsItWas) {
         std::vector<double> plain(25), asked(25);
         const FitOutcome a = RunFit(parameters, 25, x.data(), y.data(), plain.data(), false);
         const FitOutcome b = RunFit(parameters, 25, x.data(), y.data(), asked.data(), true);
-        EXPECT_EQ(0, std::memcmp(plain.data(), asked.data(), 25 * sizeof(double))) << robust;
+        EXPECT_TRUE(test::SameBits(plain, asked)) << robust;
         EXPECT_EQ(a.coefficients, b.coefficients) << robust;
     }
 }
@@ -469,7 +469,7 @@ TEST(SmoothingStatistics, EveryKindLeavesTheFitAsItWasAndGivesRowsWhereItFits) {
             std::vector<double> plain, asked;
             EXPECT_FALSE(Smooth(x, y, 4, degree, robust, plain, false).statistics.has_value());
             const FitOutcome outcome = Smooth(x, y, 4, degree, robust, asked);
-            EXPECT_EQ(0, std::memcmp(plain.data(), asked.data(), plain.size() * sizeof(double)));
+            EXPECT_TRUE(test::SameBits(plain, asked));
             ASSERT_TRUE(outcome.statistics.has_value());
             const FitStatistics& s = *outcome.statistics;
             EXPECT_EQ(s.n, 80);

@@ -1,10 +1,10 @@
 #include "core/io/NumberField.h"
+#include "support/SameBits.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <random>
 #include <string>
 
@@ -19,8 +19,6 @@ int Scanf(const std::string& field, const char* format, T& value) {
     return used;
 }
 
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
 void ExpectAsScanf(const std::string& field) {
     NumberScratch scratch;
     double scanned = 0.0;
@@ -29,7 +27,7 @@ void ExpectAsScanf(const std::string& field) {
     const bool converted = ConvertWholeField(field, whole, scratch);
     EXPECT_EQ(used >= 0 && used == static_cast<int>(field.size()), converted) << '"' << field << '"';
     if (converted) {
-        EXPECT_TRUE(SameBits(scanned, whole) || (std::isnan(scanned) && std::isnan(whole))) << field;
+        EXPECT_TRUE(test::SameBits(scanned, whole)) << field;
     }
 
     float single = 0.0f;
@@ -38,7 +36,7 @@ void ExpectAsScanf(const std::string& field) {
     EXPECT_EQ(usedSingle >= 0, ConvertFieldStart(field, start, scratch)) << '"' << field << '"';
     if (usedSingle >= 0) {
         const double widened = static_cast<double>(single);
-        EXPECT_TRUE(SameBits(widened, start) || (std::isnan(widened) && std::isnan(start))) << field;
+        EXPECT_TRUE(test::SameBits(widened, start)) << field;
     }
 }
 

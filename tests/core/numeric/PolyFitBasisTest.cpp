@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/numeric/RobustPolyFit.h"
+#include "support/SameBits.h"
 
 using namespace vantrel;
 
@@ -92,7 +92,7 @@ TEST(AccurateCoefficients, FittedValuesAreThoseOfTheFitInT) {
             const Vec t = ToScaledVariable(Vec(x.data(), 30), basis.change);
             const Vec inT = PolyVal(basis.coefficientsInT, t);
             for (int i = 0; i < 30; ++i) {
-                EXPECT_EQ(0, std::memcmp(&plain[i], &asked[i], sizeof(double)));
+                EXPECT_TRUE(test::SameBits(plain[i], asked[i]));
                 EXPECT_EQ(plain[i], inT[i] + basis.yOffset)
                     << "kind " << kind << " degree " << degree << " i " << i;
             }

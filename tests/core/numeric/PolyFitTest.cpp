@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <random>
 
 #include "core/numeric/Mat.h"
+#include "support/SameBits.h"
 
 using namespace vantrel;
 
@@ -35,9 +35,7 @@ Vec ReferencePolyFit(const Vec& x, const Vec& y, int degree, Vec weights) {
     return Vec(C.Column(0));
 }
 
-bool SameBits(double a, double b) {
-    return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
-}
+using test::SameBits;
 
 TEST(PolyFit, MatchesTheStepByStepFitBitForBit) {
     std::mt19937 rng(5);

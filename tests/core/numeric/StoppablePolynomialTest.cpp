@@ -4,7 +4,6 @@
 
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <random>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "core/numeric/PolyFit.h"
 #include "core/numeric/PolyFitBasis.h"
 #include "core/numeric/RobustPolyFit.h"
+#include "support/SameBits.h"
 #include "support/StopPartWay.h"
 
 namespace vantrel {
@@ -47,10 +47,7 @@ Points Alternating(int n) {
     return p;
 }
 
-template <class A, class B>
-bool SameBits(const A& a, const B& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
-}
+using test::SameBits;
 
 struct Result {
     bool finished = false;

@@ -14,6 +14,7 @@
 #include "core/numeric/SmootherRow.h"
 #include "core/numeric/Vec.h"
 #include "core/smoothing/SmoothLocalReweighted.h"
+#include "support/SameBits.h"
 
 namespace vantrel {
 namespace {

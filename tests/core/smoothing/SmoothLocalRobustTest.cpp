@@ -11,6 +11,7 @@
 #include "core/numeric/Vec.h"
 #include "core/smoothing/FitRobustLine.h"
 #include "core/smoothing/SmoothLocalRobust.h"
+#include "support/SameBits.h"
 
 namespace vantrel {
 namespace {

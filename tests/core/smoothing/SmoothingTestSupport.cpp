@@ -1,7 +1,6 @@
 #include "SmoothingTestSupport.h"
 
 #include <cmath>
-#include <cstring>
 #include <random>
 
 #include "core/smoothing/SmoothLocalReweighted.h"
@@ -26,16 +25,6 @@ Series NoisySeries(std::size_t n, std::uint64_t seed, bool wholeNumbers) {
         s.y.push_back(y);
     }
     return s;
-}
-
-long FirstBitDifference(const std::vector<double>& a, const std::vector<double>& b) {
-    if (a.size() != b.size()) return 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        // Which NaN an operation passes on (its sign, its payload) is the compiler's choice.
-        if (std::isnan(a[i]) && std::isnan(b[i])) continue;
-        if (std::memcmp(&a[i], &b[i], sizeof(double)) != 0) return static_cast<long>(i);
-    }
-    return -1;
 }
 
 std::vector<double> RunReweighted(const Series& s, int window, int degree, int rounds, int threads) {

@@ -17,9 +17,6 @@ struct Series {
 // wholeNumbers, Y is rounded so that residuals tie.
 Series NoisySeries(std::size_t n, std::uint64_t seed, bool wholeNumbers = false);
 
-// Index of the first element whose bits differ, or -1; any two NaNs count as the same.
-long FirstBitDifference(const std::vector<double>& a, const std::vector<double>& b);
-
 std::vector<double> RunReweighted(const Series& s, int window, int degree, int rounds, int threads = 0);
 std::vector<double> RunReweightedPlain(const Series& s, int window, int degree, int rounds);
 std::vector<double> RunRobust(const Series& s, int window, int degree);

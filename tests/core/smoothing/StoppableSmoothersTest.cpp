@@ -10,6 +10,7 @@
 #include "core/numeric/SmootherRow.h"
 #include "core/smoothing/SmoothLocalReweighted.h"
 #include "core/smoothing/SmoothLocalRobust.h"
+#include "support/SameBits.h"
 #include "support/StopPartWay.h"
 
 namespace vantrel {

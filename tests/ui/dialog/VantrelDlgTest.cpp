@@ -33,6 +33,7 @@
 #include "core/fitting/FitStatistics.h"
 #include "core/io/DataFileReader.h"
 #include "core/text/Strings.h"
+#include "support/SameBits.h"
 #include "support/ScriptedPlatform.h"
 #include "ui/colour/ChooseColour.h"
 #include "ui/colour/ClrButton.h"
@@ -585,7 +586,7 @@ TEST_F(LongFitTest, FinishedFitEqualsTheDirectOne) {
         ASSERT_TRUE(dlg->State().FitShown());
         ASSERT_EQ(SeriesCount(), 2);
         const double* shown = Graph().m_series[1]->m_pY;
-        EXPECT_EQ(0, std::memcmp(shown, fitted.data(), fitted.size() * sizeof(double)));
+        EXPECT_TRUE(vantrel::test::SameBits(std::span(shown, fitted.size()), fitted));
         EXPECT_EQ(dlg->m_strResults, direct.resultsText);
         ASSERT_TRUE(direct.statistics);
         EXPECT_EQ(dlg->m_strStatistics, vantrel::StatisticsText(*direct.statistics, vantrel::LineEnd::CrLf));
