@@ -18,6 +18,7 @@
 #include "core/io/ResultsText.h"
 #include "core/io/SafeSave.h"
 #include "core/text/MessageFormat.h"
+#include "core/text/NumberText.h"
 #include "core/text/Strings.h"
 
 namespace vantrel::cli {
@@ -59,13 +60,13 @@ ColumnChooser ColumnsFromOptions(const FitOptions& options) {
         const std::string* parts[2] = {&options.columns->first, &options.columns->second};
         for (int i = 0; i < 2; ++i) {
             const std::string& part = *parts[i];
-            if (part.find_first_not_of("0123456789") == std::string::npos) {
-                const long number = part.size() > 9 ? 0 : std::stol(part);
+            // A number by the one integer rule of every option; anything else is a header name.
+            if (int number = 0; ParseInteger(part, number)) {
                 if (number < 1 || number > shape.columns) {
                     answer.refusal = FormatMessage(strings::kFitNoColumnNumber, part.c_str(), shape.columns);
                     return answer;
                 }
-                chosen[i] = static_cast<int>(number) - 1;
+                chosen[i] = number - 1;
             } else {
                 const auto named = std::find(shape.names.begin(), shape.names.end(), part);
                 if (named == shape.names.end() || named - shape.names.begin() >= shape.columns) {
