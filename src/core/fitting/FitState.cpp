@@ -30,8 +30,8 @@ void FitState::ShowFit(ComputedFit& computed) {
     m_lower.clear();
     m_upper.clear();
     if (computed.outcome.statistics) {
-        m_lower = computed.outcome.statistics->lower;
-        m_upper = computed.outcome.statistics->upper;
+        m_lower = std::move(computed.outcome.statistics->lower);
+        m_upper = std::move(computed.outcome.statistics->upper);
     }
     m_bFitShown = true;
 }

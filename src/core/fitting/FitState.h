@@ -47,8 +47,8 @@ class FitState {
     // may run on another thread as long as nothing loads points meanwhile. With progress, the fit
     // reports there and stops on request (the outcome is then cancelled).
     ComputedFit ComputeFit(const FitParameters& parameters, FitProgress* progress = nullptr) const;
-    // Shows a fit ComputeFit made: its values replace the fitted arrays and the band (a refused or
-    // cancelled one changes nothing). The graph's series borrow those arrays: withdraw the shown
+    // Shows a fit ComputeFit made: its fitted values and band move into the state, replacing the
+    // shown ones (a refused or cancelled one changes nothing). The graph's series borrow those arrays: withdraw the shown
     // fit from the graph first.
     void ShowFit(ComputedFit& computed);
 
