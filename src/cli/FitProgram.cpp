@@ -96,12 +96,23 @@ LoadOutcome ReadInput(const FitOptions& options, const std::string& input, std::
     return outcome;
 }
 
-// What one input gave: the text for standard output (empty when saved or refused), its
-// messages in the order the window would show them, and its exit status.
+// The points and their fitted values, kept for standard output: their text is made while it
+// is written.
+struct ResultsTable {
+    std::vector<double> x, y, fitted;
+    LineEnd lineEnd = LineEnd::Lf;
+    NumberStyle style = NumberStyle::Fixed;
+};
+
+// What one input gave: the text for standard output (neither out nor table when saved or
+// refused), its messages in the order the window would show them, and its exit status.
 struct InputRun {
     std::string out;
+    std::optional<ResultsTable> table;
     std::vector<std::string> messages;
     int status = kExitFitted;
+
+    bool HasOutput() const { return !out.empty() || (table && !table->x.empty()); }
 };
 
 InputRun RunInput(const FitOptions& options, const FitParameters& parameters, const std::string& input,
@@ -177,6 +188,9 @@ InputRun RunInput(const FitOptions& options, const FitParameters& parameters, co
         } else if (options.coefficients) {
             text = ValueLines(static_cast<int>(outcome.coefficients.size()), outcome.coefficients.data(),
                               lineEnd, options.precise ? NumberStyle::Precise : NumberStyle::Coefficient);
+        } else if (!saved) {
+            run.table =
+                ResultsTable{std::move(loaded.x), std::move(loaded.y), std::move(fitted), lineEnd, style};
         } else {
             text = ResultsText(n, loaded.x.data(), loaded.y.data(), fitted.data(), lineEnd, style);
         }
@@ -193,9 +207,18 @@ InputRun RunInput(const FitOptions& options, const FitParameters& parameters, co
     return run;
 }
 
-// Standard output took the text; otherwise the message and status 1.
-bool WriteOut(std::FILE* out, std::FILE* err, const std::string& text) {
-    if (std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0) return true;
+// Standard output took the text (after heading); otherwise the message and status 1.
+bool WriteOut(std::FILE* out, std::FILE* err, const std::string& heading, const InputRun& run) {
+    const auto put = [out](std::string_view text) {
+        return std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    };
+    bool written = put(heading) && put(run.out);
+    if (written && run.table) {
+        const ResultsTable& table = *run.table;
+        written = ResultsTextPieces(static_cast<int>(table.x.size()), table.x.data(), table.y.data(),
+                                    table.fitted.data(), table.lineEnd, table.style, put);
+    }
+    if (written && std::fflush(out) == 0) return true;
     Say(err, FileMessage(strings::kCouldntWriteFile, strings::kFitStandardOutputName, errno));
     return false;
 }
@@ -242,13 +265,13 @@ int RunInputs(const FitOptions& options, const FitParameters& parameters,
         line.Aside([&] {
             for (const std::string& message : run.messages)
                 Say(err, FormatMessage(strings::kFitFileMessage, name.c_str(), message.c_str()));
-            if (!run.out.empty() && outputOk) {
+            if (run.HasOutput() && outputOk) {
                 // JSON lines name their file themselves.
-                const std::string block =
+                const std::string heading =
                     options.json
                         ? std::string()
                         : (anyBlock ? "\n" : "") + FormatMessage(strings::kFitFileBlock, name.c_str());
-                outputOk = WriteOut(out, err, block + run.out);
+                outputOk = WriteOut(out, err, heading, run);
                 anyBlock = true;
                 if (!outputOk) run.status = std::max(run.status, static_cast<int>(kExitRefused));
             }
@@ -290,7 +313,7 @@ int RunFitProgram(const std::vector<std::string>& arguments, std::FILE* in, std:
     }
     if (run.status == kExitInterrupted) return kExitInterrupted;
     for (const std::string& message : run.messages) Say(err, message);
-    if (!run.out.empty() && !WriteOut(out, err, run.out)) return kExitRefused;
+    if (run.HasOutput() && !WriteOut(out, err, std::string(), run)) return kExitRefused;
     return run.status;
 }
 

@@ -1,8 +1,17 @@
 #include "core/io/ResultsText.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <mutex>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 namespace vantrel {
 
@@ -14,28 +23,236 @@ constexpr int kShortDigits = 6;              // "%.6g"
 constexpr int kCoefficientDigits = 10;       // "%.10g"
 constexpr std::size_t kMaxValueChars = 400;  // 1e308 in fixed notation is 309 digits + 7
 
-}  // namespace
+// ---- "%lf" by integer arithmetic -------------------------------------------------------------
 
-// std::to_chars never consults the locale, and with a precision it rounds exactly as printf
-// does, so the text is the same as "%lf" / "%.17g" in the C locale.
-void AppendValue(std::string& out, double value, NumberStyle style) {
-    if (std::isnan(value)) {
-        out += "nan";
-        return;
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr std::uint32_t kDecimalScale = 1000000;  // 10^kFixedDecimals
+constexpr int kMantissaBits = 52;
+constexpr int kExponentBias = 1075;     // a double is mantissa * 2^(biased exponent - 1075)
+constexpr int kLargestWholeShift = 10;  // mantissa << 10 stays below 2^63
+// A value below 2^(53 - 90) = 2^-37 rounds to zero at six decimals; any shift up to here keeps
+// fraction * 10^6 within 128 bits.
+constexpr int kLargestFractionShift = 90;
+
+// "%lf" of a finite value whose integer part fits 63 bits; nullptr for a larger value. A double
+// is m * 2^e exactly, so its integer part, its six decimals and what is left after them are
+// exact integers here, and a tie rounds to even, as printf and std::to_chars do.
+char* WriteFixedExact(char* at, double value) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const bool negative = (bits >> 63) != 0;
+    const int biased = static_cast<int>((bits >> kMantissaBits) & 0x7ff);
+    std::uint64_t mantissa = bits & ((std::uint64_t{1} << kMantissaBits) - 1);
+    int exponent = 1 - kExponentBias;  // subnormal
+    if (biased != 0) {
+        mantissa |= std::uint64_t{1} << kMantissaBits;
+        exponent = biased - kExponentBias;
     }
-    if (std::isinf(value)) {
-        out += value < 0 ? "-inf" : "inf";
-        return;
+    std::uint64_t whole = 0;
+    std::uint32_t decimals = 0;
+    if (exponent >= 0) {
+        if (exponent > kLargestWholeShift) return nullptr;
+        whole = mantissa << exponent;
+    } else if (exponent >= -kLargestFractionShift) {
+        const int shift = -exponent;
+        const std::uint64_t fraction = shift < 64 ? mantissa & ((std::uint64_t{1} << shift) - 1) : mantissa;
+        whole = shift < 64 ? mantissa >> shift : 0;
+        const Wide scaled = static_cast<Wide>(fraction) * kDecimalScale;
+        decimals = static_cast<std::uint32_t>(scaled >> shift);
+        const Wide rest = scaled - (static_cast<Wide>(decimals) << shift);
+        const Wide half = static_cast<Wide>(1) << (shift - 1);
+        if (rest > half || (rest == half && (decimals & 1) != 0)) ++decimals;
+        if (decimals == kDecimalScale) {
+            decimals = 0;
+            ++whole;
+        }
     }
-    char buffer[kMaxValueChars];
+    if (negative) *at++ = '-';
+    at = std::to_chars(at, at + 20, whole).ptr;
+    *at++ = '.';
+    for (int i = kFixedDecimals - 1; i >= 0; --i) {
+        at[i] = static_cast<char>('0' + decimals % 10);
+        decimals /= 10;
+    }
+    return at + kFixedDecimals;
+}
+
+// One value at `at`, which has room for kMaxValueChars; returns its end.
+char* WriteValue(char* at, double value, NumberStyle style) {
+    if (std::isnan(value)) return std::copy_n("nan", 3, at);
+    if (std::isinf(value)) return value < 0 ? std::copy_n("-inf", 4, at) : std::copy_n("inf", 3, at);
+    if (style == NumberStyle::Fixed) {
+        if (char* end = WriteFixedExact(at, value)) return end;
+        // std::to_chars never consults the locale, and with a precision it rounds exactly as
+        // printf does, so the text is the same as "%lf" in the C locale.
+        return std::to_chars(at, at + kMaxValueChars, value, std::chars_format::fixed, kFixedDecimals).ptr;
+    }
     const int digits = style == NumberStyle::Precise       ? kPreciseDigits
                        : style == NumberStyle::Coefficient ? kCoefficientDigits
                                                            : kShortDigits;
-    const std::to_chars_result result =
-        style == NumberStyle::Fixed
-            ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, kFixedDecimals)
-            : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
-    out.append(buffer, result.ptr);
+    return std::to_chars(at, at + kMaxValueChars, value, std::chars_format::general, digits).ptr;
+}
+
+char* WriteLineEnd(char* at, LineEnd lineEnd) {
+    if (lineEnd == LineEnd::CrLf) *at++ = '\r';
+    *at++ = '\n';
+    return at;
+}
+
+// ---- The results text in pieces ---------------------------------------------------------------
+
+constexpr int kLinesPerPiece = 16384;  // ~0.7 MB of text: a few ms of work, few hand-overs
+constexpr int kPiecesAheadPerThread = 4;
+constexpr unsigned kMostHelpers = 7;
+constexpr std::size_t kLineRoom = 3 * kMaxValueChars + 4;  // the longest line there can be
+
+struct Table {
+    int n;
+    const double* x;
+    const double* y;
+    const double* fitted;
+    LineEnd lineEnd;
+    NumberStyle style;
+    int Pieces() const { return (n + kLinesPerPiece - 1) / kLinesPerPiece; }
+};
+
+// A growing buffer that is never cleared to zeros first, reused from piece to piece.
+class PieceBuffer {
+  public:
+    std::string_view Text() const { return {m_data.get(), m_size}; }
+
+    void Format(const Table& table, int piece) {
+        const int first = piece * kLinesPerPiece;
+        const int last = std::min(first + kLinesPerPiece, table.n);
+        m_size = 0;
+        for (int i = first; i < last; ++i) {
+            if (m_capacity - m_size < kLineRoom) Grow();
+            char* at = m_data.get() + m_size;
+            at = WriteValue(at, table.x[i], table.style);
+            *at++ = '\t';
+            at = WriteValue(at, table.y[i], table.style);
+            if (table.fitted != nullptr) {
+                *at++ = '\t';
+                at = WriteValue(at, table.fitted[i], table.style);
+            }
+            at = WriteLineEnd(at, table.lineEnd);
+            m_size = static_cast<std::size_t>(at - m_data.get());
+        }
+    }
+
+  private:
+    void Grow() {
+        const std::size_t capacity = std::max<std::size_t>(2 * m_capacity, 64 * kLineRoom);
+        std::unique_ptr<char[]> data(new char[capacity]);
+        std::copy_n(m_data.get(), m_size, data.get());
+        m_data = std::move(data);
+        m_capacity = capacity;
+    }
+
+    std::unique_ptr<char[]> m_data;
+    std::size_t m_capacity = 0;
+    std::size_t m_size = 0;
+};
+
+// Pieces formatted by helper threads up to a few pieces ahead of the one the calling thread
+// takes; the calling thread formats a piece itself when no helper has begun it.
+class PiecePipeline {
+  public:
+    PiecePipeline(const Table& table, unsigned helpers)
+        : m_table(table), m_pieces(table.Pieces()), m_slots((helpers + 1) * kPiecesAheadPerThread) {
+        for (unsigned h = 0; h < helpers; ++h) {
+            try {
+                m_helpers.emplace_back([this] { Help(); });
+            } catch (const std::system_error&) {
+                break;  // fewer helpers; the calling thread formats what they leave
+            }
+        }
+    }
+
+    ~PiecePipeline() {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        for (std::thread& helper : m_helpers) helper.join();
+    }
+
+    bool Run(const TakePiece& take) {
+        for (int piece = 0; piece < m_pieces; ++piece) {
+            Slot& slot = SlotOf(piece);
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (m_next == piece) {
+                ++m_next;
+                lock.unlock();
+                slot.buffer.Format(m_table, piece);
+                lock.lock();
+            } else {
+                m_changed.wait(lock, [&] { return slot.ready || m_failure; });
+                if (m_failure) std::rethrow_exception(m_failure);
+            }
+            lock.unlock();
+            if (!take(slot.buffer.Text())) return false;
+            lock.lock();
+            slot.ready = false;
+            m_taken = piece + 1;
+            lock.unlock();
+            m_changed.notify_all();
+        }
+        return true;
+    }
+
+  private:
+    struct Slot {
+        PieceBuffer buffer;
+        bool ready = false;
+    };
+
+    Slot& SlotOf(int piece) { return m_slots[static_cast<std::size_t>(piece) % m_slots.size()]; }
+
+    void Help() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (true) {
+            // A piece's slot is free once the piece as many places before it was taken.
+            m_changed.wait(lock, [&] {
+                return m_stop || m_failure || m_next >= m_pieces ||
+                       m_next < m_taken + static_cast<int>(m_slots.size());
+            });
+            if (m_stop || m_failure || m_next >= m_pieces) return;
+            const int piece = m_next++;
+            Slot& slot = SlotOf(piece);
+            lock.unlock();
+            try {
+                slot.buffer.Format(m_table, piece);
+            } catch (...) {
+                lock.lock();
+                m_failure = std::current_exception();
+                m_changed.notify_all();
+                return;
+            }
+            lock.lock();
+            slot.ready = true;
+            m_changed.notify_all();
+        }
+    }
+
+    const Table& m_table;
+    const int m_pieces;
+    std::vector<Slot> m_slots;
+    std::vector<std::thread> m_helpers;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_next = 0;   // the first piece nobody has begun
+    int m_taken = 0;  // pieces taken so far
+    bool m_stop = false;
+    std::exception_ptr m_failure;
+};
+
+}  // namespace
+
+void AppendValue(std::string& out, double value, NumberStyle style) {
+    char buffer[kMaxValueChars];
+    out.append(buffer, WriteValue(buffer, value, style));
 }
 
 std::string FormatValue(double value, NumberStyle style) {
@@ -44,32 +261,43 @@ std::string FormatValue(double value, NumberStyle style) {
     return text;
 }
 
-static void AppendLineEnd(std::string& out, LineEnd lineEnd) {
-    out += lineEnd == LineEnd::CrLf ? "\r\n" : "\n";
+bool ResultsTextPieces(int n, const double* x, const double* y, const double* fitted, LineEnd lineEnd,
+                       NumberStyle style, const TakePiece& take) {
+    const Table table{std::max(n, 0), x, y, fitted, lineEnd, style};
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned helpers =
+        std::min({cores - 1, kMostHelpers, static_cast<unsigned>(std::max(table.Pieces() - 1, 0))});
+    if (helpers == 0) {
+        PieceBuffer buffer;
+        for (int piece = 0; piece < table.Pieces(); ++piece) {
+            buffer.Format(table, piece);
+            if (!take(buffer.Text())) return false;
+        }
+        return true;
+    }
+    PiecePipeline pipeline(table, helpers);
+    return pipeline.Run(take);
 }
 
 std::string ResultsText(int n, const double* x, const double* y, const double* fitted, LineEnd lineEnd,
                         NumberStyle style) {
     std::string text;
-    for (int i = 0; i < n; ++i) {
-        AppendValue(text, x[i], style);
-        text += '\t';
-        AppendValue(text, y[i], style);
-        if (fitted != nullptr) {
-            text += '\t';
-            AppendValue(text, fitted[i], style);
-        }
-        AppendLineEnd(text, lineEnd);
-    }
+    const std::size_t pieces =
+        (static_cast<std::size_t>(std::max(n, 0)) + kLinesPerPiece - 1) / kLinesPerPiece;
+    ResultsTextPieces(n, x, y, fitted, lineEnd, style, [&](std::string_view piece) {
+        // The first piece tells roughly how long the whole text will be.
+        if (text.empty()) text.reserve(piece.size() + piece.size() * (pieces - 1) * 9 / 8);
+        text += piece;
+        return true;
+    });
     return text;
 }
 
 std::string ValueLines(int count, const double* values, LineEnd lineEnd, NumberStyle style) {
     std::string text;
-    for (int i = 0; i < count; ++i) {
-        AppendValue(text, values[i], style);
-        AppendLineEnd(text, lineEnd);
-    }
+    char buffer[kMaxValueChars + 2];
+    for (int i = 0; i < count; ++i)
+        text.append(buffer, WriteLineEnd(WriteValue(buffer, values[i], style), lineEnd));
     return text;
 }
 

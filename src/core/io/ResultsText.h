@@ -2,7 +2,9 @@
 // output of the program uses (results text, coefficients, the batch program).
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace vantrel {
 
@@ -24,6 +26,14 @@ void AppendValue(std::string& out, double value, NumberStyle style = NumberStyle
 // when fitted is not null. n == 0 gives the empty text.
 std::string ResultsText(int n, const double* x, const double* y, const double* fitted, LineEnd lineEnd,
                         NumberStyle style = NumberStyle::Fixed);
+
+// The same text in consecutive pieces of whole lines, handed to take in order; the pieces after
+// the one being taken are formatted meanwhile on the other cores, so that writing a long text
+// overlaps making it. Stops when take returns false and then returns false; true once every
+// piece was taken.
+using TakePiece = std::function<bool(std::string_view piece)>;
+bool ResultsTextPieces(int n, const double* x, const double* y, const double* fitted, LineEnd lineEnd,
+                       NumberStyle style, const TakePiece& take);
 
 // One value per line (the coefficient list), in the given order.
 std::string ValueLines(int count, const double* values, LineEnd lineEnd,

@@ -9,6 +9,8 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace vantrel {
 namespace {
@@ -60,6 +62,123 @@ TEST(FormatValue, SameAsPrintfForRandomDoubles) {
         std::snprintf(expected, sizeof expected, "%.10g", value);
         ASSERT_EQ(expected, FormatValue(value, NumberStyle::Coefficient)) << bits;
     }
+}
+
+// "%lf" is made by integer arithmetic below 2^63 and by std::to_chars above: both must give
+// printf's characters on the values where rounding is delicate.
+TEST(FormatValue, FixedSameAsPrintfOnAwkwardValues) {
+    const double awkward[] = {
+        0.0,
+        -0.0,
+        0.0078125,
+        0.0234375,
+        -0.0078125,
+        2.5e-7,
+        5e-7,
+        -5e-7,
+        4.9999999999999998e-7,
+        5.0000000000000008e-7,
+        0.9999995,
+        0.99999949999999994,
+        999999.9999995,
+        999999.99999949994,
+        -999999.9999995,
+        1e300,
+        -1e300,
+        1e308,
+        1.7976931348623157e308,
+        4.9406564584124654e-324,
+        -4.9406564584124654e-324,
+        2.2250738585072014e-308,
+        2.2250738585072009e-308,
+        1e-20,
+        7.2759576141834259e-12,
+        9223372036854775807.0,
+        9223372036854774784.0,
+        9007199254740993.0,
+        9007199254740991.5,
+        4503599627370495.5,
+        18446744073709551616.0,
+        1e19,
+        1e15 + 0.3,
+        0.1,
+        0.3,
+        2.675,
+        1.0000005,
+        123456.0000005,
+        0.5,
+        1.5,
+        -2.5,
+    };
+    char expected[400];
+    for (double value : awkward) {
+        std::snprintf(expected, sizeof expected, "%lf", value);
+        EXPECT_EQ(expected, FormatValue(value, NumberStyle::Fixed)) << value;
+    }
+    // Exact ties at the sixth decimal: odd multiples of 2^-7 (and of 2^-7 shifted by whole
+    // numbers) round to even both ways.
+    for (int k = -4001; k <= 4001; k += 2) {
+        for (double whole : {0.0, 1.0, 1048576.0, 4503599627370496.0 / 1024}) {
+            const double value = whole + k / 128.0;
+            std::snprintf(expected, sizeof expected, "%lf", value);
+            ASSERT_EQ(expected, FormatValue(value, NumberStyle::Fixed)) << value;
+        }
+    }
+}
+
+// Values as data have them: every magnitude from 1e-9 to 1e19, at random.
+TEST(FormatValue, FixedSameAsPrintfAcrossMagnitudes) {
+    std::mt19937_64 random(20261217);
+    std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+    char expected[400];
+    for (int i = 0; i < 200000; ++i) {
+        const double value = mantissa(random) * std::pow(10.0, static_cast<int>(random() % 29) - 10);
+        std::snprintf(expected, sizeof expected, "%lf", value);
+        ASSERT_EQ(expected, FormatValue(value, NumberStyle::Fixed)) << value;
+    }
+}
+
+// Text long enough for many pieces, made on several threads, is the same as made line by line.
+TEST(ResultsText, PiecesMakeTheSameText) {
+    const int n = 100003;
+    std::vector<double> x(n), y(n), fitted(n);
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> uniform(-1e6, 1e6);
+    for (int i = 0; i < n; ++i) {
+        x[i] = i * 0.001;
+        y[i] = uniform(random);
+        fitted[i] =
+            i % 1000 == 0 ? std::numeric_limits<double>::quiet_NaN() : (i % 777 == 0 ? 1e300 : y[i] / 3);
+    }
+    for (const LineEnd lineEnd : {LineEnd::Lf, LineEnd::CrLf}) {
+        std::string expected;
+        for (int i = 0; i < n; ++i) {
+            expected += FormatValue(x[i]) + '\t' + FormatValue(y[i]) + '\t' + FormatValue(fitted[i]) +
+                        (lineEnd == LineEnd::CrLf ? "\r\n" : "\n");
+        }
+        EXPECT_EQ(expected, ResultsText(n, x.data(), y.data(), fitted.data(), lineEnd));
+        std::string joined;
+        int pieces = 0;
+        EXPECT_TRUE(ResultsTextPieces(n, x.data(), y.data(), fitted.data(), lineEnd, NumberStyle::Fixed,
+                                      [&](std::string_view piece) {
+                                          EXPECT_TRUE(piece.empty() || piece.back() == '\n');
+                                          joined += piece;
+                                          ++pieces;
+                                          return true;
+                                      }));
+        EXPECT_EQ(expected, joined);
+        EXPECT_GT(pieces, 1);
+    }
+}
+
+// A writer that fails stops the pieces at once.
+TEST(ResultsText, PiecesStopWhenRefused) {
+    const int n = 100000;
+    const std::vector<double> x(n, 1.0);
+    int taken = 0;
+    EXPECT_FALSE(ResultsTextPieces(n, x.data(), x.data(), nullptr, LineEnd::Lf, NumberStyle::Fixed,
+                                   [&](std::string_view) { return ++taken < 2; }));
+    EXPECT_EQ(2, taken);
 }
 
 TEST(ResultsText, ColumnsAndLineEnds) {
