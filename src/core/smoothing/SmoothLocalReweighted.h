@@ -27,25 +27,29 @@ Vec TricubeWeights(const Vec& windowX, std::size_t target);
 // Callers refuse windows longer than the data; should one arrive, h is reduced to (n - 1) / 2
 // so nothing is read outside the arrays. With h = 0 (one-point windows) out is a copy of y.
 // Degrees outside 0..kMaxSmoothingDegree give NaN.
-void SmoothLocalReweighted(int n, const double* x, const double* y, double* out, int window, int degree,
-                           int rounds);
-
-// The same on at most `threads` threads (1 runs on the calling thread only).
-void SmoothLocalReweighted(int n, const double* x, const double* y, double* out, int window, int degree,
-                           int rounds, int threads);
-
-// The same, also handing back the row of the smoother matrix behind each fitted value when rows
-// is not null (threads 0: all cores): the final local fit's weights are its distance weights,
-// times the bisquare weights of the fit before it after a robustness round. A value that is not
-// finite has no row (NaN).
-void SmoothLocalReweighted(int n, const double* x, const double* y, double* out, int window, int degree,
-                           int rounds, int threads, SmootherRows* rows);
-
-// The same, reporting its work to progress (points done) and stopping soon after a stop is
-// requested there. False when stopped: out and rows are then left as they were. With a null
-// progress it is the routine above.
+//
+// On at most `threads` threads (0: all cores; 1 runs on the calling thread only). When rows is
+// not null it receives the row of the smoother matrix behind each fitted value: the final local
+// fit's weights are its distance weights, times the bisquare weights of the fit before it after
+// a robustness round; a value that is not finite has no row (NaN). When progress is not null the
+// work is reported to it (points done) and stops soon after a stop is requested there: false
+// then, with out and rows left as they were.
 bool SmoothLocalReweighted(int n, const double* x, const double* y, double* out, int window, int degree,
                            int rounds, int threads, SmootherRows* rows, FitProgress* progress);
+
+// The same without progress, on all cores or `threads`, with or without rows.
+inline void SmoothLocalReweighted(int n, const double* x, const double* y, double* out, int window,
+                                  int degree, int rounds, int threads, SmootherRows* rows) {
+    SmoothLocalReweighted(n, x, y, out, window, degree, rounds, threads, rows, nullptr);
+}
+inline void SmoothLocalReweighted(int n, const double* x, const double* y, double* out, int window,
+                                  int degree, int rounds, int threads) {
+    SmoothLocalReweighted(n, x, y, out, window, degree, rounds, threads, nullptr, nullptr);
+}
+inline void SmoothLocalReweighted(int n, const double* x, const double* y, double* out, int window,
+                                  int degree, int rounds) {
+    SmoothLocalReweighted(n, x, y, out, window, degree, rounds, 0, nullptr, nullptr);
+}
 
 inline constexpr int kMaxSmoothingDegree = 6;
 

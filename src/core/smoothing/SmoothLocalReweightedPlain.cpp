@@ -13,6 +13,14 @@
 
 namespace vantrel {
 
+Vec TricubeWeights(const Vec& windowX, std::size_t target) {
+    if (target >= windowX.size()) return Vec(windowX.size());
+    const Vec d = apply(windowX - windowX[target], std::fabs);
+    const Vec q = d / max(d);
+    const Vec v = 1.0 - q * q * q;
+    return v * v * v;
+}
+
 void SmoothLocalReweightedPlain(int n, const double* x, const double* y, double* out, int window, int degree,
                                 int rounds) {
     if (n <= 0) return;
@@ -34,11 +42,7 @@ void SmoothLocalReweightedPlain(int n, const double* x, const double* y, double*
         const std::size_t target = p - start;
         const Vec wx(x + start, length);
         const Vec wy(y + start, length);
-        // Distance weights (1 - (d / D)^3)^3, D the largest distance.
-        const Vec d = apply(wx - wx[target], std::fabs);
-        const Vec q = d / max(d);
-        const Vec v = 1.0 - q * q * q;
-        const Vec tricube = v * v * v;
+        const Vec tricube = TricubeWeights(wx, target);
         // The fit in t = (x - mean) / s, then the robustness rounds; a refit that is not finite
         // leaves the fit before it.
         const Vec t = ToScaledVariable(wx, ChangeOfVariableAboutMean(wx));
