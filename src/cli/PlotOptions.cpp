@@ -155,13 +155,8 @@ std::unique_ptr<SelectableXYGraphCore> BuildPlotGraph(const PlotSettings& settin
     if (fitted) {
         const SeriesStyle& f = settings.fit;
         graph->AddDataSeries(x.data(), fitted->data(), n, f.colour, f.symbol, f.size, f.line);
-        if (settings.band && band != nullptr) {
-            for (const std::vector<double>* edge : {&band->lower, &band->upper}) {
-                // Symbol 0 with a line draws no symbols: the edge is the dotted line alone.
-                graph->AddDataSeries(x.data(), edge->data(), n, f.colour, 0, 0, 1);
-                graph->m_series[graph->m_series.GetSize() - 1]->m_penStyle = PenStyle::Dot;
-            }
-        }
+        if (settings.band && band != nullptr)
+            graph->AddBandSeries(x.data(), band->lower.data(), band->upper.data(), n, f.colour);
     }
     return graph;
 }

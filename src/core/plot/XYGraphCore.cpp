@@ -33,6 +33,16 @@ int XYGraphCore::AddDataSeries(const double* x, const double* y, int n, COLORREF
     return m_series.GetSize();
 }
 
+int XYGraphCore::AddBandSeries(const double* x, const double* lower, const double* upper, int n,
+                               COLORREF colour) {
+    for (const double* edge : {lower, upper}) {
+        // Symbol 0 with a line draws no symbols: the edge is the dotted line alone.
+        AddDataSeries(x, edge, n, colour, 0, 0, 1);
+        m_series[m_series.GetSize() - 1]->m_penStyle = PenStyle::Dot;
+    }
+    return m_series.GetSize();
+}
+
 void XYGraphCore::RemoveAllSeries() { m_series.RemoveAll(); }
 
 int XYGraphCore::RemoveSecondSeries() {

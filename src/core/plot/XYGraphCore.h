@@ -20,6 +20,9 @@ class XYGraphCore : public GraphCore {
     // Appends a series, re-applies both scaling flags (X first), returns the new count.
     int AddDataSeries(const double* x, const double* y, int n, COLORREF colour, int symbol, int symbolSize,
                       int line);
+    // Appends a fit's confidence band as two series, its lower and upper edge: dotted lines in
+    // the fit's colour without symbols. Returns the new count.
+    int AddBandSeries(const double* x, const double* lower, const double* upper, int n, COLORREF colour);
     void RemoveAllSeries();  // no rescale, no redraw
     // Drops series 1; std::invalid_argument with fewer than two series (list unchanged).
     // Re-applies both scaling flags; returns the count left.

@@ -259,11 +259,8 @@ void CVantrelDlg::ShowBand(bool show) {
         return;
     }
     if (!m_fitState.FitShown() || series.GetSize() != kFirstBandSeries || !m_fitState.LowerValues()) return;
-    for (const double* edge : {m_fitState.LowerValues(), m_fitState.UpperValues()}) {
-        // Symbol 0 with a line draws no symbols: the edge is the dotted line alone.
-        m_pGraph->AddDataSeries(m_fitState.XValues(), edge, m_fitState.Items(), m_crFit, 0, 0, 1);
-        series[series.GetSize() - 1]->m_penStyle = vantrel::PenStyle::Dot;
-    }
+    m_pGraph->AddBandSeries(m_fitState.XValues(), m_fitState.LowerValues(), m_fitState.UpperValues(),
+                            m_fitState.Items(), m_crFit);
 }
 
 void CVantrelDlg::OnParameterKillFocus(int& member) {

@@ -45,7 +45,9 @@ TEST(NiceLimits, Table) {
         EXPECT_TRUE(Near(r.max, c.max)) << c.name << " " << r.max;
         EXPECT_LE(r.min, c.lo) << c.name;
         EXPECT_GE(r.max, c.hi) << c.name;
-        if (c.hi > c.lo) EXPECT_GE((c.hi * 0.5 - c.lo * 0.5) / (r.max * 0.5 - r.min * 0.5), 0.6) << c.name;
+        if (c.hi > c.lo) {
+            EXPECT_GE((c.hi * 0.5 - c.lo * 0.5) / (r.max * 0.5 - r.min * 0.5), 0.6) << c.name;
+        }
         // The step is 1, 2 or 5 times a power of ten, and the limits are its multiples.
         const double mantissa = r.step / std::pow(10.0, std::floor(std::log10(r.step)));
         EXPECT_TRUE(Near(mantissa, 1) || Near(mantissa, 2) || Near(mantissa, 5)) << c.name << " " << r.step;

@@ -69,7 +69,9 @@ TEST(DrawSeries, SamePixelsAsDrawingEveryPoint) {
                     drawn += plain.GetPixel(px, py) != RGB(255, 255, 255);
                 }
             EXPECT_EQ(differing, 0) << shape.name << ", round " << round;
-            if (shape.symbol <= 3) EXPECT_GT(drawn, 0) << shape.name;
+            if (shape.symbol <= 3) {
+                EXPECT_GT(drawn, 0) << shape.name;
+            }
         }
     }
 }

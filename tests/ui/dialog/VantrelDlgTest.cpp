@@ -156,7 +156,7 @@ TEST_F(DialogTest, FitInSmoothModeAddsTheFitSeries) {
     EXPECT_TRUE(platform.messages.empty());
     ASSERT_EQ(SeriesCount(), 2);
     EXPECT_TRUE(dlg->State().FitShown());
-    const auto* fit = Graph().m_series[1];
+    const auto* fit = Graph().m_series[CVantrelDlg::kFitSeries];
     EXPECT_EQ(fit->m_crColour, 0x000000FFu);
     EXPECT_EQ(fit->m_nSymbol, 0);
     EXPECT_EQ(fit->m_nSymbolSize, 3);
@@ -179,7 +179,7 @@ TEST_F(DialogTest, PolynomialFitListsTheCoefficients) {
     EXPECT_EQ(dlg->m_strResults, "0\r\n0\r\n1\r\n");
     EXPECT_EQ(Results()->toPlainText(), "0\n0\n1\n");
     EXPECT_EQ(SeriesCount(), 2);
-    EXPECT_DOUBLE_EQ(Graph().m_series[1]->m_pY[3], 9.0);
+    EXPECT_DOUBLE_EQ(Graph().m_series[CVantrelDlg::kFitSeries]->m_pY[3], 9.0);
 }
 
 // Each of the four kinds reaches its routine with the dialog's parameters: the curve on the graph is
@@ -308,7 +308,7 @@ TEST_F(DialogTest, FitRunsEachKindWithTheBoxesValues) {
             const vantrel::FitOutcome outcome = vantrel::RunFit(
                 parameters, static_cast<int>(same.x.size()), same.x.data(), same.y.data(), expected.data());
             for (std::size_t i = 0; i < expected.size(); ++i)
-                EXPECT_EQ(Graph().m_series[1]->m_pY[i], expected[i])
+                EXPECT_EQ(Graph().m_series[CVantrelDlg::kFitSeries]->m_pY[i], expected[i])
                     << "mode " << mode << " robust " << robust << " point " << i;
             if (mode == 1) {
                 EXPECT_EQ(dlg->m_strResults, outcome.resultsText);
@@ -585,13 +585,15 @@ TEST_F(LongFitTest, FinishedFitEqualsTheDirectOne) {
             vantrel::RunFit(parameters, 9999, m_points.x.data(), m_points.y.data(), fitted.data(), true);
         ASSERT_TRUE(dlg->State().FitShown());
         ASSERT_EQ(SeriesCount(), 2);
-        const double* shown = Graph().m_series[1]->m_pY;
+        const double* shown = Graph().m_series[CVantrelDlg::kFitSeries]->m_pY;
         EXPECT_TRUE(vantrel::test::SameBits(std::span(shown, fitted.size()), fitted));
         EXPECT_EQ(dlg->m_strResults, direct.resultsText);
         ASSERT_TRUE(direct.statistics);
         EXPECT_EQ(dlg->m_strStatistics, vantrel::StatisticsText(*direct.statistics, vantrel::LineEnd::CrLf));
         EXPECT_TRUE(platform.messages.empty());
-        if (c.mode == vantrel::kModeSmooth) EXPECT_EQ(progressShown, 1);
+        if (c.mode == vantrel::kModeSmooth) {
+            EXPECT_EQ(progressShown, 1);
+        }
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
 }
@@ -608,9 +610,9 @@ TEST_F(DialogTest, CheckBoxesRestyleWithoutWithdrawingTheFit) {
     Click(IDC_AUTOY);
     EXPECT_FALSE(Graph().m_bAutoScaleY);
     Click(IDC_DATALINE);
-    EXPECT_EQ(Graph().m_series[0]->m_bLine, TRUE);
+    EXPECT_EQ(Graph().m_series[CVantrelDlg::kDataSeries]->m_bLine, TRUE);
     Click(IDC_FITLINE);
-    EXPECT_EQ(Graph().m_series[1]->m_bLine, FALSE);
+    EXPECT_EQ(Graph().m_series[CVantrelDlg::kFitSeries]->m_bLine, FALSE);
     EXPECT_TRUE(dlg->State().FitShown());
     EXPECT_TRUE(platform.messages.empty());
 }
@@ -629,17 +631,17 @@ TEST_F(DialogTest, SymbolBoxesRestyleTheirSeriesWhenChanged) {
     Leave();
     EXPECT_EQ(dlg->m_nDataSymbolSize, 5);
     LoadPoints(kTenPoints);
-    EXPECT_EQ(Graph().m_series[0]->m_nSymbolSize, 5) << "the next load draws with it";
+    EXPECT_EQ(Graph().m_series[CVantrelDlg::kDataSeries]->m_nSymbolSize, 5) << "the next load draws with it";
     Type(IDC_DATASYMBOLTYPE, "2");
     Leave();
-    EXPECT_EQ(Graph().m_series[0]->m_nSymbol, 2);
+    EXPECT_EQ(Graph().m_series[CVantrelDlg::kDataSeries]->m_nSymbol, 2);
     Type(IDC_FITSYMBOLSIZE, "6");  // no fit shown: only the member
     Leave();
     Click(IDC_FIT);
-    EXPECT_EQ(Graph().m_series[1]->m_nSymbolSize, 6);
+    EXPECT_EQ(Graph().m_series[CVantrelDlg::kFitSeries]->m_nSymbolSize, 6);
     Type(IDC_FITSYMBOLTYPE, "3");
     Leave();
-    EXPECT_EQ(Graph().m_series[1]->m_nSymbol, 3);
+    EXPECT_EQ(Graph().m_series[CVantrelDlg::kFitSeries]->m_nSymbol, 3);
     EXPECT_TRUE(dlg->State().FitShown());
 }
 
@@ -661,11 +663,11 @@ TEST_F(DialogTest, SwatchesChooseTheSeriesColours) {
     EXPECT_EQ(dlg->m_crData, 0x0000FFu);
     EXPECT_EQ(dlg->m_btnDataColour->m_crFace, 0x0000FFu);
     LoadPoints(kTenPoints);
-    EXPECT_EQ(Graph().m_series[0]->m_crColour, 0x0000FFu);
+    EXPECT_EQ(Graph().m_series[CVantrelDlg::kDataSeries]->m_crColour, 0x0000FFu);
     Click(IDC_FIT);
     AnswerChooser(1192);  // green
     Click(IDC_FITCOLOUR);
-    EXPECT_EQ(Graph().m_series[1]->m_crColour, 0x008000u);
+    EXPECT_EQ(Graph().m_series[CVantrelDlg::kFitSeries]->m_crColour, 0x008000u);
     AnswerChooser(IDCANCEL);
     Click(IDC_FITCOLOUR);
     EXPECT_EQ(dlg->m_crFit, 0x008000u);
@@ -703,8 +705,8 @@ TEST_F(DialogTest, BandCheckBoxDrawsTheBandAsTwoDottedLinesInTheFitColour) {
     EXPECT_EQ(SeriesCount(), 4) << "with the box checked, a fit brings its band";
     AnswerChooser(1192);  // green
     Click(IDC_FITCOLOUR);
-    EXPECT_EQ(Graph().m_series[2]->m_crColour, 0x008000u);
-    EXPECT_EQ(Graph().m_series[3]->m_crColour, 0x008000u);
+    EXPECT_EQ(Graph().m_series[CVantrelDlg::kFirstBandSeries]->m_crColour, 0x008000u);
+    EXPECT_EQ(Graph().m_series[CVantrelDlg::kFirstBandSeries + 1]->m_crColour, 0x008000u);
 }
 
 // ---- Load, drop, paste -------------------------------------------------------------------------
@@ -765,15 +767,15 @@ TEST_F(DialogTest, WideTableAsksForColumnsOnceAndRemembersTheChoice) {
     ASSERT_TRUE(dlg->LoadDataFile(table));
     EXPECT_EQ(platform.columnQuestions, (std::vector<Question>{{{"t", "x", "y"}, {0, 1}}}));
     EXPECT_EQ(dlg->m_nItems, 2);
-    EXPECT_EQ(Graph().m_series[0]->m_pX[1], 2.5);
-    EXPECT_EQ(Graph().m_series[0]->m_pY[1], 20.0);
+    EXPECT_EQ(Graph().m_series[CVantrelDlg::kDataSeries]->m_pX[1], 2.5);
+    EXPECT_EQ(Graph().m_series[CVantrelDlg::kDataSeries]->m_pY[1], 20.0);
 
     // The next table starts from that choice; one without a header offers numbered columns.
     platform.columnAnswers.push_back(std::pair{2, 0});
     ASSERT_TRUE(dlg->LoadDataFile(WriteFile("plain.txt", "1 2 3\n4 5 6\n")));
     EXPECT_EQ(platform.columnQuestions.back(), (Question{{"column 1", "column 2", "column 3"}, {1, 2}}));
-    EXPECT_EQ(Graph().m_series[0]->m_pX[1], 6.0);
-    EXPECT_EQ(Graph().m_series[0]->m_pY[1], 4.0);
+    EXPECT_EQ(Graph().m_series[CVantrelDlg::kDataSeries]->m_pX[1], 6.0);
+    EXPECT_EQ(Graph().m_series[CVantrelDlg::kDataSeries]->m_pY[1], 4.0);
 
     // Two columns need no question; a paste of a wide table asks too.
     ASSERT_TRUE(dlg->LoadDataFile(WriteFile("two.txt", "1 2\n3 4\n")));
@@ -782,8 +784,8 @@ TEST_F(DialogTest, WideTableAsksForColumnsOnceAndRemembersTheChoice) {
     platform.columnAnswers.push_back(std::pair{3, 1});
     Click(IDC_PASTE);
     EXPECT_EQ(platform.columnQuestions.back(), (Question{{"a", "b", "c", "d"}, {2, 0}}));
-    EXPECT_EQ(Graph().m_series[0]->m_pX[0], 4.0);
-    EXPECT_EQ(Graph().m_series[0]->m_pY[0], 2.0);
+    EXPECT_EQ(Graph().m_series[CVantrelDlg::kDataSeries]->m_pX[0], 4.0);
+    EXPECT_EQ(Graph().m_series[CVantrelDlg::kDataSeries]->m_pY[0], 2.0);
     EXPECT_TRUE(platform.messages.empty());
 }
 
