@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/numeric/PolyFitBasis.h"
 #include "core/numeric/RobustPolyFit.h"
@@ -172,7 +173,7 @@ FitOutcome RunFit(const FitParameters& parameters, int n, const double* x, const
                 for (double& se : outcome.statistics->coefficientSe) se = std::nan("");
         }
     } else if (wantStatistics && !rows.own.empty()) {
-        outcome.statistics = SmoothingStatistics(n, y, fittedOut, rows);
+        outcome.statistics = SmoothingStatistics(n, y, fittedOut, std::move(rows));
     }
     for (int i = 0; i < n; ++i) {
         if (!std::isfinite(fittedOut[i])) ++outcome.nonFinite;

@@ -3,6 +3,7 @@
 #include <boost/math/distributions/students_t.hpp>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "core/text/Strings.h"
 
@@ -13,44 +14,47 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kBandTail = 0.025;  // each side of a 95% two-sided band
 
-// Sums of squares about the fit and about the (weighted) mean, the parts every kind shares.
+// Sums of squares about the fit and about the (weighted) mean, the parts every kind shares. Real
+// is long double for the polynomial fits and double for the smoothers (every weight 1 or 0),
+// whose statistics must cost little beside the smoothing itself.
+template <typename Real>
 struct ResidualSums {
-    long double weightSum = 0.0L;
-    long double residualSquares = 0.0L;  // sum w r^2
-    long double totalSquares = 0.0L;     // sum w (y - mean_w)^2
-    int counted = 0;                     // points with w > 0
+    Real weightSum = 0;
+    Real residualSquares = 0;  // sum w r^2
+    Real totalSquares = 0;     // sum w (y - mean_w)^2
+    int counted = 0;           // points with w > 0
 };
 
-template <typename Weight>
-ResidualSums SumSquares(int n, const double* y, const double* fitted, Weight weightAt) {
-    ResidualSums s;
-    long double weightedY = 0.0L;
+template <typename Real, typename Weight>
+ResidualSums<Real> SumSquares(int n, const double* y, const double* fitted, Weight weightAt) {
+    ResidualSums<Real> s;
+    Real weightedY = 0;
     for (int i = 0; i < n; ++i) {
-        const long double w = weightAt(i);
-        if (!(w > 0.0L)) continue;
+        const Real w = weightAt(i);
+        if (!(w > 0)) continue;
         ++s.counted;
         s.weightSum += w;
         weightedY += w * y[i];
-        const long double r = static_cast<long double>(y[i]) - fitted[i];
+        const Real r = static_cast<Real>(y[i]) - fitted[i];
         s.residualSquares += w * r * r;
     }
-    const long double mean = weightedY / s.weightSum;
+    const Real mean = weightedY / s.weightSum;
     for (int i = 0; i < n; ++i) {
-        const long double w = weightAt(i);
-        if (!(w > 0.0L)) continue;
-        const long double d = y[i] - mean;
+        const Real w = weightAt(i);
+        if (!(w > 0)) continue;
+        const Real d = y[i] - mean;
         s.totalSquares += w * d * d;
     }
     return s;
 }
 
 // s, R², adjusted R² and the residual df from the sums. Y without any spread has no R².
-void SpreadAndRSquared(const ResidualSums& sums, double df, FitStatistics& out) {
+template <typename Real>
+void SpreadAndRSquared(const ResidualSums<Real>& sums, double df, FitStatistics& out) {
     out.n = sums.counted;
     out.residualDf = df;
-    out.rSquared = sums.totalSquares > 0.0L
-                       ? static_cast<double>(1.0L - sums.residualSquares / sums.totalSquares)
-                       : kNaN;
+    out.rSquared =
+        sums.totalSquares > 0 ? static_cast<double>(1 - sums.residualSquares / sums.totalSquares) : kNaN;
     if (df > 0.0) {
         out.residualSd = static_cast<double>(std::sqrt(sums.residualSquares / df));
         out.adjustedRSquared = 1.0 - (1.0 - out.rSquared) * (static_cast<double>(sums.counted) - 1.0) / df;
@@ -91,7 +95,7 @@ FitStatistics PolynomialStatistics(int n, const double* x, const double* y, cons
     auto weightAt = [&](int i) -> long double {
         return basis.weights.empty() ? 1.0L : static_cast<long double>(basis.weights[i]) * basis.weightScale;
     };
-    const ResidualSums sums = SumSquares(n, y, fitted, weightAt);
+    const ResidualSums sums = SumSquares<long double>(n, y, fitted, weightAt);
     const double df = static_cast<double>(sums.counted - u);
     SpreadAndRSquared(sums, df, out);
 
@@ -144,25 +148,36 @@ FitStatistics PolynomialStatistics(int n, const double* x, const double* y, cons
     return out;
 }
 
-FitStatistics SmoothingStatistics(int n, const double* y, const double* fitted, const SmootherRows& rows) {
+FitStatistics SmoothingStatistics(int n, const double* y, const double* fitted, SmootherRows&& rows) {
     FitStatistics out;
     out.polynomial = false;
-    const ResidualSums sums = SumSquares(
-        n, y, fitted, [&](int i) -> long double { return std::isfinite(fitted[i]) ? 1.0L : 0.0L; });
-    long double trace = 0.0L;
-    long double squares = 0.0L;
+    const ResidualSums sums =
+        SumSquares<double>(n, y, fitted, [&](int i) { return std::isfinite(fitted[i]) ? 1.0 : 0.0; });
+    double trace = 0.0;
+    double squares = 0.0;
     for (int i = 0; i < n; ++i) {
         if (!std::isfinite(rows.own[i]) || !std::isfinite(rows.sumSquares[i])) continue;
         trace += rows.own[i];
         squares += rows.sumSquares[i];
     }
-    out.equivalentParameters = static_cast<double>(trace);
-    const double delta1 = static_cast<double>(sums.counted - 2.0L * trace + squares);
+    out.equivalentParameters = trace;
+    const double delta1 = sums.counted - 2.0 * trace + squares;
     SpreadAndRSquared(sums, delta1, out);
-    out.se.resize(n);
-    for (int i = 0; i < n; ++i)
-        out.se[i] = std::isfinite(fitted[i]) ? out.residualSd * std::sqrt(rows.sumSquares[i]) : kNaN;
-    AddBand(n, fitted, out);
+    out.bandQuantile = BandQuantile(out.residualDf);
+    // The rows are spent: the sums of squares become the standard errors, the own entries the
+    // band's lower edge, so that one array is new.
+    out.se = std::move(rows.sumSquares);
+    out.lower = std::move(rows.own);
+    out.upper.resize(n);
+    const double sd = out.residualSd;
+    const double quantile = out.bandQuantile;
+    for (int i = 0; i < n; ++i) {
+        const double se = std::isfinite(fitted[i]) ? sd * std::sqrt(out.se[i]) : kNaN;
+        const double half = quantile * se;
+        out.se[i] = se;
+        out.lower[i] = fitted[i] - half;
+        out.upper[i] = fitted[i] + half;
+    }
     return out;
 }
 

@@ -35,8 +35,8 @@ FitStatistics PolynomialStatistics(int n, const double* x, const double* y, cons
 // The statistics of a smoothing from its fitted values and the rows of its smoother matrix L
 // (y_hat = L y). A point without a row (NaN) counts as if its fitted value did not depend on Y
 // (a row of zeros): its residual counts in n, s and R², it adds nothing to trace L or sum L_ij^2,
-// and its standard error is NaN.
-FitStatistics SmoothingStatistics(int n, const double* y, const double* fitted, const SmootherRows& rows);
+// and its standard error is NaN. The rows' arrays are taken over for the per-point figures.
+FitStatistics SmoothingStatistics(int n, const double* y, const double* fitted, SmootherRows&& rows);
 
 // t(0.975, df), the two-sided 95% quantile of Student's t; NaN unless df > 0.
 double BandQuantile(double df);
