@@ -170,46 +170,18 @@ void ScaledLanes(const double* const (&wx)[N], std::size_t count, double* const 
     }
 }
 
-// The absolute residuals |y - fit(t)| of the lanes' fits c, side by side into residual. Banded,
-// they are counted against each lane's median guess into counts, the ones in its band stored
-// there; otherwise each lane's own go to lane[l] too. Returns their sums, which are NaN exactly
-// where a residual is NaN (they are all >= 0).
-template <int D, int N, bool Banded>
+// The absolute residuals |y - fit(t)| of the lanes' fits c, side by side into residual and
+// each lane's own into lane[l]. Returns their sums, which are NaN exactly where a residual is NaN
+// (they are all >= 0).
+template <int D, int N>
 Lanes<N> ResidualsLanes(const Lanes<N>* c, const Lanes<N>* y, const Lanes<N>* t, std::size_t count,
-                        Lanes<N>* residual, double* const (&lane)[N], BandMedian* const (&guess)[N],
-                        BandCounts (&counts)[N]) {
+                        Lanes<N>* residual, double* const (&lane)[N]) {
     Lanes<N> probe(0.0);
-    if constexpr (Banded) {
-        using Bits = typename Lanes<N>::Bits;
-        Lanes<N> low, high;
-        std::size_t inBand[N] = {};
-        double* band[N];
-        for (int l = 0; l < N; ++l) {
-            low.v[l] = guess[l]->Low();
-            high.v[l] = guess[l]->High();
-            band[l] = guess[l]->Band();
-        }
-        Bits below = Bits{};
-        for (std::size_t k = 0; k < count; ++k) {
-            const Lanes<N> r = Abs(y[k] - Horner<D>(c, t[k]));
-            residual[k] = r;
-            probe = probe + r;
-            // Comparisons give -1 where true.
-            below -= r.v < low.v;
-            const Bits inside = (r.v >= low.v) & (r.v <= high.v);
-            for (int l = 0; l < N; ++l) {
-                band[l][inBand[l]] = r[l];
-                inBand[l] -= static_cast<std::size_t>(inside[l]);
-            }
-        }
-        for (int l = 0; l < N; ++l) counts[l] = BandCounts{static_cast<std::size_t>(below[l]), inBand[l]};
-    } else {
-        for (std::size_t k = 0; k < count; ++k) {
-            const Lanes<N> r = Abs(y[k] - Horner<D>(c, t[k]));
-            residual[k] = r;
-            probe = probe + r;
-            for (int l = 0; l < N; ++l) lane[l][k] = r[l];
-        }
+    for (std::size_t k = 0; k < count; ++k) {
+        const Lanes<N> r = Abs(y[k] - Horner<D>(c, t[k]));
+        residual[k] = r;
+        probe = probe + r;
+        for (int l = 0; l < N; ++l) lane[l][k] = r[l];
     }
     return probe;
 }

@@ -1,6 +1,7 @@
 // Step 5 of SmoothLocalReweighted for N points side by side: the absolute residuals of their
 // fits and the median of each window, by one sorting network for all lanes where it can, by each
-// lane's band guess or by a full selection otherwise (WindowMedian.h). Per target, as
+// lane's band guess, or by a selection beside the band where it misses (WindowMedian.h,
+// LaneBand-inl.h). Per target, as
 // Lanes-inl.h (included from the smoother's per-target part).
 #if defined(VANTREL_SMOOTHING_REWEIGHTED_MEDIANS_INL_H_) == defined(HWY_TARGET_TOGGLE)
 #ifdef VANTREL_SMOOTHING_REWEIGHTED_MEDIANS_INL_H_
@@ -15,6 +16,8 @@
 #include <limits>
 #include <utility>
 
+#include "core/numeric/Vec.h"
+#include "core/smoothing/LaneBand-inl.h"
 #include "core/smoothing/Lanes-inl.h"
 #include "core/smoothing/Lanes.h"
 #include "core/smoothing/ReweightedLane.h"
@@ -59,49 +62,58 @@ void BandsByNetwork(const LaneArray& lane, const bool (&anyNaN)[N], std::size_t 
 }
 
 // Step 5: the absolute residuals of the lanes' fits and their medians (1 for a lane that is
-// done). guess holds the lanes' median guesses.
+// done). guess holds the lanes' median guesses. Short windows go side by side through one
+// network; longer ones lane by lane against their band guesses (LaneBand-inl.h).
 template <int D, int N>
 void ResidualMedians(const Lane<D> (&lane)[N], std::size_t count, Group<N>& group, BandMedian* guess,
                      double (&median)[N]) {
-    Lanes<N> c[D + 1];
-    for (int k = 0; k <= D; ++k)
-        for (int l = 0; l < N; ++l) c[k].v[l] = lane[l].c[k];
-    double* residual[N];
     BandMedian* guesses[N];
-    for (int l = 0; l < N; ++l) {
-        residual[l] = lane[l].residual;
-        guesses[l] = guess + l;
-    }
-    BandCounts counts[N];
-    const bool banded = count > kNetworkWindow;
-    const Lanes<N> probe =
-        banded ? ResidualsLanes<D, N, true>(c, group.y.data(), group.t.data(), count, group.residual.data(),
-                                            residual, guesses, counts)
-               : ResidualsLanes<D, N, false>(c, group.y.data(), group.t.data(), count, group.residual.data(),
-                                             residual, guesses, counts);
-    bool anyNaN[N];
-    bool network = !banded;
-    for (int l = 0; l < N; ++l) {
-        anyNaN[l] = std::isnan(probe[l]);
-        network &= lane[l].active && !anyNaN[l];
-    }
-    if (network) {
-        NetworkMediansLanes<N>(group.residual.data(), count, median);
+    for (int l = 0; l < N; ++l) guesses[l] = guess + l;
+    bool anyNaN[N] = {};
+    if (count <= kNetworkWindow) {
+        Lanes<N> c[D + 1];
+        for (int k = 0; k <= D; ++k)
+            for (int l = 0; l < N; ++l) c[k].v[l] = lane[l].c[k];
+        double* residual[N];
+        for (int l = 0; l < N; ++l) residual[l] = lane[l].residual;
+        const Lanes<N> probe =
+            ResidualsLanes<D, N>(c, group.y.data(), group.t.data(), count, group.residual.data(), residual);
+        bool network = true;
+        for (int l = 0; l < N; ++l) {
+            anyNaN[l] = std::isnan(probe[l]);
+            network &= lane[l].active && !anyNaN[l];
+        }
+        if (network) {
+            NetworkMediansLanes<N>(group.residual.data(), count, median);
+            return;
+        }
+        // Selection among NaNs depends on the order of the work: Median's own, on the values in order.
+        for (int l = 0; l < N; ++l)
+            median[l] = !lane[l].active ? 1.0
+                        : anyNaN[l]     ? MedianInPlace(lane[l].residual, count)
+                                        : NetworkMedian(lane[l].residual, count);
         return;
     }
+    BandCounts counts[N];
+    for (int l = 0; l < N; ++l)
+        if (lane[l].active)
+            anyNaN[l] = CountBand<D>(lane[l].c, lane[l].y, lane[l].t, count, *guesses[l], counts[l]);
     bool done[N] = {};
-    if (banded) BandsByNetwork<N>(lane, anyNaN, count, counts, guesses, median, done);
+    BandsByNetwork<N>(lane, anyNaN, count, counts, guesses, median, done);
     for (int l = 0; l < N; ++l) {
         if (done[l]) continue;
-        if (!lane[l].active) {
+        const Lane<D>& a = lane[l];
+        BandMedian& g = *guesses[l];
+        if (!a.active) {
             median[l] = 1.0;
-            continue;
+        } else if (anyNaN[l]) {
+            AllResiduals<D>(a.c, a.y, a.t, count, g.Work());
+            median[l] = MedianInPlace(g.Work(), count);
+        } else if (g.Holds(count, counts[l].below, counts[l].inBand)) {
+            median[l] = g.FinishInBand(count, counts[l].below, counts[l].inBand);
+        } else {
+            median[l] = MissedMedian<D>(a.c, a.y, a.t, count, counts[l], g);
         }
-        // The banded pass left the lane's own values only side by side: a selection of them all
-        // takes them out.
-        if (banded && (anyNaN[l] || !guesses[l]->Holds(count, counts[l].below, counts[l].inBand)))
-            for (std::size_t k = 0; k < count; ++k) lane[l].residual[k] = group.residual[k][l];
-        median[l] = WindowMedianOf(lane[l].residual, count, counts[l], anyNaN[l], *guesses[l]);
     }
 }
 

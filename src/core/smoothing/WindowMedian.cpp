@@ -35,32 +35,30 @@ bool BandMedian::Holds(std::size_t n, std::size_t below, std::size_t inBand) con
     return valid_ && below < k && k <= below + inBand;
 }
 
-void BandMedian::Reserve(std::size_t n) {
-    if (band_.size() < n) band_.resize(n);
-    if (work_.size() < n) work_.resize(n);
+void BandMedian::Reserve(std::size_t n, std::size_t slack) {
+    if (band_.size() < n + slack) band_.resize(n + slack);
+    if (work_.size() < n + slack) work_.resize(n + slack);
 }
 
-double BandMedian::Finish(const double* values, std::size_t n, std::size_t below, std::size_t inBand) {
+double BandMedian::FinishInBand(std::size_t n, std::size_t below, std::size_t inBand) {
     const std::size_t k = n / 2 + 1;
-    if (Holds(n, below, inBand)) {
-        // A short band goes through a sorting network, without the branches of a selection.
-        double median;
-        if (inBand <= 8)
-            median = SortedAt<8, kNetwork8>(band_.data(), inBand, k - below - 1);
-        else if (inBand <= kNetworkWindow)
-            median = SortedAt<16, kNetwork16>(band_.data(), inBand, k - below - 1);
-        else
-            median = SelectKth(band_.data(), inBand, k - below);
-        Found(n, inBand, median);
-        return median;
-    }
-    std::copy(values, values + n, work_.begin());
-    const double median = SelectKth(work_.data(), n, k);
+    // A short band goes through a sorting network, without the branches of a selection.
+    double median;
+    if (inBand <= 8)
+        median = SortedAt<8, kNetwork8>(band_.data(), inBand, k - below - 1);
+    else if (inBand <= kNetworkWindow)
+        median = SortedAt<16, kNetwork16>(band_.data(), inBand, k - below - 1);
+    else
+        median = SelectKth(band_.data(), inBand, k - below);
+    Found(n, inBand, median);
+    return median;
+}
+
+void BandMedian::Missed(double median) {
     const double fresh = std::fabs(median) * kFirstRelativeWidth;
     halfWidth_ = valid_ ? std::max(halfWidth_ * kMissWidening, fresh) : fresh;
     centre_ = median;
     valid_ = std::isfinite(median) && std::isfinite(halfWidth_);
-    return median;
 }
 
 void BandMedian::Found(std::size_t n, std::size_t inBand, double median) {
@@ -68,17 +66,6 @@ void BandMedian::Found(std::size_t n, std::size_t inBand, double median) {
     halfWidth_ *= std::clamp(adjust, kLeastAdjustment, kMostAdjustment);
     centre_ = median;
     valid_ = std::isfinite(median) && std::isfinite(halfWidth_);
-}
-
-double WindowMedianOf(const double* values, std::size_t n, const BandCounts& counts, bool anyNaN,
-                      BandMedian& guess) {
-    if (anyNaN) {
-        // Selection among NaNs depends on the order of the work; make it exactly Median's.
-        std::copy(values, values + n, guess.Work());
-        return MedianInPlace(guess.Work(), n);
-    }
-    if (n <= kNetworkWindow) return NetworkMedian(values, n);
-    return guess.Finish(values, n, counts.below, counts.inBand);
 }
 
 }  // namespace vantrel::smoothing_detail

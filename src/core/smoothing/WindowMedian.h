@@ -75,23 +75,27 @@ template <std::size_t N, const auto& Network, class T>
 
 // A guess of where the next median lies, kept from one window to the next: the values are
 // counted below a narrow band around the previous median and only those inside the band are
-// selected. A miss falls back to a full selection.
+// selected. Where the band misses, the caller selects beside it (LaneBand-inl.h).
 class BandMedian {
   public:
-    void Reserve(std::size_t n);
+    // Room for the values of windows of n, and `slack` more (a vector store past the last one).
+    void Reserve(std::size_t n, std::size_t slack = 0);
     // Band limits for the pass that produces the values; an empty band before the first median.
     double Low() const { return valid_ ? centre_ - halfWidth_ : kEmptyLow; }
     double High() const { return valid_ ? centre_ + halfWidth_ : kEmptyHigh; }
     double* Band() { return band_.data(); }
     double* Work() { return work_.data(); }
     // Whether the median of n values lies in the band, given how many lay below Low() and
-    // in it: Finish then does not read the values.
+    // in it: FinishInBand then reads only the band.
     bool Holds(std::size_t n, std::size_t below, std::size_t inBand) const;
-    // Median of the n values (n odd, no NaN), given how many lay below Low() and the
-    // inBand values that the pass stored in Band(). values is not changed.
-    double Finish(const double* values, std::size_t n, std::size_t below, std::size_t inBand);
+    // Median of n values (n odd, no NaN) whose band holds it (Holds), given how many lay below
+    // Low() and the inBand values that the pass stored in Band().
+    double FinishInBand(std::size_t n, std::size_t below, std::size_t inBand);
+    // Takes the median of values whose band missed it, found by the caller: the next band is
+    // wider, about it.
+    void Missed(double median);
     // Takes the median of n values that was found in the band (Holds) of inBand values by the
-    // caller, as Finish would have: the next band follows it.
+    // caller, as FinishInBand does: the next band follows it.
     void Found(std::size_t n, std::size_t inBand, double median);
 
   private:
@@ -109,11 +113,5 @@ struct BandCounts {
     std::size_t below = 0;   // values below Low()
     std::size_t inBand = 0;  // values in [Low(), High()], stored in Band()
 };
-
-// The median of a window's n values (n odd; guess reserved for n), equal to Median() of them:
-// Median's own selection where a value is NaN (anyNaN), the sorting network for short windows,
-// otherwise the band of the guess with the counts of the pass that produced the values.
-double WindowMedianOf(const double* values, std::size_t n, const BandCounts& counts, bool anyNaN,
-                      BandMedian& guess);
 
 }  // namespace vantrel::smoothing_detail
