@@ -1,7 +1,9 @@
 // Data in and out on the 9999 points of BenchData.h: the data-file reader on a 9999-line file,
 // the paste parser on the same text, and the results text of three columns; then the reader's
 // throughput in MB/s on a million lines of plain numbers, from disk and from memory, and on
-// the same points as semicolon-separated decimal commas.
+// the same points as semicolon-separated decimal commas. The reader parses on all cores, so
+// MB/s is by the wall clock and CPU time is the process's; under `taskset -c 0` MB/s is that
+// of one core.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -106,13 +108,16 @@ void BM_ReadMillionLines(benchmark::State& state) {
     static const std::string text = MillionLines(false);
     ReadThroughput(state, text);
 }
-BENCHMARK(BM_ReadMillionLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadMillionLines)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_ReadMillionLinesDecimalCommas(benchmark::State& state) {
     static const std::string text = MillionLines(true);
     ReadThroughput(state, text);
 }
-BENCHMARK(BM_ReadMillionLinesDecimalCommas)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadMillionLinesDecimalCommas)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_LoadMillionLineFile(benchmark::State& state) {
     static const std::string text = MillionLines(false);
@@ -128,7 +133,7 @@ void BM_LoadMillionLineFile(benchmark::State& state) {
     unlink(pattern);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
-BENCHMARK(BM_LoadMillionLineFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMillionLineFile)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_ResultsText(benchmark::State& state) {
     const auto data = MakeBenchData();

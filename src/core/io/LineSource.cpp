@@ -1,5 +1,7 @@
 #include "core/io/LineSource.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 namespace vantrel {
@@ -15,6 +17,19 @@ LineSource::Result TextLines::Next(std::string_view& line) {
     if (length > static_cast<std::size_t>(kMaxLineLength)) return Result::TooLong;
     line = m_text.substr(0, length);
     m_text.remove_prefix(lineFeed == std::string_view::npos ? m_text.size() : lineFeed + 1);
+    return Result::Line;
+}
+
+LineSource::Result TextLines::NextLines(std::string& lines, std::size_t size) {
+    if (m_text.empty()) return Result::End;
+    std::size_t take = m_text.size();
+    if (take > size) {
+        std::size_t lineFeed = m_text.rfind('\n', size - 1);
+        if (lineFeed == std::string_view::npos) lineFeed = m_text.find('\n', size);
+        if (lineFeed != std::string_view::npos) take = lineFeed + 1;
+    }
+    lines.assign(m_text.substr(0, take));
+    m_text.remove_prefix(take);
     return Result::Line;
 }
 
@@ -56,6 +71,49 @@ LineSource::Result StreamLines::Next(std::string_view& line) {
             return Result::Line;
         }
     }
+}
+
+LineSource::Result StreamLines::NextLines(std::string& lines, std::size_t size) {
+    while (true) {
+        const std::size_t unread = m_end - m_begin;
+        if (unread >= size || m_atEnd) {
+            const char* start = m_buffer.data() + m_begin;
+            if (const void* lineFeed = unread > 0 ? memrchr(start, '\n', unread) : nullptr) {
+                // The buffer itself goes to the caller, and the caller's old string takes the
+                // start of the next line: no copy of the lines.
+                const std::size_t end = static_cast<const char*>(lineFeed) - m_buffer.data() + 1;
+                const std::size_t tail = m_end - end;
+                lines.swap(m_buffer);
+                m_buffer.reserve(size + 2 * kBlockSize);  // once per string: none is regrown later
+                if (m_buffer.size() < tail + kBlockSize) m_buffer.resize(tail + kBlockSize);
+                std::memcpy(m_buffer.data(), lines.data() + end, tail);
+                lines.resize(end);
+                if (m_begin > 0) lines.erase(0, m_begin);
+                m_begin = m_scanned = 0;
+                m_end = tail;
+                return Result::Line;
+            }
+            if (m_atEnd) {
+                if (std::ferror(m_stream)) return Result::Error;
+                if (unread == 0) return Result::End;
+                // A last line without a line feed.
+                lines.assign(start, unread);
+                m_begin = m_scanned = m_end;
+                return Result::Line;
+            }
+            if (unread > static_cast<std::size_t>(kMaxLineLength)) return Result::TooLong;
+        }
+        ReadMore();  // more text, or the end of the stream
+    }
+}
+
+std::size_t StreamLines::RemainingHint() const {
+    struct stat info;
+    const int fd = fileno(m_stream);
+    if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    const long at = std::ftell(m_stream);
+    if (at < 0 || at > info.st_size) return 0;
+    return static_cast<std::size_t>(info.st_size - at) + (m_end - m_begin);
 }
 
 }  // namespace vantrel

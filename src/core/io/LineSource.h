@@ -19,6 +19,13 @@ class LineSource {
     // The next line without its line feed (a carriage return before it stays: it is white
     // space to the reader). The view lasts until the next call.
     virtual Result Next(std::string_view& line) = 0;
+    // The next whole lines, about `size` bytes of them (more when one line is longer), into
+    // lines with their line feeds (the last line of the input may have none); Line while there
+    // is text. TooLong and Error come only once the lines before them were handed out; a line
+    // longer than kMaxLineLength inside the lines is the caller's to find.
+    virtual Result NextLines(std::string& lines, std::size_t size) = 0;
+    // How many bytes of text are still to come, when that is known beforehand; else 0.
+    virtual std::size_t RemainingHint() const = 0;
 };
 
 // Lines of a text in memory.
@@ -26,6 +33,8 @@ class TextLines : public LineSource {
   public:
     explicit TextLines(std::string_view text) : m_text(text) {}
     Result Next(std::string_view& line) override;
+    Result NextLines(std::string& lines, std::size_t size) override;
+    std::size_t RemainingHint() const override { return m_text.size(); }
 
   private:
     std::string_view m_text;
@@ -36,6 +45,8 @@ class StreamLines : public LineSource {
   public:
     explicit StreamLines(std::FILE* stream) : m_stream(stream) {}
     Result Next(std::string_view& line) override;
+    Result NextLines(std::string& lines, std::size_t size) override;
+    std::size_t RemainingHint() const override;
 
   private:
     bool ReadMore();

@@ -1,7 +1,14 @@
 #include "core/io/PointReader.h"
 
+#include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <exception>
+#include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #include "core/io/NumberField.h"
 #include "core/io/TableFields.h"
@@ -19,70 +26,19 @@ std::string ColumnLabel(const TableShape& shape, int column) {
 
 namespace {
 
-class PointReader {
+// How the fields of a line become numbers: what each thread that reads lines keeps of its own.
+class LineParser {
   public:
-    PointReader(LineSource& lines, TextKind kind, const ReadRules& rules)
-        : m_lines(lines), m_kind(kind), m_rules(rules) {}
+    explicit LineParser(TextKind kind) : m_kind(kind) {}
 
-    LoadOutcome Read() {
-        try {
-            if (FindFirstDataLine() && ChooseColumns() && ReadDataLines())
-                m_outcome.status = LoadStatus::Loaded;
-        } catch (const std::bad_alloc&) {
-            Fail(strings::kNoMemoryForPoints);
-        }
-        if (m_outcome.status == LoadStatus::Loaded) {
-            m_outcome.x.shrink_to_fit();
-            m_outcome.y.shrink_to_fit();
-        }
-        return std::move(m_outcome);
-    }
-
-  private:
-    // The next line into m_line; false at the end, or after failing on a line too long or a
-    // read error.
-    bool NextLine() {
-        if (m_nulSeen) {
-            m_atEnd = true;
-            return false;
-        }
-        switch (m_lines.Next(m_line)) {
-            case LineSource::Result::Line:
-                ++m_lineNumber;
-                if (m_kind == TextKind::Paste) {
-                    // Pasted text is a C string: it ends at a zero byte.
-                    const std::size_t nul = m_line.find('\0');
-                    if (nul != std::string_view::npos) {
-                        m_line = m_line.substr(0, nul);
-                        m_nulSeen = true;
-                    }
-                }
-                if (m_lineNumber == 1 && m_line.substr(0, kUtf8BomLength) == kUtf8Bom)
-                    m_line.remove_prefix(kUtf8BomLength);
-                return true;
-            case LineSource::Result::End:
-                m_atEnd = true;
-                return false;
-            case LineSource::Result::TooLong:
-                Fail(FormatMessage(strings::kLineTooLong, m_lineNumber + 1, kMaxLineLength));
-                return false;
-            case LineSource::Result::Error:
-                Fail(strings::kReadError);
-                return false;
-        }
-        return false;
-    }
-
-    bool Fail(std::string message) {
-        m_outcome = FailedLoad(m_outcome, std::move(message));
-        return false;
-    }
-
-    bool FailTooMany() { return Fail(FormatMessage(strings::kTooManyPoints, m_rules.maxPoints)); }
+    Separator separator = Separator::WhiteSpace;
+    int columns = 0;
+    ColumnChoice choice;
+    std::vector<Field> fields;
 
     // The field's text with a decimal comma made a point where the separator allows one.
     std::string_view NumberText(const Field& field) {
-        if (!ReadsDecimalComma(m_separator, field) || field.text.find(',') == std::string_view::npos)
+        if (!ReadsDecimalComma(separator, field) || field.text.find(',') == std::string_view::npos)
             return field.text;
         m_commaField.assign(field.text);
         for (char& c : m_commaField) {
@@ -100,27 +56,248 @@ class PointReader {
         return HasOnlyNumberChars(text) || ConvertWholeField(text, value, m_scratch);
     }
 
+    // The field as its kind of text converts it; false when it is no number.
+    bool Convert(const Field& field, double& value) {
+        const std::string_view text = field.malformed ? std::string_view() : NumberText(field);
+        return m_kind == TextKind::File ? ConvertWholeField(text, value, m_scratch)
+                                        : ConvertFieldStart(text, value, m_scratch);
+    }
+
+    // The point of a data line that the read takes as it stands: the right number of fields,
+    // X and Y finite numbers. False for any line that needs the reader's closer look (blank, too
+    // long, ragged, not a number, not finite, holding a zero byte in pasted text).
+    bool PlainPoint(std::string_view line, double& x, double& y) {
+        if (line.size() > static_cast<std::size_t>(kMaxLineLength) || IsBlankLine(line)) return false;
+        if (m_kind == TextKind::Paste && std::memchr(line.data(), '\0', line.size()) != nullptr) return false;
+        SplitFields(line, separator, fields);
+        return static_cast<int>(fields.size()) == columns && Convert(fields[choice.x], x) &&
+               Convert(fields[choice.y], y) && std::isfinite(x) && std::isfinite(y);
+    }
+
+  private:
+    TextKind m_kind;
+    NumberScratch m_scratch;
+    std::string m_commaField;
+};
+
+// A block of whole data lines, and the points of the plain lines at its start.
+struct Batch {
+    LineSource::Result result = LineSource::Result::End;  // Line: text holds lines
+    std::string text;
+    std::vector<double> x, y;
+    std::size_t plainEnd = 0;  // where the first line that is not plain starts
+
+    void Parse(LineParser& parser) {
+        x.clear();
+        y.clear();
+        std::size_t at = 0;
+        while (at < text.size()) {
+            const char* start = text.data() + at;
+            const void* lineFeed = std::memchr(start, '\n', text.size() - at);
+            const std::size_t length =
+                lineFeed != nullptr ? static_cast<const char*>(lineFeed) - start : text.size() - at;
+            double px, py;
+            if (!parser.PlainPoint(std::string_view(start, length), px, py)) break;
+            x.push_back(px);
+            y.push_back(py);
+            at += lineFeed != nullptr ? length + 1 : length;
+        }
+        plainEnd = at;
+    }
+};
+
+constexpr std::size_t kBatchBytes = 1 << 20;
+constexpr int kBatchesAheadPerThread = 3;
+constexpr unsigned kMostHelpers = 7;
+
+// Batches read from the source in order and parsed on all cores, handed to the caller in order.
+class BatchPipeline {
+  public:
+    BatchPipeline(LineSource& source, const LineParser& prototype)
+        : m_source(source), m_prototype(prototype), m_parser(prototype) {
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        m_slots.resize((std::min(cores - 1, kMostHelpers) + 1) * kBatchesAheadPerThread);
+    }
+
+    ~BatchPipeline() {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        for (std::thread& helper : m_helpers) helper.join();
+    }
+
+    // Calls take(batch) for each batch in order, up to the one that ends the source or until
+    // take returns false.
+    template <class Take>
+    void Run(const Take& take) {
+        for (int index = 0;; ++index) {
+            // The helpers start once the text proves longer than one batch.
+            if (index == 1) StartHelpers();
+            Batch& batch = SlotOf(index).batch;
+            std::unique_lock<std::mutex> lock(m_mutex);
+            while (!SlotOf(index).ready) {
+                if (m_failure) std::rethrow_exception(m_failure);
+                if (!WorkOnce(lock, m_parser)) m_changed.wait(lock);
+            }
+            lock.unlock();
+            const bool more = take(batch) && batch.result == LineSource::Result::Line;
+            lock.lock();
+            SlotOf(index).ready = false;
+            m_taken = index + 1;
+            lock.unlock();
+            m_changed.notify_all();
+            if (!more) return;
+        }
+    }
+
+  private:
+    struct Slot {
+        Batch batch;
+        bool ready = false;
+    };
+
+    Slot& SlotOf(int index) { return m_slots[static_cast<std::size_t>(index) % m_slots.size()]; }
+
+    void StartHelpers() {
+        for (std::size_t h = 1; h * kBatchesAheadPerThread < m_slots.size(); ++h) {
+            try {
+                m_helpers.emplace_back([this] { Help(); });
+            } catch (const std::system_error&) {
+                break;  // fewer helpers; the calling thread parses what they leave
+            }
+        }
+    }
+
+    // With the lock held: reads the next batch and parses it when its slot is free (the slot of
+    // the batch as many places before it was taken). False when there is nothing to do now.
+    bool WorkOnce(std::unique_lock<std::mutex>& lock, LineParser& parser) {
+        if (m_stop || m_sourceDone || m_failure || m_next >= m_taken + static_cast<int>(m_slots.size()))
+            return false;
+        Slot& slot = SlotOf(m_next++);
+        // The source is read in order, under the lock; the parsing runs beside the others.
+        slot.batch.result = m_source.NextLines(slot.batch.text, kBatchBytes);
+        if (slot.batch.result != LineSource::Result::Line) m_sourceDone = true;
+        lock.unlock();
+        if (slot.batch.result == LineSource::Result::Line) slot.batch.Parse(parser);
+        lock.lock();
+        slot.ready = true;
+        m_changed.notify_all();
+        return true;
+    }
+
+    void Help() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        try {
+            LineParser parser(m_prototype);
+            while (!m_stop && !m_sourceDone && !m_failure) {
+                if (!WorkOnce(lock, parser)) m_changed.wait(lock);
+            }
+        } catch (...) {
+            if (!lock.owns_lock()) lock.lock();
+            m_failure = std::current_exception();
+            m_changed.notify_all();
+        }
+    }
+
+    LineSource& m_source;
+    const LineParser& m_prototype;
+    LineParser m_parser;  // the calling thread's
+    std::vector<Slot> m_slots;
+    std::vector<std::thread> m_helpers;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_next = 0;   // the next batch to read
+    int m_taken = 0;  // batches taken so far
+    bool m_sourceDone = false;
+    bool m_stop = false;
+    std::exception_ptr m_failure;
+};
+
+class PointReader {
+  public:
+    PointReader(LineSource& lines, TextKind kind, const ReadRules& rules)
+        : m_lines(lines), m_kind(kind), m_rules(rules), m_parser(kind) {}
+
+    LoadOutcome Read() {
+        try {
+            if (FindFirstDataLine() && ChooseColumns() && ReadDataLines()) {
+                TrimPoints();
+                m_outcome.status = LoadStatus::Loaded;
+            }
+        } catch (const std::bad_alloc&) {
+            Fail(strings::kNoMemoryForPoints);
+        }
+        return std::move(m_outcome);
+    }
+
+  private:
+    // The next line of source into m_line; false at the end of it (m_atEnd set when source is
+    // the input itself), or after failing on a line too long or a read error.
+    bool NextLine(LineSource& source) {
+        if (m_nulSeen) {
+            m_atEnd = true;
+            return false;
+        }
+        switch (source.Next(m_line)) {
+            case LineSource::Result::Line:
+                ++m_lineNumber;
+                if (m_kind == TextKind::Paste) {
+                    // Pasted text is a C string: it ends at a zero byte.
+                    const std::size_t nul = m_line.find('\0');
+                    if (nul != std::string_view::npos) {
+                        m_line = m_line.substr(0, nul);
+                        m_nulSeen = true;
+                    }
+                }
+                if (m_lineNumber == 1 && m_line.substr(0, kUtf8BomLength) == kUtf8Bom)
+                    m_line.remove_prefix(kUtf8BomLength);
+                return true;
+            case LineSource::Result::End:
+                if (&source == &m_lines) m_atEnd = true;
+                return false;
+            case LineSource::Result::TooLong:
+                return FailTooLong();
+            case LineSource::Result::Error:
+                return Fail(strings::kReadError);
+        }
+        return false;
+    }
+
+    bool Fail(std::string message) {
+        m_outcome = FailedLoad(m_outcome, std::move(message));
+        m_failed = true;
+        return false;
+    }
+
+    bool FailTooMany() { return Fail(FormatMessage(strings::kTooManyPoints, m_rules.maxPoints)); }
+    bool FailTooLong() {
+        return Fail(FormatMessage(strings::kLineTooLong, m_lineNumber + 1, kMaxLineLength));
+    }
+
     // Header lines (remembered for the column names) up to the first data line, left split in
-    // m_fields. Paste skips blank lines; in a file a blank line there is an empty first data line.
+    // m_parser.fields. Paste skips blank lines; in a file a blank line there is an empty first
+    // data line.
     bool FindFirstDataLine() {
         std::string header;
         int headerLines = 0;
-        while (NextLine()) {
+        while (NextLine(m_lines)) {
             if (IsBlankLine(m_line)) {
                 if (m_kind == TextKind::File) return Fail(strings::kNeedTwoDimensions);
                 continue;
             }
-            m_separator = DetectSeparator(m_line);
-            SplitFields(m_line, m_separator, m_fields);
+            m_parser.separator = DetectSeparator(m_line);
+            SplitFields(m_line, m_parser.separator, m_parser.fields);
             bool data = false;
-            for (const Field& field : m_fields) {
+            for (const Field& field : m_parser.fields) {
                 if (field.text.empty() && !field.malformed) continue;
-                data = IsNumberLike(field);
+                data = m_parser.IsNumberLike(field);
                 if (!data) break;
             }
             if (data) {
-                m_shape.names = ColumnNames(header, m_separator);
-                m_shape.columns = static_cast<int>(m_fields.size());
+                m_shape.names = ColumnNames(header, m_parser.separator);
+                m_shape.columns = static_cast<int>(m_parser.fields.size());
                 if (m_shape.columns < 2) return Fail(strings::kNeedTwoDimensions);
                 return true;
             }
@@ -144,20 +321,20 @@ class PointReader {
             m_outcome.status = LoadStatus::Unchanged;  // cancelled: nothing changes
             return false;
         }
-        m_choice = *answer.choice;
+        const ColumnChoice choice = *answer.choice;
         const auto inTable = [this](int column) { return column >= 0 && column < m_shape.columns; };
-        if (!inTable(m_choice.x) || !inTable(m_choice.y)) return Fail(strings::kNeedTwoDimensions);
+        if (!inTable(choice.x) || !inTable(choice.y)) return Fail(strings::kNeedTwoDimensions);
+        m_parser.columns = m_shape.columns;
+        m_parser.choice = choice;
         m_outcome.columnNames = m_shape.names;
-        m_outcome.xColumn = m_choice.x;
-        m_outcome.yColumn = m_choice.y;
+        m_outcome.xColumn = choice.x;
+        m_outcome.yColumn = choice.y;
         return true;
     }
 
     bool Convert(const Field& field, int column, double& value) {
-        const std::string_view text = field.malformed ? std::string_view() : NumberText(field);
-        const bool converted = m_kind == TextKind::File ? ConvertWholeField(text, value, m_scratch)
-                                                        : ConvertFieldStart(text, value, m_scratch);
-        if (!converted) return Fail(FormatMessage(strings::kLineColumnNotNumber, m_lineNumber, column + 1));
+        if (!m_parser.Convert(field, value))
+            return Fail(FormatMessage(strings::kLineColumnNotNumber, m_lineNumber, column + 1));
         if (!std::isfinite(value)) return Fail(FormatMessage(strings::kLineNotFinite, m_lineNumber));
         return true;
     }
@@ -168,46 +345,117 @@ class PointReader {
                                  : FormatMessage(strings::kLineHoldsNumbers, line, numbers, needed));
     }
 
-    // The line in m_fields as one point.
-    bool TakePoint() {
-        if (static_cast<int>(m_fields.size()) != m_shape.columns) {
-            for (std::size_t i = 0; i < m_fields.size(); ++i) {
-                if (!IsNumberLike(m_fields[i]))
-                    return Fail(
-                        FormatMessage(strings::kLineColumnNotNumber, m_lineNumber, static_cast<int>(i) + 1));
-            }
-            return RefuseRaggedLine(m_lineNumber, static_cast<int>(m_fields.size()));
+    void AddPoint(double x, double y) {
+        m_outcome.x.push_back(x);
+        m_outcome.y.push_back(y);
+    }
+
+    // Room for the points of the text still to come, judged from the bytes per point of the first
+    // batch; a wrong guess costs one regrowth or one trim.
+    void ReserveAfter(const Batch& batch) {
+        if (m_textAfterFirstLine == 0 || batch.x.empty()) return;
+        const double bytesPerPoint =
+            static_cast<double>(batch.plainEnd) / static_cast<double>(batch.x.size());
+        const double expected =
+            static_cast<double>(m_textAfterFirstLine) / bytesPerPoint * kReserveMargin + 1.0;
+        const double most = static_cast<double>(m_rules.maxPoints);
+        const std::size_t points = static_cast<std::size_t>(std::min(expected, most));
+        m_outcome.x.reserve(points);
+        m_outcome.y.reserve(points);
+    }
+
+    // The arrays given back are no larger than the points need, or than a small margin over.
+    void TrimPoints() {
+        if (m_outcome.x.capacity() - m_outcome.x.size() > m_outcome.x.size() / kTrimShare) {
+            m_outcome.x.shrink_to_fit();
+            m_outcome.y.shrink_to_fit();
         }
-        double x, y;
-        if (!Convert(m_fields[m_choice.x], m_choice.x, x) || !Convert(m_fields[m_choice.y], m_choice.y, y))
-            return false;
-        if (static_cast<int>(m_outcome.x.size()) >= m_rules.maxPoints) return FailTooMany();
-        if (!m_outcome.x.empty() && m_outcome.x.back() > x && !m_hintShown) {
+    }
+
+    static constexpr double kReserveMargin = 1.03;
+    static constexpr std::size_t kTrimShare = 16;
+
+    // The hint that X goes down somewhere, once, at the first point below the one before it.
+    void NoteOrder(double previous, double x) {
+        if (!m_hintShown && previous > x) {
             m_outcome.messages.push_back({strings::kSortHint, false});
             m_hintShown = true;
         }
-        m_outcome.x.push_back(x);
-        m_outcome.y.push_back(y);
+    }
+
+    // The line in m_parser.fields as one point.
+    bool TakePoint() {
+        const std::vector<Field>& fields = m_parser.fields;
+        if (static_cast<int>(fields.size()) != m_shape.columns) {
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                if (!m_parser.IsNumberLike(fields[i]))
+                    return Fail(
+                        FormatMessage(strings::kLineColumnNotNumber, m_lineNumber, static_cast<int>(i) + 1));
+            }
+            return RefuseRaggedLine(m_lineNumber, static_cast<int>(fields.size()));
+        }
+        const ColumnChoice choice = m_parser.choice;
+        double x, y;
+        if (!Convert(fields[choice.x], choice.x, x) || !Convert(fields[choice.y], choice.y, y)) return false;
+        if (m_outcome.x.size() >= static_cast<std::size_t>(m_rules.maxPoints)) return FailTooMany();
+        if (!m_outcome.x.empty()) NoteOrder(m_outcome.x.back(), x);
+        AddPoint(x, y);
         return true;
     }
 
-    // From the first data line (already split) to the end. Blank lines at the end are ignored;
-    // in a file a blank line with data after it is refused, pasted text skips it.
+    // One line after the first data line, in m_line. Blank lines at the end are ignored; in a
+    // file a blank line with data after it is refused, pasted text skips it.
+    bool TakeDataLine() {
+        if (IsBlankLine(m_line)) {
+            if (m_firstBlank == 0) m_firstBlank = m_lineNumber;
+            if (++m_blankLines > m_rules.maxPoints) return FailTooMany();
+            return true;
+        }
+        if (m_firstBlank != 0 && m_kind == TextKind::File) return RefuseRaggedLine(m_firstBlank, 0);
+        m_firstBlank = 0;
+        SplitFields(m_line, m_parser.separator, m_parser.fields);
+        return TakePoint();
+    }
+
+    // A batch in order: its plain points at once, unless a blank line before it or the bound on
+    // the points needs each line looked at; then the rest of its lines one by one.
+    bool TakeBatch(Batch& batch) {
+        if (batch.result != LineSource::Result::Line) {
+            if (batch.result == LineSource::Result::End) m_atEnd = true;
+            if (batch.result == LineSource::Result::TooLong) return FailTooLong();
+            if (batch.result == LineSource::Result::Error) return Fail(strings::kReadError);
+            return false;
+        }
+        std::string_view rest = batch.text;
+        if (!batch.x.empty() && m_firstBlank == 0 &&
+            m_outcome.x.size() + batch.x.size() <= static_cast<std::size_t>(m_rules.maxPoints)) {
+            if (m_outcome.x.size() == 1) ReserveAfter(batch);
+            double previous = m_outcome.x.back();
+            for (const double x : batch.x) {
+                if (m_hintShown) break;
+                NoteOrder(previous, x);
+                previous = x;
+            }
+            m_lineNumber += static_cast<int>(batch.x.size());
+            m_outcome.x.insert(m_outcome.x.end(), batch.x.begin(), batch.x.end());
+            m_outcome.y.insert(m_outcome.y.end(), batch.y.begin(), batch.y.end());
+            rest.remove_prefix(batch.plainEnd);
+        }
+        TextLines lines(rest);
+        while (NextLine(lines)) {
+            if (!TakeDataLine()) return false;
+        }
+        return !m_failed && !m_atEnd;
+    }
+
+    // From the first data line (already split) to the end, the lines after it in batches read
+    // in order and parsed on all cores.
     bool ReadDataLines() {
         if (!TakePoint()) return false;
-        int firstBlank = 0, blankLines = 0;
-        while (NextLine()) {
-            if (IsBlankLine(m_line)) {
-                if (firstBlank == 0) firstBlank = m_lineNumber;
-                if (++blankLines > m_rules.maxPoints) return FailTooMany();
-                continue;
-            }
-            if (firstBlank != 0 && m_kind == TextKind::File) return RefuseRaggedLine(firstBlank, 0);
-            firstBlank = 0;
-            SplitFields(m_line, m_separator, m_fields);
-            if (!TakePoint()) return false;
-        }
-        if (!m_atEnd) return false;
+        m_textAfterFirstLine = m_lines.RemainingHint();
+        BatchPipeline batches(m_lines, m_parser);
+        batches.Run([this](Batch& batch) { return TakeBatch(batch); });
+        if (!m_atEnd || m_failed) return false;
         if (m_kind == TextKind::Paste && m_outcome.x.size() < 2) return Fail(strings::kLessThanFour);
         return true;
     }
@@ -215,18 +463,18 @@ class PointReader {
     LineSource& m_lines;
     TextKind m_kind;
     const ReadRules& m_rules;
+    LineParser m_parser;
     LoadOutcome m_outcome;
     std::string_view m_line;
     int m_lineNumber = 0;
     bool m_atEnd = false;
+    bool m_failed = false;
     bool m_nulSeen = false;
-    Separator m_separator = Separator::WhiteSpace;
-    std::vector<Field> m_fields;
     TableShape m_shape;
-    ColumnChoice m_choice;
     bool m_hintShown = false;
-    NumberScratch m_scratch;
-    std::string m_commaField;
+    int m_firstBlank = 0;
+    int m_blankLines = 0;
+    std::size_t m_textAfterFirstLine = 0;  // when the source knows it
 };
 
 }  // namespace

@@ -1,0 +1,166 @@
+// Texts of several megabytes, whose lines the reader takes in blocks parsed on all cores: every
+// fault is found at its own line and reported as line by line, wherever it falls among the
+// blocks, from memory and from a stream alike.
+#include "core/io/PointReader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/io/DataFileReader.h"
+#include "core/io/PasteParser.h"
+#include "core/text/MessageFormat.h"
+#include "core/text/Strings.h"
+
+namespace vantrel {
+namespace {
+
+constexpr int kLines = 150000;  // "X\tY\n" lines of some 15 bytes: past two megabytes
+
+std::string LineOf(int i) {
+    return std::to_string(i) + '\t' + std::to_string(i / 4) + '.' + std::to_string(i % 4 * 25) + '\n';
+}
+
+struct BigText {
+    std::vector<std::string> lines;  // lines[0] is line 1
+    std::vector<int> awkward;        // line numbers worth a fault: the first ones, the last, and
+                                     // those around each megabyte
+
+    BigText() {
+        std::size_t bytes = 0, nextMegabyte = 1 << 20;
+        for (int i = 0; i < kLines; ++i) {
+            lines.push_back(LineOf(i));
+            bytes += lines.back().size();
+            if (bytes >= nextMegabyte) {
+                for (int line : {i, i + 1, i + 2}) awkward.push_back(line);
+                nextMegabyte += 1 << 20;
+            }
+        }
+        for (int line : {2, 3, kLines}) awkward.push_back(line);
+    }
+
+    std::string With(int line, const std::string& replacement) const {
+        std::string text;
+        for (int i = 0; i < kLines; ++i) text += i + 1 == line ? replacement : lines[i];
+        return text;
+    }
+};
+
+const BigText& Big() {
+    static const BigText big;
+    return big;
+}
+
+// The same text through the reader from memory and from a stream.
+std::vector<LoadOutcome> ReadBothWays(const std::string& text, const ReadRules& rules = {}) {
+    ReadRules large = rules;
+    if (!rules.chooseColumns && rules.maxPoints == kMaxWindowPoints) large.maxPoints = kMaxBatchPoints;
+    std::vector<LoadOutcome> outcomes;
+    outcomes.push_back(ReadDataText(text, large));
+    std::FILE* stream = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+    EXPECT_NE(nullptr, stream);
+    if (stream != nullptr) {
+        outcomes.push_back(ReadDataStream(stream, large));
+        std::fclose(stream);
+    }
+    return outcomes;
+}
+
+TEST(PointReader, ManyBlocksReadEveryPoint) {
+    for (const LoadOutcome& outcome : ReadBothWays(Big().With(0, ""))) {
+        ASSERT_EQ(LoadStatus::Loaded, outcome.status);
+        ASSERT_EQ(static_cast<std::size_t>(kLines), outcome.x.size());
+        ASSERT_EQ(static_cast<std::size_t>(kLines), outcome.y.size());
+        for (int i = 0; i < kLines; ++i) {
+            ASSERT_EQ(static_cast<double>(i), outcome.x[i]);
+            ASSERT_EQ(i * 0.25, outcome.y[i]);
+        }
+        EXPECT_TRUE(outcome.messages.empty());
+    }
+}
+
+TEST(PointReader, FaultsFoundAtTheirLineWhereverTheyFall) {
+    const std::string tooLong = "1\t" + std::string(kMaxLineLength, '2') + "\n";
+    const struct {
+        const char* name;
+        std::string line;
+        std::function<std::string(int)> message;
+    } faults[] = {
+        {"not a number", "5\tfive\n",
+         [](int line) { return FormatMessage(strings::kLineColumnNotNumber, line, 2); }},
+        {"one number", "5\n", [](int line) { return FormatMessage(strings::kLineHoldsOneNumber, line, 2); }},
+        {"three numbers", "5 6 7\n",
+         [](int line) { return FormatMessage(strings::kLineHoldsNumbers, line, 3, 2); }},
+        {"not finite", "5\tinf\n", [](int line) { return FormatMessage(strings::kLineNotFinite, line); }},
+        {"blank line with data after it", " \r\n",
+         [](int line) { return FormatMessage(strings::kLineHoldsNumbers, line, 0, 2); }},
+        {"too long", tooLong,
+         [](int line) { return FormatMessage(strings::kLineTooLong, line, kMaxLineLength); }},
+    };
+    for (const auto& fault : faults) {
+        for (int line : Big().awkward) {
+            // A blank last line is no fault.
+            if (line == kLines && fault.line == " \r\n") continue;
+            for (const LoadOutcome& outcome : ReadBothWays(Big().With(line, fault.line))) {
+                ASSERT_EQ(LoadStatus::Failed, outcome.status) << fault.name << " at line " << line;
+                EXPECT_TRUE(outcome.x.empty());
+                ASSERT_EQ(std::vector<UserMessage>{{fault.message(line)}}, outcome.messages)
+                    << fault.name << " at line " << line;
+            }
+        }
+    }
+}
+
+TEST(PointReader, OrderHintAndBlankEndWhereverTheyFall) {
+    for (int line : Big().awkward) {
+        if (line < 3) continue;
+        // X below the line before it: the hint once, and every point.
+        for (const LoadOutcome& outcome : ReadBothWays(Big().With(line, "-1\t0\n"))) {
+            ASSERT_EQ(LoadStatus::Loaded, outcome.status) << line;
+            EXPECT_EQ(std::vector<UserMessage>{{strings::kSortHint}}, outcome.messages) << line;
+            ASSERT_EQ(static_cast<std::size_t>(kLines), outcome.x.size());
+            EXPECT_EQ(-1.0, outcome.x[line - 1]);
+        }
+        // Everything from here on blank: the points before it.
+        std::string text;
+        for (int i = 0; i + 1 < line; ++i) text += Big().lines[i];
+        for (int i = line; i <= kLines; ++i) text += i % 2 == 0 ? "\n" : " \t\r\n";
+        for (const LoadOutcome& outcome : ReadBothWays(text)) {
+            ASSERT_EQ(LoadStatus::Loaded, outcome.status) << line;
+            EXPECT_EQ(static_cast<std::size_t>(line - 1), outcome.x.size());
+        }
+    }
+}
+
+TEST(PointReader, BoundOnPointsWhereverItFalls) {
+    for (int line : Big().awkward) {
+        ReadRules rules;
+        rules.maxPoints = line - 1;  // the point of this line is one too many
+        for (const LoadOutcome& outcome : ReadBothWays(Big().With(0, ""), rules)) {
+            ASSERT_EQ(LoadStatus::Failed, outcome.status) << line;
+            EXPECT_EQ(std::vector<UserMessage>{{FormatMessage(strings::kTooManyPoints, line - 1)}},
+                      outcome.messages);
+        }
+    }
+}
+
+// Pasted text ends at a zero byte, however far into the text it comes.
+TEST(PointReader, PasteEndsAtZeroByteWhereverItFalls) {
+    ReadRules rules;
+    rules.maxPoints = kMaxBatchPoints;
+    for (int line : Big().awkward) {
+        if (line < 3) continue;
+        const std::string text = Big().With(line, std::string("7\t8", 3) + '\0' + "junk\n");
+        const LoadOutcome outcome = ParsePaste(ClipboardStatus::TextOk, text, rules);
+        ASSERT_EQ(LoadStatus::Loaded, outcome.status) << line;
+        ASSERT_EQ(static_cast<std::size_t>(line), outcome.x.size());
+        EXPECT_EQ(7.0, outcome.x.back());
+        EXPECT_EQ(8.0, outcome.y.back());
+    }
+}
+
+}  // namespace
+}  // namespace vantrel
