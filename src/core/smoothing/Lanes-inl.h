@@ -116,57 +116,68 @@ template <int N>
     return v;
 }
 
-// The tricube distance weights of N windows at once (see TricubeWeights) into w[l]. The largest
-// distance skips NaN as the scalar step does: starting from -inf, which no distance can be, and
-// NaN where every distance was NaN.
+// The tricube distance weights of N windows at once (see TricubeWeights), their x side by side,
+// into w. The largest distance skips NaN as the scalar step does: starting from -inf, which no
+// distance can be, and NaN where every distance was NaN.
 template <int N>
-void TricubeLanes(const double* const (&wx)[N], const std::size_t (&target)[N], std::size_t count,
-                  double* const (&w)[N]) {
+void TricubeLanes(const Lanes<N>* x, const std::size_t (&target)[N], std::size_t count, Lanes<N>* w) {
     constexpr double kNone = -std::numeric_limits<double>::infinity();
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     Lanes<N> xt;
-    for (int l = 0; l < N; ++l) xt.v[l] = wx[l][target[l]];
+    for (int l = 0; l < N; ++l) xt.v[l] = x[target[l]][l];
     Lanes<N> largest(kNone);
     for (std::size_t k = 0; k < count; ++k) {
-        const Lanes<N> d = Abs(Across(wx, k) - xt);
-        for (int l = 0; l < N; ++l) w[l][k] = d[l];
+        const Lanes<N> d = Abs(x[k] - xt);
+        w[k] = d;
         largest = Larger(d, largest);
     }
     Lanes<N> scale;
     for (int l = 0; l < N; ++l) scale.v[l] = largest[l] == kNone ? kNaN : largest[l];
-    const double* d[N];
-    for (int l = 0; l < N; ++l) d[l] = w[l];
     for (std::size_t k = 0; k < count; ++k) {
-        const Lanes<N> q = Across(d, k) / scale;
+        const Lanes<N> q = w[k] / scale;
         const Lanes<N> v = Lanes<N>(1.0) - q * q * q;
-        const Lanes<N> weight = v * v * v;
-        for (int l = 0; l < N; ++l) w[l][k] = weight[l];
+        w[k] = v * v * v;
     }
 }
 
-// t = (x - mean) / s for N windows at once into t[l], each lane ChangeOfVariable's steps. A lane
-// whose distances are not all finite (their sum says so) takes ChangeOfVariable itself.
+// t = (x - mean) / s for N windows at once, each lane ChangeOfVariable's steps: side by side into
+// t from their x side by side, and each lane's own in a row into own[l] from its window wx[l]. A
+// lane whose distances are not all finite (their sum says so) takes ChangeOfVariable itself. s is
+// a power of two, so dividing by it is multiplying by its reciprocal wherever that is a double.
 template <int N>
-void ScaledLanes(const double* const (&wx)[N], std::size_t count, double* const (&t)[N]) {
+void ScaledLanes(const double* const (&wx)[N], const Lanes<N>* x, std::size_t count, Lanes<N>* t,
+                 double* const (&own)[N]) {
     Lanes<N> total(0.0);
-    for (std::size_t k = 0; k < count; ++k) total = total + Across(wx, k);
+    for (std::size_t k = 0; k < count; ++k) total = total + x[k];
     const double n = static_cast<double>(count);
     Lanes<N> centre;
     for (int l = 0; l < N; ++l) centre.v[l] = total[l] / n;
     Lanes<N> largest(0.0);
     Lanes<N> probe(0.0);
     for (std::size_t k = 0; k < count; ++k) {
-        const Lanes<N> d = Abs(Across(wx, k) - centre);
+        const Lanes<N> d = Abs(x[k] - centre);
         largest = Larger(d, largest);
         probe = probe + d;
     }
-    Lanes<N> scale;
-    for (int l = 0; l < N; ++l)
+    Lanes<N> scale, inverse;
+    bool exact = true;
+    for (int l = 0; l < N; ++l) {
         scale.v[l] = std::isfinite(probe[l]) ? PowerOfTwoScale(largest[l])
                                              : ChangeOfVariable(wx[l], count, centre[l]).scale;
-    for (std::size_t k = 0; k < count; ++k) {
-        const Lanes<N> v = (Across(wx, k) - centre) / scale;
-        for (int l = 0; l < N; ++l) t[l][k] = v[l];
+        inverse.v[l] = 1.0 / scale[l];
+        exact &= std::isfinite(inverse[l]) && inverse[l] * scale[l] == 1.0;
+    }
+    if (exact) {
+        for (std::size_t k = 0; k < count; ++k) t[k] = (x[k] - centre) * inverse;
+        for (int l = 0; l < N; ++l) {
+            const double c = centre[l];
+            const double r = inverse[l];
+            for (std::size_t k = 0; k < count; ++k) own[l][k] = (wx[l][k] - c) * r;
+        }
+    } else {
+        for (std::size_t k = 0; k < count; ++k) t[k] = (x[k] - centre) / scale;
+        for (int l = 0; l < N; ++l)
+            for (std::size_t k = 0; k < count; ++k) own[l][k] = (wx[l][k] - centre[l]) / scale[l];
     }
 }
 

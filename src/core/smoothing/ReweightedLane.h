@@ -58,14 +58,4 @@ inline std::size_t WindowStart(const Job& job, std::size_t point) {
     return point - job.h;
 }
 
-// Step 3 for one lane, unless its window has not moved.
-inline void ScaledWindow(const double* wx, std::size_t count, std::size_t start, LaneBuffers& b) {
-    if (b.tStart == start) return;
-    double total = 0.0;
-    for (std::size_t k = 0; k < count; ++k) total += wx[k];
-    const VariableChange change = ChangeOfVariable(wx, count, total / static_cast<double>(count));
-    for (std::size_t k = 0; k < count; ++k) b.t[k] = (wx[k] - change.centre) / change.scale;
-    b.tStart = start;
-}
-
 }  // namespace vantrel::smoothing_detail

@@ -37,16 +37,16 @@ void RowPolynomial(const Lane<D>& l, double* g) {
     }
 }
 
-// The weight of window point k in a lane's final fit: its distance weight, times the bisquare
+// The weight of window point k in a lane's final fit: its distance weight tricube, times the bisquare
 // weight from the fit before it after a robustness round. The same steps as the round that
 // made the fit, so the same bits.
 template <int D>
-double FinalWeight(const Lane<D>& l, const LaneBuffers& b, std::size_t k) {
-    if (!l.refitted) return b.tricube[k];
+double FinalWeight(const Lane<D>& l, double tricube, std::size_t k) {
+    if (!l.refitted) return tricube;
     double u = std::fabs(l.y[k] - Horner<D>(l.previous, l.t[k])) / l.cutoff;
     if (!(u < 1.0)) u = 1.0;
     const double v = 1.0 - u * u;
-    return v * v * b.tricube[k];
+    return v * v * tricube;
 }
 
 // Keeps lane i's share of the lanes' inverses with the fit they belong to.
@@ -101,7 +101,8 @@ void FinalRows(const Job& job, const std::size_t* point, const Lane<D> (&lane)[N
     for (int i = 0; i < N; ++i) {
         if (!finite[i]) continue;
         const std::size_t target = lane[i].target;
-        const double own = FinalWeight<D>(lane[i], grp.lanes[i], target) * Horner<D>(g[i], lane[i].t[target]);
+        const double own =
+            FinalWeight<D>(lane[i], grp.tricube[target][i], target) * Horner<D>(g[i], lane[i].t[target]);
         job.rows->Set(point[i], {own, squares[i]});
     }
 }

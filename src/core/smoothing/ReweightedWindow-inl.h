@@ -18,48 +18,41 @@
 HWY_BEFORE_NAMESPACE();
 namespace vantrel::smoothing_detail::HWY_NAMESPACE {
 
-// Steps 1 to 3 for N points, and their data side by side.
+// Steps 1 to 3 for N points, and their data side by side. x, y and t are made again only where
+// a lane's window has moved (the same windows at the ends, or everywhere when the window holds
+// all points); the x and y of the lanes are gathered once.
 template <int D, int N>
 void Prepare(const Job& job, const std::size_t (&point)[N], Group<N>& group, Lane<D> (&lane)[N]) {
     const std::size_t count = 2 * job.h + 1;
     std::size_t start[N];
     std::size_t target[N];
-    const double* wx[N];
-    double* tricube[N];
-    double* t[N];
-    bool allMoved = true;
+    bool moved = false;
     for (int l = 0; l < N; ++l) {
         start[l] = WindowStart(job, point[l]);
         target[l] = point[l] - start[l];
-        wx[l] = job.x + start[l];
-        tricube[l] = group.lanes[l].tricube.data();
-        t[l] = group.lanes[l].t.data();
-        allMoved &= group.lanes[l].tStart != start[l];
-    }
-    TricubeLanes<N>(wx, target, count, tricube);
-    if (allMoved) {
-        ScaledLanes<N>(wx, count, t);
-        for (int l = 0; l < N; ++l) group.lanes[l].tStart = start[l];
-    } else {
-        for (int l = 0; l < N; ++l) ScaledWindow(wx[l], count, start[l], group.lanes[l]);
-    }
-    const double* y[N];
-    const double* tc[N];
-    const double* wc[N];
-    for (int l = 0; l < N; ++l) {
-        y[l] = job.y + start[l];
-        tc[l] = t[l];
-        wc[l] = tricube[l];
-        lane[l].y = y[l];
-        lane[l].t = t[l];
+        moved |= group.lanes[l].tStart != start[l];
+        lane[l].y = job.y + start[l];
+        lane[l].t = group.lanes[l].t.data();
         lane[l].residual = group.lanes[l].residual.data();
         lane[l].target = target[l];
     }
-    for (std::size_t k = 0; k < count; ++k) {
-        group.y[k] = Across(y, k);
-        group.t[k] = Across(tc, k);
-        group.tricube[k] = Across(wc, k);
+    if (moved) {
+        const double* wx[N];
+        const double* wy[N];
+        double* t[N];
+        for (int l = 0; l < N; ++l) {
+            wx[l] = job.x + start[l];
+            wy[l] = job.y + start[l];
+            t[l] = group.lanes[l].t.data();
+            group.lanes[l].tStart = start[l];
+        }
+        for (std::size_t k = 0; k < count; ++k) {
+            group.x[k] = Across(wx, k);
+            group.y[k] = Across(wy, k);
+        }
+        ScaledLanes<N>(wx, group.x.data(), count, group.t.data(), t);
     }
+    TricubeLanes<N>(group.x.data(), target, count, group.tricube.data());
 }
 
 }  // namespace vantrel::smoothing_detail::HWY_NAMESPACE

@@ -21,18 +21,20 @@ inline constexpr int kGuessedRounds = 16;
 inline constexpr int kGroups = 2;
 inline constexpr std::size_t kGroupedWindow = 8;
 
-// One lane's buffers; t is kept while neighbouring points at the ends share their window.
+// One lane's buffers: its t in a row, and its residuals in short windows. The lane's window
+// starts at tStart (t and the group's x, y and t are kept while it does not move).
 struct LaneBuffers {
-    std::vector<double> t, tricube, residual;
+    std::vector<double> t, residual;
     std::size_t tStart = std::numeric_limits<std::size_t>::max();
 };
 
-// N points: each lane's buffers, and the lanes' y, t, tricube weights and absolute residuals
-// side by side, so that every pass over the window reads the N points with one load.
+// N points: each lane's buffers, and the lanes' x, y, t, tricube weights and (in short windows)
+// absolute residuals side by side, so that every pass over the window reads the N points with
+// one load.
 template <int N>
 struct Group {
     LaneBuffers lanes[N];
-    std::vector<Lanes<N>> y, t, tricube, residual;
+    std::vector<Lanes<N>> x, y, t, tricube, residual;
 };
 
 // The buffers of one thread.
@@ -46,8 +48,8 @@ struct Workspace {
     Workspace(std::size_t length, int rounds) {
         for (Group<N>& g : groups) {
             for (LaneBuffers& b : g.lanes)
-                for (std::vector<double>* v : {&b.t, &b.tricube, &b.residual}) v->resize(length);
-            for (std::vector<Lanes<N>>* v : {&g.y, &g.t, &g.tricube, &g.residual}) v->resize(length);
+                for (std::vector<double>* v : {&b.t, &b.residual}) v->resize(length);
+            for (std::vector<Lanes<N>>* v : {&g.x, &g.y, &g.t, &g.tricube, &g.residual}) v->resize(length);
         }
         medians.resize(N * kGroups * static_cast<std::size_t>(std::min(rounds, kGuessedRounds)));
         for (BandMedian& m : medians) m.Reserve(length, N);

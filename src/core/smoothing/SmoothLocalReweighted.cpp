@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -127,21 +128,28 @@ void SmoothGroups(const Job& job, const std::size_t (&point)[N * G], Workspace<N
             ResidualMedians<D, N>(lane[g], count, ws.groups[g], &ws.medians[slot], median);
             for (int l = 0; l < N; ++l) cutoff[g].v[l] = kBisquareCutoff * median[l];
         }
-        // Step 6: (1 - u^2)^2 with u = |r| / (6 median) clipped at 1, times the distance weight;
-        // the residuals r made again by step 5's steps (cheaper than storing them there).
+        // Step 6: (1 - u^2)^2 with u = |r| / (6 median) clipped at 1, times the distance weight.
+        // Step 5 kept the residuals r of short windows; longer ones are made again by its steps
+        // (cheaper than storing them there).
         Lanes<N> c[G][D + 1];
         for (int g = 0; g < G; ++g)
             for (int j = 0; j <= D; ++j)
                 for (int l = 0; l < N; ++l) c[g][j].v[l] = lane[g][l].c[j];
         PowerSums<D, Lanes<N>> sums[G];
-        for (std::size_t k = 0; k < count; ++k)
-            for (int g = 0; g < G; ++g) {
-                const Group<N>& grp = ws.groups[g];
-                const Lanes<N> r = Abs(grp.y[k] - Horner<D>(c[g], grp.t[k]));
-                const Lanes<N> u = ClipAtOne(r / cutoff[g]);
-                const Lanes<N> v = Lanes<N>(1.0) - u * u;
-                sums[g].Add(v * v * grp.tricube[k], grp.y[k], grp.t[k]);
-            }
+        const auto reweigh = [&](auto kept) {
+            for (std::size_t k = 0; k < count; ++k)
+                for (int g = 0; g < G; ++g) {
+                    const Group<N>& grp = ws.groups[g];
+                    const Lanes<N> r = kept ? grp.residual[k] : Abs(grp.y[k] - Horner<D>(c[g], grp.t[k]));
+                    const Lanes<N> u = ClipAtOne(r / cutoff[g]);
+                    const Lanes<N> v = Lanes<N>(1.0) - u * u;
+                    sums[g].Add(v * v * grp.tricube[k], grp.y[k], grp.t[k]);
+                }
+        };
+        if (count <= kNetworkWindow)
+            reweigh(std::true_type{});
+        else
+            reweigh(std::false_type{});
         any = false;
         for (int g = 0; g < G; ++g) {
             double refit[N][D + 1];
