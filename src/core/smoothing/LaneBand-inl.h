@@ -161,7 +161,7 @@ double MissedMedian(const double* c, const double* y, const double* t, std::size
                 c, y, t, count, band, [&](auto r) { return hn::And(r >= from, r < lowV); });
             const std::size_t under = counts.below - near;  // below low - reach
             if (under < k) {
-                median = SelectKth(band, near, k - under);
+                median = SelectSmall(band, near, k - under);
             } else {
                 const std::size_t far =
                     CollectResiduals<D>(c, y, t, count, band, [&](auto r) { return r < from; });
@@ -174,7 +174,7 @@ double MissedMedian(const double* c, const double* y, const double* t, std::size
                                                          [&](auto r) { return hn::And(r > highV, r <= to); });
             const std::size_t upTo = counts.below + counts.inBand;  // at most high
             if (k <= upTo + near) {
-                median = SelectKth(band, near, k - upTo);
+                median = SelectSmall(band, near, k - upTo);
             } else {
                 const std::size_t far =
                     CollectResiduals<D>(c, y, t, count, band, [&](auto r) { return r > to; });

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 #include <utility>
@@ -169,10 +170,18 @@ void ScaledLanes(const double* const (&wx)[N], const Lanes<N>* x, std::size_t co
     }
     if (exact) {
         for (std::size_t k = 0; k < count; ++k) t[k] = (x[k] - centre) * inverse;
+        // A lane's own t, N of its points at a time.
         for (int l = 0; l < N; ++l) {
             const double c = centre[l];
             const double r = inverse[l];
-            for (std::size_t k = 0; k < count; ++k) own[l][k] = (wx[l][k] - c) * r;
+            std::size_t k = 0;
+            for (; k + N <= count; k += N) {
+                Lanes<N> v;
+                std::memcpy(&v.v, wx[l] + k, sizeof v.v);
+                v = (v - Lanes<N>(c)) * Lanes<N>(r);
+                std::memcpy(own[l] + k, &v.v, sizeof v.v);
+            }
+            for (; k < count; ++k) own[l][k] = (wx[l][k] - c) * r;
         }
     } else {
         for (std::size_t k = 0; k < count; ++k) t[k] = (x[k] - centre) / scale;

@@ -27,7 +27,7 @@
 HWY_BEFORE_NAMESPACE();
 namespace vantrel::smoothing_detail::HWY_NAMESPACE {
 
-// The medians of the lanes whose band holds their median in at most kNetworkWindow values, all
+// The medians of the lanes whose band holds their median in at most kNetworkBand values, all
 // through one sorting network: each lane's band side by side, padded with +inf, and each lane's
 // median taken from its own place in the sorted order. done tells which lanes were taken.
 template <int N, class LaneArray>
@@ -37,22 +37,32 @@ void BandsByNetwork(const LaneArray& lane, const bool (&anyNaN)[N], std::size_t 
     std::size_t most = 0;
     bool any = false;
     for (int l = 0; l < N; ++l) {
-        done[l] = lane[l].active && !anyNaN[l] && counts[l].inBand <= kNetworkWindow &&
+        done[l] = lane[l].active && !anyNaN[l] && counts[l].inBand <= kNetworkBand &&
                   guesses[l]->Holds(count, counts[l].below, counts[l].inBand);
         any |= done[l];
         if (done[l]) most = std::max(most, counts[l].inBand);
     }
     if (!any) return;
+    // Without branches: every lane reads the first values of its band (which has room for more
+    // than the network takes), and those past its count (all in a lane not taken) become +inf.
     constexpr double kInf = std::numeric_limits<double>::infinity();
-    Lanes<N> a[kNetworkWindow];
-    const std::size_t size = most <= 8 ? 8 : kNetworkWindow;
+    Lanes<N> a[kNetworkBand];
+    const std::size_t size = most <= 8 ? 8 : most <= 16 ? 16 : kNetworkBand;
+    const double* band[N];
+    Lanes<N> taken;
+    for (int l = 0; l < N; ++l) {
+        band[l] = guesses[l]->Band();
+        taken.v[l] = done[l] ? static_cast<double>(counts[l].inBand) : 0.0;
+    }
+    const typename Lanes<N>::Raw inf = Lanes<N>(kInf).v;
     for (std::size_t i = 0; i < size; ++i)
-        for (int l = 0; l < N; ++l)
-            a[i].v[l] = done[l] && i < counts[l].inBand ? guesses[l]->Band()[i] : kInf;
+        a[i].v = Lanes<N>(static_cast<double>(i)).v < taken.v ? Across(band, i).v : inf;
     if (size == 8)
         RunNetwork<kNetwork8>(a, std::make_index_sequence<kNetwork8.size()>{});
-    else
+    else if (size == 16)
         RunNetwork<kNetwork16>(a, std::make_index_sequence<kNetwork16.size()>{});
+    else
+        RunNetwork<kNetwork32>(a, std::make_index_sequence<kNetwork32.size()>{});
     const std::size_t k = count / 2 + 1;
     for (int l = 0; l < N; ++l) {
         if (!done[l]) continue;

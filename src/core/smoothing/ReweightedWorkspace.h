@@ -52,7 +52,7 @@ struct Workspace {
             for (std::vector<Lanes<N>>* v : {&g.x, &g.y, &g.t, &g.tricube, &g.residual}) v->resize(length);
         }
         medians.resize(N * kGroups * static_cast<std::size_t>(std::min(rounds, kGuessedRounds)));
-        for (BandMedian& m : medians) m.Reserve(length, N);
+        for (BandMedian& m : medians) m.Reserve(length, std::max<std::size_t>(N, kNetworkBand));
     }
 };
 

@@ -17,7 +17,7 @@ namespace {
 std::size_t TargetBandCount(std::size_t n) { return 8 + n / 64; }
 
 constexpr double kFirstRelativeWidth = 0.02;
-constexpr double kMissWidening = 4.0;
+constexpr double kMissWidening = 2.0;
 constexpr double kLeastAdjustment = 0.25;
 constexpr double kMostAdjustment = 4.0;
 
@@ -40,16 +40,15 @@ void BandMedian::Reserve(std::size_t n, std::size_t slack) {
     if (work_.size() < n + slack) work_.resize(n + slack);
 }
 
+double SelectSmall(double* a, std::size_t n, std::size_t k) {
+    // A short list goes through a sorting network, without the branches of a selection.
+    if (n <= 8) return SortedAt<8, kNetwork8>(a, n, k - 1);
+    if (n <= 16) return SortedAt<16, kNetwork16>(a, n, k - 1);
+    return SelectKth(a, n, k);
+}
+
 double BandMedian::FinishInBand(std::size_t n, std::size_t below, std::size_t inBand) {
-    const std::size_t k = n / 2 + 1;
-    // A short band goes through a sorting network, without the branches of a selection.
-    double median;
-    if (inBand <= 8)
-        median = SortedAt<8, kNetwork8>(band_.data(), inBand, k - below - 1);
-    else if (inBand <= kNetworkWindow)
-        median = SortedAt<16, kNetwork16>(band_.data(), inBand, k - below - 1);
-    else
-        median = SelectKth(band_.data(), inBand, k - below);
+    const double median = SelectSmall(band_.data(), inBand, n / 2 + 1 - below);
     Found(n, inBand, median);
     return median;
 }

@@ -12,6 +12,9 @@ namespace vantrel::smoothing_detail {
 
 // Windows up to this length take their median from a sorting network.
 inline constexpr std::size_t kNetworkWindow = 16;
+// Bands up to this many values that hold their lanes' medians are sorted side by side by one
+// network (a band's buffer has room to read this many).
+inline constexpr std::size_t kNetworkBand = 32;
 
 // Median of n <= kNetworkWindow values without NaN (values is not changed).
 double NetworkMedian(const double* values, std::size_t n);
@@ -49,6 +52,7 @@ constexpr auto MakeNetwork() {
 
 inline constexpr auto kNetwork8 = MakeNetwork<8>();
 inline constexpr auto kNetwork16 = MakeNetwork<16>();
+inline constexpr auto kNetwork32 = MakeNetwork<32>();
 
 [[gnu::always_inline]] inline void CompareExchange(double& lo, double& hi) {
     const double a = lo;
@@ -72,6 +76,10 @@ template <std::size_t N, const auto& Network, class T>
     RunNetwork<Network>(a, std::make_index_sequence<Network.size()>{});
     return a[at];
 }
+
+// The k-th smallest (1-based) of a's n values, no NaN among them (a is reordered, and has room
+// for 16 values): by sorting network up to 16 values, otherwise by selection.
+double SelectSmall(double* a, std::size_t n, std::size_t k);
 
 // A guess of where the next median lies, kept from one window to the next: the values are
 // counted below a narrow band around the previous median and only those inside the band are
