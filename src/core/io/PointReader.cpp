@@ -106,8 +106,9 @@ struct Batch {
     }
 };
 
-constexpr std::size_t kBatchBytes = 1 << 20;
-constexpr int kBatchesAheadPerThread = 3;
+// Small enough that the few blocks in flight stay in the cache and cost few fresh pages.
+constexpr std::size_t kBatchBytes = 1 << 18;
+constexpr int kBatchesAheadPerThread = 2;
 constexpr unsigned kMostHelpers = 7;
 
 // Batches read from the source in order and parsed on all cores, handed to the caller in order.

@@ -101,8 +101,10 @@ char* WriteLineEnd(char* at, LineEnd lineEnd) {
 
 // ---- The results text in pieces ---------------------------------------------------------------
 
-constexpr int kLinesPerPiece = 16384;  // ~0.7 MB of text: a few ms of work, few hand-overs
-constexpr int kPiecesAheadPerThread = 4;
+// ~180 KB of text: some 1 ms of work, and the few pieces in flight stay in the cache and cost
+// few fresh pages.
+constexpr int kLinesPerPiece = 4096;
+constexpr int kPiecesAheadPerThread = 2;
 constexpr unsigned kMostHelpers = 7;
 constexpr std::size_t kLineRoom = 3 * kMaxValueChars + 4;  // the longest line there can be
 

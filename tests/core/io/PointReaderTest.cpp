@@ -1,4 +1,4 @@
-// Texts of several megabytes, whose lines the reader takes in blocks parsed on all cores: every
+// Texts of many blocks, whose lines the reader takes in blocks parsed on all cores: every
 // fault is found at its own line and reported as line by line, wherever it falls among the
 // blocks, from memory and from a stream alike.
 #include "core/io/PointReader.h"
@@ -18,7 +18,8 @@
 namespace vantrel {
 namespace {
 
-constexpr int kLines = 150000;  // "X\tY\n" lines of some 15 bytes: past two megabytes
+constexpr int kLines = 60000;  // "X\tY\n" lines of some 14 bytes: past three blocks of 256 KB
+constexpr std::size_t kBlock = 1 << 18;
 
 std::string LineOf(int i) {
     return std::to_string(i) + '\t' + std::to_string(i / 4) + '.' + std::to_string(i % 4 * 25) + '\n';
@@ -27,16 +28,16 @@ std::string LineOf(int i) {
 struct BigText {
     std::vector<std::string> lines;  // lines[0] is line 1
     std::vector<int> awkward;        // line numbers worth a fault: the first ones, the last, and
-                                     // those around each megabyte
+                                     // those around each 256 KB
 
     BigText() {
-        std::size_t bytes = 0, nextMegabyte = 1 << 20;
+        std::size_t bytes = 0, nextBlock = kBlock;
         for (int i = 0; i < kLines; ++i) {
             lines.push_back(LineOf(i));
             bytes += lines.back().size();
-            if (bytes >= nextMegabyte) {
+            if (bytes >= nextBlock) {
                 for (int line : {i, i + 1, i + 2}) awkward.push_back(line);
-                nextMegabyte += 1 << 20;
+                nextBlock += kBlock;
             }
         }
         for (int line : {2, 3, kLines}) awkward.push_back(line);
