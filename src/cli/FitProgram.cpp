@@ -14,6 +14,7 @@
 #include "core/fitting/FitReport.h"
 #include "core/io/DataFileReader.h"
 #include "core/io/FileMessage.h"
+#include "core/io/LargeArray.h"
 #include "core/io/PasteParser.h"
 #include "core/io/ResultsText.h"
 #include "core/io/SafeSave.h"
@@ -143,6 +144,7 @@ InputRun RunInput(const FitOptions& options, const FitParameters& parameters, co
     const int n = static_cast<int>(loaded.x.size());
     std::vector<double> fitted;
     try {
+        ReserveLarge(fitted, loaded.x.size());
         fitted.resize(loaded.x.size());
     } catch (const std::bad_alloc&) {
         return refuse(strings::kNoMemoryForPoints);

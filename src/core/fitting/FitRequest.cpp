@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/io/LargeArray.h"
 #include "core/numeric/PolyFitBasis.h"
 #include "core/numeric/RobustPolyFit.h"
 #include "core/smoothing/SmoothLocalReweighted.h"
@@ -126,6 +127,7 @@ FitOutcome RunFit(const FitParameters& parameters, int n, const double* x, const
     std::vector<double> scratch;
     double* const callerOut = fittedOut;
     if (progress != nullptr) {
+        ReserveLarge(scratch, static_cast<std::size_t>(n));
         scratch.resize(static_cast<std::size_t>(n));
         fittedOut = scratch.data();
     }

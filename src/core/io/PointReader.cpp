@@ -10,6 +10,7 @@
 #include <system_error>
 #include <thread>
 
+#include "core/io/LargeArray.h"
 #include "core/io/NumberField.h"
 #include "core/io/TableFields.h"
 #include "core/text/CharClass.h"
@@ -361,8 +362,8 @@ class PointReader {
             static_cast<double>(m_textAfterFirstLine) / bytesPerPoint * kReserveMargin + 1.0;
         const double most = static_cast<double>(m_rules.maxPoints);
         const std::size_t points = static_cast<std::size_t>(std::min(expected, most));
-        m_outcome.x.reserve(points);
-        m_outcome.y.reserve(points);
+        ReserveLarge(m_outcome.x, points);
+        ReserveLarge(m_outcome.y, points);
     }
 
     // The arrays given back are no larger than the points need, or than a small margin over.
