@@ -204,8 +204,8 @@ class BatchPipeline {
     }
 
     LineSource& m_source;
-    const LineParser& m_prototype;
-    LineParser m_parser;  // the calling thread's
+    const LineParser m_prototype;  // a copy of its own: the caller's parser goes on changing
+    LineParser m_parser;           // the calling thread's
     std::vector<Slot> m_slots;
     std::vector<std::thread> m_helpers;
     std::mutex m_mutex;
