@@ -148,6 +148,19 @@ TEST(PointReader, BoundOnPointsWhereverItFalls) {
     }
 }
 
+// Pasted text skips blank lines anywhere: blocks full of them are read line by line, beside
+// the blocks still being parsed.
+TEST(PointReader, PasteSkipsBlankLinesInEveryBlock) {
+    ReadRules rules;
+    rules.maxPoints = kMaxBatchPoints;
+    std::string text;
+    for (int i = 0; i < kLines; ++i) text += Big().lines[i] + (i % 7 == 3 ? "\r\n \n" : "");
+    const LoadOutcome outcome = ParsePaste(ClipboardStatus::TextOk, text, rules);
+    ASSERT_EQ(LoadStatus::Loaded, outcome.status);
+    ASSERT_EQ(static_cast<std::size_t>(kLines), outcome.x.size());
+    for (int i = 0; i < kLines; ++i) ASSERT_EQ(static_cast<double>(i), outcome.x[i]);
+}
+
 // Pasted text ends at a zero byte, however far into the text it comes.
 TEST(PointReader, PasteEndsAtZeroByteWhereverItFalls) {
     ReadRules rules;
