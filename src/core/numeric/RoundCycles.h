@@ -26,6 +26,10 @@ class RoundCycles {
         cycleFound_ = false;
     }
 
+    // Before a round: whether it is the last one to be made. (A round may also turn out to be
+    // the last because it closes a cycle; that is known only after it.)
+    bool LastRound() const { return left_ == 1; }
+
     // After a round that produced `fit`: whether another round is to be made.
     bool More(const double* fit) {
         if (--left_ <= 0) return false;

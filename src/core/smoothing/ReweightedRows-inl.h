@@ -21,18 +21,20 @@
 HWY_BEFORE_NAMESPACE();
 namespace vantrel::smoothing_detail::HWY_NAMESPACE {
 
-// g = A^-1 v(t0), v(t) = (1, t, ..., t^D): the row entry of window point k is then w_k g(t_k),
+// g = A^-1 v(t0) for the lanes' fits at once, A^-1 their inverse normal matrices and t0 each
+// lane's own point, v(t) = (1, t, ..., t^D): the row entry of window point k is then w_k g(t_k),
 // g read as a polynomial.
-template <int D>
-void RowPolynomial(const Lane<D>& l, double* g) {
+template <int D, int N>
+void RowPolynomials(const Lanes<N>* inverse, const Lane<D> (&lane)[N], Lanes<N>* g) {
     constexpr int u = D + 1;
-    const double t0 = l.t[l.target];
-    double v[u];
-    double p = 1.0;
-    for (int j = 0; j < u; ++j, p *= t0) v[j] = p;
+    Lanes<N> t0;
+    for (int i = 0; i < N; ++i) t0.v[i] = lane[i].t[lane[i].target];
+    Lanes<N> v[u];
+    v[0] = Lanes<N>(1.0);
+    for (int j = 1; j < u; ++j) v[j] = v[j - 1] * t0;
     for (int j = 0; j < u; ++j) {
-        double s = 0.0;
-        for (int e = 0; e < u; ++e) s += l.inverse[j * u + e] * v[e];
+        Lanes<N> s(0.0);
+        for (int e = 0; e < u; ++e) s = s + inverse[j * u + e] * v[e];
         g[j] = s;
     }
 }
@@ -49,62 +51,88 @@ double FinalWeight(const Lane<D>& l, double tricube, std::size_t k) {
     return v * v * tricube;
 }
 
-// Keeps lane i's share of the lanes' inverses with the fit they belong to.
+// Keeps lane i's share of the lanes' row polynomials with the fit they belong to, and of the
+// sums of the squared weights when the pass that made the fit gathered them (squares not null).
 template <int D, int N>
-void KeepInverse(const Lanes<N>* inverse, int i, Lane<D>& l) {
-    for (int e = 0; e < (D + 1) * (D + 1); ++e) l.inverse[e] = inverse[e][i];
+void KeepRow(const Lanes<N>* g, const SquareSums<D, Lanes<N>>* squares, int i, Lane<D>& l) {
+    for (int j = 0; j <= D; ++j) l.row[j] = g[j][i];
+    l.squaresKept = squares != nullptr;
+    if (squares != nullptr)
+        for (int m = 0; m <= 2 * D; ++m) l.squares[m] = squares->power[m][i];
 }
 
-// The rows of the smoother matrix behind the lanes' final fits, in one pass over the group's
-// windows: the fits' own inverses and weights, recomputed only where a round reweighted them.
+// The rows of the smoother matrix behind the lanes' final fits, from the row polynomials and,
+// after rounds, the sums of the squared weights kept with the fits. The others take one pass over
+// the group's windows: a fit without rounds, whose weights are the distance weights at hand (a
+// pass that costs less than gathering the sums in the fit's own pass), and a fit from a round not
+// known in advance to be the last (one that closed a cycle, or the fit before a refit that
+// failed), its weights recomputed.
 template <int D, int N>
 void FinalRows(const Job& job, const std::size_t* point, const Lane<D> (&lane)[N], const Group<N>& grp) {
     bool finite[N];
     bool anyFinite = false;
+    bool anyPass = false;
     bool anyRefitted = false;
     for (int i = 0; i < N; ++i) {
         finite[i] = Finite<D>(lane[i].c);
         anyFinite |= finite[i];
-        anyRefitted |= lane[i].refitted;
+        const bool pass = finite[i] && !lane[i].squaresKept;
+        anyPass |= pass;
+        anyRefitted |= pass && lane[i].refitted;
     }
     if (!anyFinite) return;  // no value, no row
-    const std::size_t count = 2 * job.h + 1;
-    double g[N][D + 1];
-    for (int i = 0; i < N; ++i) RowPolynomial<D>(lane[i], g[i]);
     Lanes<N> gp[D + 1];
-    for (int j = 0; j <= D; ++j)
-        for (int i = 0; i < N; ++i) gp[j].v[i] = g[i][j];
-    Lanes<N> squares(0.0);
-    if (!anyRefitted) {
-        for (std::size_t k = 0; k < count; ++k) {
-            const Lanes<N> l = grp.tricube[k] * Horner<D>(gp, grp.t[k]);
-            squares = squares + l * l;
-        }
-    } else {
-        // A lane without a round keeps its distance weights: its bisquare factor is masked to 1.
-        Lanes<N> previous[D + 1];
-        Lanes<N> cutoff, mask;
-        for (int i = 0; i < N; ++i) {
-            const bool r = lane[i].refitted;
-            for (int j = 0; j <= D; ++j) previous[j].v[i] = r ? lane[i].previous[j] : 0.0;
-            cutoff.v[i] = r ? lane[i].cutoff : 1.0;
-            mask.v[i] = r ? 1.0 : 0.0;
-        }
-        const Lanes<N> keep = Lanes<N>(1.0) - mask;
-        for (std::size_t k = 0; k < count; ++k) {
-            const Lanes<N> u = ClipAtOne(Abs(grp.y[k] - Horner<D>(previous, grp.t[k])) / cutoff);
-            const Lanes<N> v = Lanes<N>(1.0) - u * u;
-            const Lanes<N> l = (v * v * mask + keep) * grp.tricube[k] * Horner<D>(gp, grp.t[k]);
-            squares = squares + l * l;
-        }
-    }
+    Lanes<N> q[2 * D + 1];
+    Lanes<N> t0(0.0), w0(0.0);
     for (int i = 0; i < N; ++i) {
+        const Lane<D>& l = lane[i];
+        for (int j = 0; j <= D; ++j) gp[j].v[i] = finite[i] ? l.row[j] : 0.0;
+        for (int m = 0; m <= 2 * D; ++m) q[m].v[i] = finite[i] && l.squaresKept ? l.squares[m] : 0.0;
         if (!finite[i]) continue;
-        const std::size_t target = lane[i].target;
-        const double own =
-            FinalWeight<D>(lane[i], grp.tricube[target][i], target) * Horner<D>(g[i], lane[i].t[target]);
-        job.rows->Set(point[i], {own, squares[i]});
+        t0.v[i] = l.t[l.target];
+        w0.v[i] = FinalWeight<D>(l, grp.tricube[l.target][i], l.target);
     }
+    const Lanes<N> own = w0 * Horner<D>(gp, t0);
+    const Lanes<N> kept = RowSumOfSquares<D>(q, gp);
+    Lanes<N> squares(0.0);
+    if (anyPass) {
+        const std::size_t count = 2 * job.h + 1;
+        if (!anyRefitted) {
+            // Two sums, so the pass is not held up by the latency of each addition.
+            Lanes<N> other(0.0);
+            std::size_t k = 0;
+            for (; k + 1 < count; k += 2) {
+                const Lanes<N> l = grp.tricube[k] * Horner<D>(gp, grp.t[k]);
+                squares = squares + l * l;
+                const Lanes<N> m = grp.tricube[k + 1] * Horner<D>(gp, grp.t[k + 1]);
+                other = other + m * m;
+            }
+            for (; k < count; ++k) {
+                const Lanes<N> l = grp.tricube[k] * Horner<D>(gp, grp.t[k]);
+                squares = squares + l * l;
+            }
+            squares = squares + other;
+        } else {
+            // A lane without a round keeps its distance weights: its bisquare factor is masked to 1.
+            Lanes<N> previous[D + 1];
+            Lanes<N> cutoff, mask;
+            for (int i = 0; i < N; ++i) {
+                const bool r = lane[i].refitted;
+                for (int j = 0; j <= D; ++j) previous[j].v[i] = r ? lane[i].previous[j] : 0.0;
+                cutoff.v[i] = r ? lane[i].cutoff : 1.0;
+                mask.v[i] = r ? 1.0 : 0.0;
+            }
+            const Lanes<N> keep = Lanes<N>(1.0) - mask;
+            for (std::size_t k = 0; k < count; ++k) {
+                const Lanes<N> u = ClipAtOne(Abs(grp.y[k] - Horner<D>(previous, grp.t[k])) / cutoff);
+                const Lanes<N> v = Lanes<N>(1.0) - u * u;
+                const Lanes<N> l = (v * v * mask + keep) * grp.tricube[k] * Horner<D>(gp, grp.t[k]);
+                squares = squares + l * l;
+            }
+        }
+    }
+    for (int i = 0; i < N; ++i)
+        if (finite[i]) job.rows->Set(point[i], {own[i], lane[i].squaresKept ? kept[i] : squares[i]});
 }
 
 }  // namespace vantrel::smoothing_detail::HWY_NAMESPACE

@@ -103,9 +103,11 @@ void SmoothGroups(const Job& job, const std::size_t (&point)[N * G], Workspace<N
             double c[N][D + 1];
             Lanes<N> inverse[(D + 1) * (D + 1)];
             SolveLanes<D, N>(sums[g], c, job.rows != nullptr ? inverse : nullptr);
+            Lanes<N> row[D + 1];
+            if (job.rows != nullptr) RowPolynomials<D, N>(inverse, lane[g], row);
             for (int l = 0; l < N; ++l) {
                 std::copy(c[l], c[l] + D + 1, lane[g][l].c);
-                if (job.rows != nullptr) KeepInverse<D, N>(inverse, l, lane[g][l]);
+                if (job.rows != nullptr) KeepRow<D, N>(row, nullptr, l, lane[g][l]);
             }
         }
     }
@@ -130,12 +132,21 @@ void SmoothGroups(const Job& job, const std::size_t (&point)[N * G], Workspace<N
         }
         // Step 6: (1 - u^2)^2 with u = |r| / (6 median) clipped at 1, times the distance weight.
         // Step 5 kept the residuals r of short windows; longer ones are made again by its steps
-        // (cheaper than storing them there).
+        // (cheaper than storing them there). A lane's last round makes its final fit: the sums
+        // for its row gather in the same pass.
         Lanes<N> c[G][D + 1];
         for (int g = 0; g < G; ++g)
             for (int j = 0; j <= D; ++j)
                 for (int l = 0; l < N; ++l) c[g][j].v[l] = lane[g][l].c[j];
+        bool last[G][N];
+        bool anyLast = false;
+        for (int g = 0; g < G; ++g)
+            for (int i = 0; i < N; ++i) {
+                last[g][i] = job.rows != nullptr && lane[g][i].active && lane[g][i].rounds.LastRound();
+                anyLast |= last[g][i];
+            }
         PowerSums<D, Lanes<N>> sums[G];
+        SquareSums<D, Lanes<N>> squares[G];
         const auto reweigh = [&](auto kept) {
             for (std::size_t k = 0; k < count; ++k)
                 for (int g = 0; g < G; ++g) {
@@ -143,7 +154,9 @@ void SmoothGroups(const Job& job, const std::size_t (&point)[N * G], Workspace<N
                     const Lanes<N> r = kept ? grp.residual[k] : Abs(grp.y[k] - Horner<D>(c[g], grp.t[k]));
                     const Lanes<N> u = ClipAtOne(r / cutoff[g]);
                     const Lanes<N> v = Lanes<N>(1.0) - u * u;
-                    sums[g].Add(v * v * grp.tricube[k], grp.y[k], grp.t[k]);
+                    const Lanes<N> w = v * v * grp.tricube[k];
+                    sums[g].Add(w, grp.y[k], grp.t[k]);
+                    if (anyLast) squares[g].Add(w, grp.t[k]);
                 }
         };
         if (count <= kNetworkWindow)
@@ -155,6 +168,8 @@ void SmoothGroups(const Job& job, const std::size_t (&point)[N * G], Workspace<N
             double refit[N][D + 1];
             Lanes<N> inverse[(D + 1) * (D + 1)];
             SolveLanes<D, N>(sums[g], refit, job.rows != nullptr ? inverse : nullptr);
+            Lanes<N> row[D + 1];
+            if (job.rows != nullptr) RowPolynomials<D, N>(inverse, lane[g], row);
             for (int i = 0; i < N; ++i) {
                 Lane<D>& l = lane[g][i];
                 if (!l.active) continue;
@@ -165,7 +180,7 @@ void SmoothGroups(const Job& job, const std::size_t (&point)[N * G], Workspace<N
                     std::copy(l.c, l.c + D + 1, l.previous);
                     l.cutoff = cutoff[g][i];
                     l.refitted = true;
-                    KeepInverse<D, N>(inverse, i, l);
+                    KeepRow<D, N>(row, last[g][i] ? &squares[g] : nullptr, i, l);
                 }
                 std::copy(refit[i], refit[i] + D + 1, l.c);
                 l.active = l.rounds.More(l.c);

@@ -214,6 +214,47 @@ TEST(SmoothLocalReweighted, RowsAreThoseOfThePlainMethodsFinalFits) {
     }
 }
 
+// The sum of squares of a row comes from sums of the squared weights gathered in the pass that
+// makes the final fit (or, where that pass was not known to be the last, from a pass over the
+// window): it must equal the explicit sum over the row to rounding, relative to its size, for
+// every degree, in windows with weights of 0 (the ends of each distance weighting, the outliers
+// that rounds weigh to 0, a stretch of zeros where refits fail) and with rounds that end in a
+// cycle. The bound grows with the degree as the normal matrices' condition does.
+TEST(SmoothLocalReweighted, RowSumsOfSquaresAreTheExplicitOnes) {
+    struct RowCase {
+        std::size_t n;
+        int window;
+        int degree;
+        int rounds;
+    };
+    const RowCase cases[] = {{80, 3, 0, 0},     {80, 5, 1, 1},    {150, 11, 2, 3},  {150, 21, 3, 2},
+                             {200, 41, 4, 4},   {200, 61, 5, 0},  {250, 101, 6, 3}, {120, 15, 1, 1000},
+                             {120, 25, 2, 999}, {250, 201, 6, 0}, {90, 9, 4, 10},   {300, 101, 1, 3}};
+    constexpr double kBound[] = {1e-14, 1e-14, 1e-14, 1e-13, 1e-12, 1e-12, 1e-11};
+    for (const RowCase& c : cases) {
+        Series s = NoisySeries(c.n, 4242 + c.n + static_cast<unsigned>(c.window), false);
+        for (std::size_t i = c.n / 3; i < c.n / 3 + 12; ++i) s.y[i] = 0.0;
+        SCOPED_TRACE("n " + std::to_string(c.n) + " window " + std::to_string(c.window) + " degree " +
+                     std::to_string(c.degree) + " rounds " + std::to_string(c.rounds));
+        const SmootherRows want = PlainRows(s, c.window, c.degree, c.rounds);
+        ForEachVectorTarget([&] {
+            std::vector<double> out(c.n);
+            SmootherRows got;
+            SmoothLocalReweighted(s.n(), s.x.data(), s.y.data(), out.data(), c.window, c.degree, c.rounds, 1,
+                                  &got);
+            double worst = 0.0;
+            for (std::size_t i = 0; i < c.n; ++i) {
+                ASSERT_EQ(std::isnan(got.sumSquares[i]), std::isnan(want.sumSquares[i])) << i;
+                if (std::isnan(want.sumSquares[i])) continue;
+                ASSERT_GT(want.sumSquares[i], 0.0) << i;
+                worst =
+                    std::max(worst, std::fabs(got.sumSquares[i] - want.sumSquares[i]) / want.sumSquares[i]);
+            }
+            EXPECT_LE(worst, kBound[c.degree]);
+        });
+    }
+}
+
 TEST(SmoothLocalReweighted, NoRoundsIsTheTricubeWeightedFit) {
     const Series s = NoisySeries(60, 7);
     const std::vector<double> out = RunReweighted(s, 11, 2, 0);
