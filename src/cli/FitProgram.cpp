@@ -152,8 +152,10 @@ InputRun RunInput(const FitOptions& options, const FitParameters& parameters, co
     FitOutcome outcome;
     {
         const InterruptibleFit fitting;
+        // A stopped fit writes nothing, so its values need no scratch of their own.
         outcome = RunFit(parameters, n, loaded.x.data(), loaded.y.data(), fitted.data(),
-                         options.stats || options.json || options.plot.band, &ProgramProgress());
+                         options.stats || options.json || options.plot.band, &ProgramProgress(),
+                         StopLeaves::Anything);
     }
     // Stopped by Ctrl+C: nothing more is said or written.
     if (outcome.cancelled) {

@@ -113,7 +113,7 @@ std::string NotComputedMessage(int nonFinite, int n, std::string_view reason) {
 }
 
 FitOutcome RunFit(const FitParameters& parameters, int n, const double* x, const double* y, double* fittedOut,
-                  bool wantStatistics, FitProgress* progress) {
+                  bool wantStatistics, FitProgress* progress, StopLeaves stopLeaves) {
     FitOutcome outcome;
     outcome.routine = ChooseRoutine(parameters);
     if (std::optional<std::string> refusal = FitRefusal(parameters, n)) {
@@ -126,7 +126,8 @@ FitOutcome RunFit(const FitParameters& parameters, int n, const double* x, const
     // still leaves the caller's values as they were.
     std::vector<double> scratch;
     double* const callerOut = fittedOut;
-    if (progress != nullptr) {
+    const bool inScratch = progress != nullptr && stopLeaves == StopLeaves::Untouched;
+    if (inScratch) {
         ReserveLarge(scratch, static_cast<std::size_t>(n));
         scratch.resize(static_cast<std::size_t>(n));
         fittedOut = scratch.data();
@@ -156,11 +157,11 @@ FitOutcome RunFit(const FitParameters& parameters, int n, const double* x, const
             break;
     }
 
-    if (progress != nullptr) {
-        if (progress->StopRequested()) {
-            outcome.cancelled = true;
-            return outcome;
-        }
+    if (progress != nullptr && progress->StopRequested()) {
+        outcome.cancelled = true;
+        return outcome;
+    }
+    if (inScratch) {
         std::copy(scratch.begin(), scratch.end(), callerOut);
         fittedOut = callerOut;
     }

@@ -80,13 +80,19 @@ struct FitOutcome {
     }
 };
 
+// What a stop on request leaves in fittedOut: the caller's values as they were (the fit then
+// works in scratch as long as the points and copies it out at the end), or anything, for a
+// caller that drops fittedOut when the fit is stopped.
+enum class StopLeaves { Untouched, Anything };
+
 // Checks the refusals, then runs the chosen routine on n points, writing n fitted values to
 // fittedOut (untouched when refused). Parameters must already lie in their ranges. With
 // wantStatistics the outcome also carries the fit's statistics; without, nothing is spent on
 // them. With progress, the routine reports its work there and stops when a stop is requested:
-// the outcome is then cancelled and fittedOut untouched.
+// the outcome is then cancelled and fittedOut as stopLeaves says.
 FitOutcome RunFit(const FitParameters& parameters, int n, const double* x, const double* y, double* fittedOut,
-                  bool wantStatistics = false, FitProgress* progress = nullptr);
+                  bool wantStatistics = false, FitProgress* progress = nullptr,
+                  StopLeaves stopLeaves = StopLeaves::Untouched);
 
 // The results box: one "%lf\r\n" line per coefficient, constant term first.
 std::string CoefficientText(const std::vector<double>& coefficients);

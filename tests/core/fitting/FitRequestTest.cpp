@@ -159,6 +159,13 @@ TEST(RunFit, ProgressAndStop) {
         EXPECT_TRUE(SameBits(plain, watched));
         EXPECT_EQ(expected.resultsText, outcome.resultsText);
         EXPECT_EQ(expected.statistics.has_value(), outcome.statistics.has_value());
+        // Written straight into the caller's array, for a caller that drops it on a stop.
+        std::vector<double> direct(s.x.size());
+        const FitOutcome directOutcome = RunFit(parameters, s.n(), s.x.data(), s.y.data(), direct.data(),
+                                                true, &progress, StopLeaves::Anything);
+        EXPECT_FALSE(directOutcome.cancelled);
+        EXPECT_TRUE(SameBits(plain, direct));
+        EXPECT_EQ(expected.resultsText, directOutcome.resultsText);
 
         FitProgress stopped;
         stopped.RequestStop();
@@ -172,6 +179,11 @@ TEST(RunFit, ProgressAndStop) {
         EXPECT_TRUE(cancelled.coefficients.empty());
         EXPECT_TRUE(cancelled.resultsText.empty());
         EXPECT_FALSE(cancelled.statistics.has_value());
+        const FitOutcome dropped = RunFit(parameters, s.n(), s.x.data(), s.y.data(), untouched.data(), true,
+                                          &stopped, StopLeaves::Anything);
+        EXPECT_TRUE(dropped.cancelled);
+        EXPECT_TRUE(dropped.messages.empty());
+        EXPECT_FALSE(dropped.statistics.has_value());
     }
 }
 
