@@ -139,6 +139,11 @@ FitOutcome RunFit(const FitParameters& parameters, int n, const double* x, const
     PolyFitBasis basis;
     PolyFitBasis* basisOut = wantStatistics ? &basis : nullptr;
     SmootherRows rows;
+    if (wantStatistics && !outcome.Polynomial()) {
+        // The rows' arrays become the standard errors and the band's lower edge.
+        ReserveLarge(rows.own, static_cast<std::size_t>(n));
+        ReserveLarge(rows.sumSquares, static_cast<std::size_t>(n));
+    }
     switch (outcome.routine) {
         case FitRoutine::PolynomialReweighted:
             FitPolynomialReweighted(n, x, y, fittedOut, coefficients, degree, parameters.nRobustIter,

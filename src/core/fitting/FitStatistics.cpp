@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "core/io/LargeArray.h"
 #include "core/text/Strings.h"
 
 namespace vantrel {
@@ -14,9 +15,8 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kBandTail = 0.025;  // each side of a 95% two-sided band
 
-// Sums of squares about the fit and about the (weighted) mean, the parts every kind shares. Real
-// is long double for the polynomial fits and double for the smoothers (every weight 1 or 0),
-// whose statistics must cost little beside the smoothing itself.
+// Sums of squares about the fit and about the (weighted) mean, the parts every kind shares: in
+// long double for the polynomial fits, in double for the smoothers (SmoothingSums).
 template <typename Real>
 struct ResidualSums {
     Real weightSum = 0;
@@ -25,26 +25,79 @@ struct ResidualSums {
     int counted = 0;           // points with w > 0
 };
 
-template <typename Real, typename Weight>
-ResidualSums<Real> SumSquares(int n, const double* y, const double* fitted, Weight weightAt) {
-    ResidualSums<Real> s;
-    Real weightedY = 0;
+template <typename Weight>
+ResidualSums<long double> SumSquares(int n, const double* y, const double* fitted, Weight weightAt) {
+    ResidualSums<long double> s;
+    long double weightedY = 0.0L;
     for (int i = 0; i < n; ++i) {
-        const Real w = weightAt(i);
-        if (!(w > 0)) continue;
+        const long double w = weightAt(i);
+        if (!(w > 0.0L)) continue;
         ++s.counted;
         s.weightSum += w;
         weightedY += w * y[i];
-        const Real r = static_cast<Real>(y[i]) - fitted[i];
+        const long double r = static_cast<long double>(y[i]) - fitted[i];
         s.residualSquares += w * r * r;
     }
-    const Real mean = weightedY / s.weightSum;
+    const long double mean = weightedY / s.weightSum;
     for (int i = 0; i < n; ++i) {
-        const Real w = weightAt(i);
-        if (!(w > 0)) continue;
-        const Real d = y[i] - mean;
+        const long double w = weightAt(i);
+        if (!(w > 0.0L)) continue;
+        const long double d = y[i] - mean;
         s.totalSquares += w * d * d;
     }
+    return s;
+}
+
+// Each sum of the smoothers' statistics as kWays partial sums over the points in turn, so that a
+// pass does not wait on the latency of every addition (and may run the ways side by side).
+constexpr int kWays = 4;
+struct PartialSums {
+    double way[kWays] = {};
+    double Total() const { return (way[0] + way[1]) + (way[2] + way[3]); }
+};
+
+// Calls add(i, way) for every point, the ways in turn.
+template <typename Add>
+void InTurn(int n, const Add& add) {
+    int i = 0;
+    for (; i + kWays <= n; i += kWays)
+        for (int way = 0; way < kWays; ++way) add(i + way, way);
+    for (int way = 0; i < n; ++i, ++way) add(i, way);
+}
+
+// The smoothers' sums: a point counts (weight 1) where its fitted value is finite, and its row
+// adds to trace L and sum L_ij^2 where the row's figures are finite.
+struct SmoothingSums {
+    ResidualSums<double> residual;
+    double trace = 0.0;
+    double squares = 0.0;
+};
+
+SmoothingSums SumSmoothing(int n, const double* y, const double* fitted, const SmootherRows& rows) {
+    PartialSums count, sumY, residual, trace, squares;
+    InTurn(n, [&](int i, int way) {
+        const bool in = std::isfinite(fitted[i]);
+        const double r = y[i] - fitted[i];
+        count.way[way] += in ? 1.0 : 0.0;
+        sumY.way[way] += in ? y[i] : 0.0;
+        residual.way[way] += in ? r * r : 0.0;
+        const bool row = std::isfinite(rows.own[i]) && std::isfinite(rows.sumSquares[i]);
+        trace.way[way] += row ? rows.own[i] : 0.0;
+        squares.way[way] += row ? rows.sumSquares[i] : 0.0;
+    });
+    SmoothingSums s;
+    s.residual.weightSum = count.Total();
+    s.residual.counted = static_cast<int>(s.residual.weightSum);
+    s.residual.residualSquares = residual.Total();
+    s.trace = trace.Total();
+    s.squares = squares.Total();
+    const double mean = sumY.Total() / s.residual.weightSum;
+    PartialSums total;
+    InTurn(n, [&](int i, int way) {
+        const double d = y[i] - mean;
+        total.way[way] += std::isfinite(fitted[i]) ? d * d : 0.0;
+    });
+    s.residual.totalSquares = total.Total();
     return s;
 }
 
@@ -67,6 +120,7 @@ void SpreadAndRSquared(const ResidualSums<Real>& sums, double df, FitStatistics&
 void AddBand(int n, const double* fitted, FitStatistics& out) {
     out.bandQuantile = BandQuantile(out.residualDf);
     out.lower.resize(n);
+    ReserveLarge(out.upper, static_cast<std::size_t>(n));
     out.upper.resize(n);
     for (int i = 0; i < n; ++i) {
         const double half = out.bandQuantile * out.se[i];
@@ -95,7 +149,7 @@ FitStatistics PolynomialStatistics(int n, const double* x, const double* y, cons
     auto weightAt = [&](int i) -> long double {
         return basis.weights.empty() ? 1.0L : static_cast<long double>(basis.weights[i]) * basis.weightScale;
     };
-    const ResidualSums sums = SumSquares<long double>(n, y, fitted, weightAt);
+    const ResidualSums sums = SumSquares(n, y, fitted, weightAt);
     const double df = static_cast<double>(sums.counted - u);
     SpreadAndRSquared(sums, df, out);
 
@@ -151,23 +205,16 @@ FitStatistics PolynomialStatistics(int n, const double* x, const double* y, cons
 FitStatistics SmoothingStatistics(int n, const double* y, const double* fitted, SmootherRows&& rows) {
     FitStatistics out;
     out.polynomial = false;
-    const ResidualSums sums =
-        SumSquares<double>(n, y, fitted, [&](int i) { return std::isfinite(fitted[i]) ? 1.0 : 0.0; });
-    double trace = 0.0;
-    double squares = 0.0;
-    for (int i = 0; i < n; ++i) {
-        if (!std::isfinite(rows.own[i]) || !std::isfinite(rows.sumSquares[i])) continue;
-        trace += rows.own[i];
-        squares += rows.sumSquares[i];
-    }
-    out.equivalentParameters = trace;
-    const double delta1 = sums.counted - 2.0 * trace + squares;
-    SpreadAndRSquared(sums, delta1, out);
+    const SmoothingSums sums = SumSmoothing(n, y, fitted, rows);
+    out.equivalentParameters = sums.trace;
+    const double delta1 = sums.residual.counted - 2.0 * sums.trace + sums.squares;
+    SpreadAndRSquared(sums.residual, delta1, out);
     out.bandQuantile = BandQuantile(out.residualDf);
     // The rows are spent: the sums of squares become the standard errors, the own entries the
     // band's lower edge, so that one array is new.
     out.se = std::move(rows.sumSquares);
     out.lower = std::move(rows.own);
+    ReserveLarge(out.upper, static_cast<std::size_t>(n));
     out.upper.resize(n);
     const double sd = out.residualSd;
     const double quantile = out.bandQuantile;
