@@ -56,9 +56,13 @@ int Scan(std::string_view field, const char* format, T& value, NumberScratch& sc
 
 }  // namespace
 
+bool ConvertPlainDecimal(std::string_view field, double& value) {
+    return IsPlainDecimal(field) && FromChars(field, value);
+}
+
 bool ConvertWholeField(std::string_view field, double& value, NumberScratch& scratch) {
     if (field.empty()) return false;
-    if (IsPlainDecimal(field) && FromChars(field, value)) return true;
+    if (ConvertPlainDecimal(field, value)) return true;
     double scanned = 0.0;
     if (Scan(field, "%lf%n", scanned, scratch) != static_cast<int>(field.size())) return false;
     value = scanned;

@@ -21,6 +21,11 @@ struct NumberScratch {
 // finds no number.
 bool ConvertWholeField(std::string_view field, double& value, NumberScratch& scratch);
 
+// The common case of ConvertWholeField, on its own: true with the value when the field is a
+// plain decimal (optional minus, digits with at most one point, an optional exponent) whose
+// value lies in range; false leaves the field to ConvertWholeField.
+bool ConvertPlainDecimal(std::string_view field, double& value);
+
 // The start of the field as "%f" reads it, widened to double; false when no number converts.
 bool ConvertFieldStart(std::string_view field, double& value, NumberScratch& scratch);
 

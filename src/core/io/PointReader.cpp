@@ -68,6 +68,7 @@ class LineParser {
     // X and Y finite numbers. False for any line that needs the reader's closer look (blank, too
     // long, ragged, not a number, not finite, holding a zero byte in pasted text).
     bool PlainPoint(std::string_view line, double& x, double& y) {
+        if (QuickPoint(line, x, y)) return true;
         if (line.size() > static_cast<std::size_t>(kMaxLineLength) || IsBlankLine(line)) return false;
         if (m_kind == TextKind::Paste && std::memchr(line.data(), '\0', line.size()) != nullptr) return false;
         SplitFields(line, separator, fields);
@@ -76,6 +77,33 @@ class LineParser {
     }
 
   private:
+    // A file's line split on white space, no field opening a quote, X and Y plain decimals: the
+    // same fields and values as the general way, without making the list of fields. False for
+    // any other line, which then goes the general way.
+    bool QuickPoint(std::string_view line, double& x, double& y) const {
+        if (m_kind != TextKind::File || (separator != Separator::WhiteSpace && separator != Separator::Tab) ||
+            line.size() > static_cast<std::size_t>(kMaxLineLength))
+            return false;
+        int column = 0;
+        std::size_t i = 0;
+        while (true) {
+            while (i < line.size() && IsWhiteSpace(line[i])) ++i;
+            if (i == line.size()) break;
+            if (line[i] == '"' || column == columns) return false;
+            const std::size_t start = i;
+            while (i < line.size() && !IsWhiteSpace(line[i])) ++i;
+            if (column == choice.x || column == choice.y) {
+                double value;
+                if (!ConvertPlainDecimal(line.substr(start, i - start), value) || !std::isfinite(value))
+                    return false;
+                if (column == choice.x) x = value;
+                if (column == choice.y) y = value;
+            }
+            ++column;
+        }
+        return column == columns;
+    }
+
     TextKind m_kind;
     NumberScratch m_scratch;
     std::string m_commaField;
