@@ -35,6 +35,11 @@ constexpr int kLargestWholeShift = 10;  // mantissa << 10 stays below 2^63
 // fraction * 10^6 within 128 bits.
 constexpr int kLargestFractionShift = 90;
 
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // "%lf" of a finite value whose integer part fits 63 bits; nullptr for a larger value. A double
 // is m * 2^e exactly, so its integer part, its six decimals and what is left after them are
 // exact integers here, and a tie rounds to even, as printf and std::to_chars do.
@@ -70,11 +75,13 @@ char* WriteFixedExact(char* at, double value) {
     if (negative) *at++ = '-';
     at = std::to_chars(at, at + 20, whole).ptr;
     *at++ = '.';
-    for (int i = kFixedDecimals - 1; i >= 0; --i) {
-        at[i] = static_cast<char>('0' + decimals % 10);
-        decimals /= 10;
+    // The six decimals as three pairs of digits, each pair independent of the others.
+    const std::uint32_t pairs[3] = {decimals / 10000, decimals / 100 % 100, decimals % 100};
+    for (std::uint32_t pair : pairs) {
+        *at++ = kDigitPairs[2 * pair];
+        *at++ = kDigitPairs[2 * pair + 1];
     }
-    return at + kFixedDecimals;
+    return at;
 }
 
 // One value at `at`, which has room for kMaxValueChars; returns its end.
