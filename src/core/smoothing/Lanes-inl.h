@@ -117,18 +117,18 @@ template <int N>
     return v;
 }
 
-// The tricube distance weights of N windows at once (see TricubeWeights), their x side by side,
-// into w. The largest distance skips NaN as the scalar step does: starting from -inf, which no
-// distance can be, and NaN where every distance was NaN.
-template <int N>
-void TricubeLanes(const Lanes<N>* x, const std::size_t (&target)[N], std::size_t count, Lanes<N>* w) {
+// The tricube distance weights of N windows at once (see TricubeWeights) into w. The largest distance skips
+// NaN as the scalar step does: starting from -inf, which no distance can be, and NaN where every distance was
+// NaN. xAt(k) gives the lanes' x of window point k.
+template <int N, class XAt>
+void TricubeLanes(const XAt& xAt, const std::size_t (&target)[N], std::size_t count, Lanes<N>* w) {
     constexpr double kNone = -std::numeric_limits<double>::infinity();
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     Lanes<N> xt;
-    for (int l = 0; l < N; ++l) xt.v[l] = x[target[l]][l];
+    for (int l = 0; l < N; ++l) xt.v[l] = xAt(target[l])[l];
     Lanes<N> largest(kNone);
     for (std::size_t k = 0; k < count; ++k) {
-        const Lanes<N> d = Abs(x[k] - xt);
+        const Lanes<N> d = Abs(xAt(k) - xt);
         w[k] = d;
         largest = Larger(d, largest);
     }
@@ -188,6 +188,18 @@ void ScaledLanes(const double* const (&wx)[N], const Lanes<N>* x, std::size_t co
         for (int l = 0; l < N; ++l)
             for (std::size_t k = 0; k < count; ++k) own[l][k] = (wx[l][k] - centre[l]) / scale[l];
     }
+}
+
+// t = (x - mean) / s for one window, into t: ScaledLanes' steps in one lane.
+inline void ScaledRow(const double* wx, std::size_t count, double* t) {
+    double total = 0.0;
+    for (std::size_t k = 0; k < count; ++k) total = total + wx[k];
+    const VariableChange change = ChangeOfVariable(wx, count, total / static_cast<double>(count));
+    const double inverse = 1.0 / change.scale;
+    if (std::isfinite(inverse) && inverse * change.scale == 1.0)
+        for (std::size_t k = 0; k < count; ++k) t[k] = (wx[k] - change.centre) * inverse;
+    else
+        for (std::size_t k = 0; k < count; ++k) t[k] = (wx[k] - change.centre) / change.scale;
 }
 
 // The absolute residuals |y - fit(t)| of the lanes' fits c, side by side into residual and

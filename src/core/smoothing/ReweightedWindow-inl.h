@@ -20,19 +20,25 @@ namespace vantrel::smoothing_detail::HWY_NAMESPACE {
 
 // Steps 1 to 3 for N points, and their data side by side. x, y and t are made again only where
 // a lane's window has moved (the same windows at the ends, or everywhere when the window holds
-// all points); the x and y of the lanes are gathered once.
+// all points); the x and y of the lanes are gathered once. Where every lane has the same long
+// window they stay in a row, unless the rows of the smoother are asked for (those read them
+// side by side).
 template <int D, int N>
 void Prepare(const Job& job, const std::size_t (&point)[N], Group<N>& group, Lane<D> (&lane)[N]) {
     const std::size_t count = 2 * job.h + 1;
     std::size_t start[N];
     std::size_t target[N];
     bool moved = false;
+    bool shared = count > kNetworkWindow && job.rows == nullptr;
     for (int l = 0; l < N; ++l) {
         start[l] = WindowStart(job, point[l]);
         target[l] = point[l] - start[l];
         moved |= group.lanes[l].tStart != start[l];
+        shared &= start[l] == start[0];
+    }
+    for (int l = 0; l < N; ++l) {
         lane[l].y = job.y + start[l];
-        lane[l].t = group.lanes[l].t.data();
+        lane[l].t = group.lanes[shared ? 0 : l].t.data();
         lane[l].residual = group.lanes[l].residual.data();
         lane[l].target = target[l];
     }
@@ -46,13 +52,23 @@ void Prepare(const Job& job, const std::size_t (&point)[N], Group<N>& group, Lan
             t[l] = group.lanes[l].t.data();
             group.lanes[l].tStart = start[l];
         }
-        for (std::size_t k = 0; k < count; ++k) {
-            group.x[k] = Across(wx, k);
-            group.y[k] = Across(wy, k);
+        if (shared) {
+            ScaledRow(wx[0], count, t[0]);
+        } else {
+            for (std::size_t k = 0; k < count; ++k) {
+                group.x[k] = Across(wx, k);
+                group.y[k] = Across(wy, k);
+            }
+            ScaledLanes<N>(wx, group.x.data(), count, group.t.data(), t);
         }
-        ScaledLanes<N>(wx, group.x.data(), count, group.t.data(), t);
+        group.shared = shared;
     }
-    TricubeLanes<N>(group.x.data(), target, count, group.tricube.data());
+    if (shared) {
+        const double* x = job.x + start[0];
+        TricubeLanes<N>([&](std::size_t k) { return Lanes<N>(x[k]); }, target, count, group.tricube.data());
+    } else {
+        TricubeLanes<N>([&](std::size_t k) { return group.x[k]; }, target, count, group.tricube.data());
+    }
 }
 
 }  // namespace vantrel::smoothing_detail::HWY_NAMESPACE

@@ -35,6 +35,9 @@ template <int N>
 struct Group {
     LaneBuffers lanes[N];
     std::vector<Lanes<N>> x, y, t, tricube, residual;
+    // Every lane's window is the same long one (as when it holds all points): x, y and t are
+    // then only in a row, the first lane's (and not side by side).
+    bool shared = false;
 };
 
 // The buffers of one thread.

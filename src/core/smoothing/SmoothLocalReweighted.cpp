@@ -91,14 +91,31 @@ void SmoothGroups(const Job& job, const std::size_t (&point)[N * G], Workspace<N
         for (int l = 0; l < N; ++l) points[l] = point[N * g + l];
         Prepare<D, N>(job, points, ws.groups[g], lane[g]);
     }
+    // Where one window serves every lane (Group::shared), its y and t are read from its own row
+    // into every lane.
+    const bool shared = G == 1 && ws.groups[0].shared;
+    const double* const yRow = lane[0][0].y;
+    const double* const tRow = lane[0][0].t;
+    const auto yAt = [&](auto one, const Group<N>& grp, std::size_t k) {
+        return one ? Lanes<N>(yRow[k]) : grp.y[k];
+    };
+    const auto tAt = [&](auto one, const Group<N>& grp, std::size_t k) {
+        return one ? Lanes<N>(tRow[k]) : grp.t[k];
+    };
     // Step 4: the distance-weighted fits.
     {
         PowerSums<D, Lanes<N>> sums[G];
-        for (std::size_t k = 0; k < count; ++k)
-            for (int g = 0; g < G; ++g) {
-                const Group<N>& grp = ws.groups[g];
-                sums[g].Add(grp.tricube[k], grp.y[k], grp.t[k]);
-            }
+        const auto fit = [&](auto one) {
+            for (std::size_t k = 0; k < count; ++k)
+                for (int g = 0; g < G; ++g) {
+                    const Group<N>& grp = ws.groups[g];
+                    sums[g].Add(grp.tricube[k], yAt(one, grp, k), tAt(one, grp, k));
+                }
+        };
+        if (shared)
+            fit(std::true_type{});
+        else
+            fit(std::false_type{});
         for (int g = 0; g < G; ++g) {
             double c[N][D + 1];
             Lanes<N> inverse[(D + 1) * (D + 1)];
@@ -147,22 +164,26 @@ void SmoothGroups(const Job& job, const std::size_t (&point)[N * G], Workspace<N
             }
         PowerSums<D, Lanes<N>> sums[G];
         SquareSums<D, Lanes<N>> squares[G];
-        const auto reweigh = [&](auto kept) {
+        const auto reweigh = [&](auto kept, auto one) {
             for (std::size_t k = 0; k < count; ++k)
                 for (int g = 0; g < G; ++g) {
                     const Group<N>& grp = ws.groups[g];
-                    const Lanes<N> r = kept ? grp.residual[k] : Abs(grp.y[k] - Horner<D>(c[g], grp.t[k]));
+                    const Lanes<N> y = yAt(one, grp, k);
+                    const Lanes<N> t = tAt(one, grp, k);
+                    const Lanes<N> r = kept ? grp.residual[k] : Abs(y - Horner<D>(c[g], t));
                     const Lanes<N> u = ClipAtOne(r / cutoff[g]);
                     const Lanes<N> v = Lanes<N>(1.0) - u * u;
                     const Lanes<N> w = v * v * grp.tricube[k];
-                    sums[g].Add(w, grp.y[k], grp.t[k]);
-                    if (anyLast) squares[g].Add(w, grp.t[k]);
+                    sums[g].Add(w, y, t);
+                    if (anyLast) squares[g].Add(w, t);
                 }
         };
         if (count <= kNetworkWindow)
-            reweigh(std::true_type{});
+            reweigh(std::true_type{}, std::false_type{});
+        else if (shared)
+            reweigh(std::false_type{}, std::true_type{});
         else
-            reweigh(std::false_type{});
+            reweigh(std::false_type{}, std::false_type{});
         any = false;
         for (int g = 0; g < G; ++g) {
             double refit[N][D + 1];
