@@ -117,8 +117,8 @@ void ResidualMedians(const Lane<D> (&lane)[N], std::size_t count, Group<N>& grou
         if (!a.active) {
             median[l] = 1.0;
         } else if (anyNaN[l]) {
-            AllResiduals<D>(a.c, a.y, a.t, count, g.Work());
-            median[l] = MedianInPlace(g.Work(), count);
+            AllResiduals<D>(a.c, a.y, a.t, count, g.Band());
+            median[l] = MedianInPlace(g.Band(), count);
         } else if (g.Holds(count, counts[l].below, counts[l].inBand)) {
             median[l] = g.FinishInBand(count, counts[l].below, counts[l].inBand);
         } else {

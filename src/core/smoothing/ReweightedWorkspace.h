@@ -40,23 +40,40 @@ struct Group {
     bool shared = false;
 };
 
-// The buffers of one thread.
+// The buffers of one thread, for windows of `length` points. Only short windows run two groups
+// and keep their residuals; a window of all points (oneWindow, no rows asked for) is never side
+// by side.
 template <int N>
 struct Workspace {
     Group<N> groups[kGroups];
     // One median guess per round, group and lane: a lane's medians drift slowly from one
-    // window to the next.
+    // window to the next. The guesses of a lane share its band buffer.
     std::vector<BandMedian> medians;
+    std::vector<double> bands[N];
 
-    Workspace(std::size_t length, int rounds) {
-        for (Group<N>& g : groups) {
-            for (LaneBuffers& b : g.lanes)
-                for (std::vector<double>* v : {&b.t, &b.residual}) v->resize(length);
-            for (std::vector<Lanes<N>>* v : {&g.x, &g.y, &g.t, &g.tricube, &g.residual}) v->resize(length);
+    Workspace(std::size_t length, int rounds, bool oneWindow) {
+        const int groupsUsed = length <= kGroupedWindow ? kGroups : 1;
+        const bool shortWindow = length <= kNetworkWindow;
+        for (int i = 0; i < groupsUsed; ++i) {
+            Group<N>& g = groups[i];
+            for (LaneBuffers& b : g.lanes) {
+                b.t.resize(length);
+                if (shortWindow) b.residual.resize(length);
+            }
+            if (!oneWindow)
+                for (std::vector<Lanes<N>>* v : {&g.x, &g.y, &g.t}) v->resize(length);
+            g.tricube.resize(length);
+            if (shortWindow) g.residual.resize(length);
         }
-        medians.resize(N * kGroups * static_cast<std::size_t>(std::min(rounds, kGuessedRounds)));
-        for (BandMedian& m : medians) m.Reserve(length, std::max<std::size_t>(N, kNetworkBand));
+        for (std::vector<double>& b : bands) b.resize(length + std::max<std::size_t>(N, kNetworkBand));
+        medians.resize(N * static_cast<std::size_t>(groupsUsed) *
+                       static_cast<std::size_t>(std::min(rounds, kGuessedRounds)));
+        for (std::size_t i = 0; i < medians.size(); ++i) medians[i].UseBand(bands[i % N].data());
     }
+    // The guesses point into the band buffers, which a move takes along but a copy would not.
+    Workspace(Workspace&&) = default;
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
 };
 
 }  // namespace vantrel::smoothing_detail

@@ -257,7 +257,8 @@ void SmoothAllPoints(int degree, const Job& job, int threads) {
     // Every buffer exists before any thread starts: a worker never allocates, so never throws.
     std::vector<Workspace<kLanes>> spaces;
     spaces.reserve(parts);
-    for (unsigned i = 0; i < parts; ++i) spaces.emplace_back(length, job.rounds);
+    const bool oneWindow = length == count && length > kNetworkWindow && job.rows == nullptr;
+    for (unsigned i = 0; i < parts; ++i) spaces.emplace_back(length, job.rounds, oneWindow);
     // Chunks of whole groups keep neighbouring points together; in long windows or many rounds
     // they hold fewer groups, so a progress bar moves often and a stop is seen soon.
     const std::size_t groupsByWork = static_cast<std::size_t>(

@@ -35,11 +35,6 @@ bool BandMedian::Holds(std::size_t n, std::size_t below, std::size_t inBand) con
     return valid_ && below < k && k <= below + inBand;
 }
 
-void BandMedian::Reserve(std::size_t n, std::size_t slack) {
-    if (band_.size() < n + slack) band_.resize(n + slack);
-    if (work_.size() < n + slack) work_.resize(n + slack);
-}
-
 double SelectSmall(double* a, std::size_t n, std::size_t k) {
     // A short list goes through a sorting network, without the branches of a selection.
     if (n <= 8) return SortedAt<8, kNetwork8>(a, n, k - 1);
@@ -48,7 +43,7 @@ double SelectSmall(double* a, std::size_t n, std::size_t k) {
 }
 
 double BandMedian::FinishInBand(std::size_t n, std::size_t below, std::size_t inBand) {
-    const double median = SelectSmall(band_.data(), inBand, n / 2 + 1 - below);
+    const double median = SelectSmall(band_, inBand, n / 2 + 1 - below);
     Found(n, inBand, median);
     return median;
 }

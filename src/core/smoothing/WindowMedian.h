@@ -86,13 +86,14 @@ double SelectSmall(double* a, std::size_t n, std::size_t k);
 // selected. Where the band misses, the caller selects beside it (LaneBand-inl.h).
 class BandMedian {
   public:
-    // Room for the values of windows of n, and `slack` more (a vector store past the last one).
-    void Reserve(std::size_t n, std::size_t slack = 0);
+    // The buffer the passes store the band's values in (the caller's, with room for a whole
+    // window and what a vector store or the band network reads past it); guesses whose medians
+    // are never wanted at the same time share one.
+    void UseBand(double* band) { band_ = band; }
     // Band limits for the pass that produces the values; an empty band before the first median.
     double Low() const { return valid_ ? centre_ - halfWidth_ : kEmptyLow; }
     double High() const { return valid_ ? centre_ + halfWidth_ : kEmptyHigh; }
-    double* Band() { return band_.data(); }
-    double* Work() { return work_.data(); }
+    double* Band() { return band_; }
     // Whether the median of n values lies in the band, given how many lay below Low() and
     // in it: FinishInBand then reads only the band.
     bool Holds(std::size_t n, std::size_t below, std::size_t inBand) const;
@@ -109,8 +110,7 @@ class BandMedian {
   private:
     static constexpr double kEmptyLow = 1.0;
     static constexpr double kEmptyHigh = 0.0;
-    std::vector<double> band_;
-    std::vector<double> work_;
+    double* band_ = nullptr;
     double centre_ = 0.0;
     double halfWidth_ = 0.0;
     bool valid_ = false;
