@@ -153,8 +153,11 @@ void SmoothGroups(const Job& job, const std::size_t (&point)[N * G], Workspace<N
         // for its row gather in the same pass.
         Lanes<N> c[G][D + 1];
         for (int g = 0; g < G; ++g)
-            for (int j = 0; j <= D; ++j)
-                for (int l = 0; l < N; ++l) c[g][j].v[l] = lane[g][l].c[j];
+            for (int j = 0; j <= D; ++j) {
+                double coefficient[N];
+                for (int l = 0; l < N; ++l) coefficient[l] = lane[g][l].c[j];
+                c[g][j] = Lanes<N>::Of(coefficient);
+            }
         bool last[G][N];
         bool anyLast = false;
         for (int g = 0; g < G; ++g)
