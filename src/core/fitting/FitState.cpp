@@ -1,5 +1,7 @@
 #include "core/fitting/FitState.h"
 
+#include "core/io/LargeArray.h"
+
 namespace vantrel {
 
 bool FitState::ApplyLoad(LoadOutcome& outcome) {
@@ -17,9 +19,11 @@ bool FitState::ApplyLoad(LoadOutcome& outcome) {
 
 ComputedFit FitState::ComputeFit(const FitParameters& parameters, FitProgress* progress) const {
     ComputedFit computed;
+    ReserveLarge(computed.fitted, m_x.size());
     computed.fitted.resize(m_x.size());
-    computed.outcome =
-        RunFit(parameters, Items(), m_x.data(), m_y.data(), computed.fitted.data(), true, progress);
+    // A stopped fit's values are dropped below, so the fit needs no scratch array of its own.
+    computed.outcome = RunFit(parameters, Items(), m_x.data(), m_y.data(), computed.fitted.data(), true,
+                              progress, StopLeaves::Anything);
     if (computed.outcome.refused || computed.outcome.cancelled) computed.fitted.clear();
     return computed;
 }
