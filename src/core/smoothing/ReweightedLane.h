@@ -41,14 +41,10 @@ struct Lane {
     double* residual = nullptr;
     std::size_t target = 0;
     double c[D + 1] = {};
-    // Rows only: the row polynomial of the fit in c (ReweightedRows-inl.h), the fit whose
-    // residuals weighted it and 6 x the median of those residuals; the sums of the squared
-    // weights of the fit in c when its pass was known to make the final fit (squaresKept).
-    double row[D + 1];
+    // Rows only: the fit whose residuals weighted the fit in c, and 6 x the median of those
+    // residuals.
     double previous[D + 1] = {};
     double cutoff = 0.0;
-    double squares[2 * D + 1];
-    bool squaresKept = false;
     bool refitted = false;  // c is a robustness refit
     bool active = false;    // still refitting
     RoundCycles<D + 1> rounds;

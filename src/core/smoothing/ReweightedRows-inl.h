@@ -21,9 +21,22 @@
 HWY_BEFORE_NAMESPACE();
 namespace vantrel::smoothing_detail::HWY_NAMESPACE {
 
+// The row state of a group's lanes, side by side: each lane's row polynomial g of its current fit
+// (the row entry of window point k is then w_k g(t_k), g read as a polynomial) and, where the
+// pass that made the fit was known to make the final one (kept), the sums of its squared weights.
+template <int D, int N>
+struct GroupRows {
+    Lanes<N> row[D + 1];
+    Lanes<N> squares[2 * D + 1];
+    bool kept[N] = {};
+
+    GroupRows() {
+        for (Lanes<N>& q : squares) q = Lanes<N>(0.0);
+    }
+};
+
 // g = A^-1 v(t0) for the lanes' fits at once, A^-1 their inverse normal matrices and t0 each
-// lane's own point, v(t) = (1, t, ..., t^D): the row entry of window point k is then w_k g(t_k),
-// g read as a polynomial.
+// lane's own point, v(t) = (1, t, ..., t^D).
 template <int D, int N>
 void RowPolynomials(const Lanes<N>* inverse, const Lane<D> (&lane)[N], Lanes<N>* g) {
     constexpr int u = D + 1;
@@ -51,14 +64,14 @@ double FinalWeight(const Lane<D>& l, double tricube, std::size_t k) {
     return v * v * tricube;
 }
 
-// Keeps lane i's share of the lanes' row polynomials with the fit they belong to, and of the
-// sums of the squared weights when the pass that made the fit gathered them (squares not null).
+// Lane i of the rows takes its share of g, the lanes' row polynomials of their new fits, and of
+// the sums of the squared weights when the pass that made the fit gathered them (squares not null).
 template <int D, int N>
-void KeepRow(const Lanes<N>* g, const SquareSums<D, Lanes<N>>* squares, int i, Lane<D>& l) {
-    for (int j = 0; j <= D; ++j) l.row[j] = g[j][i];
-    l.squaresKept = squares != nullptr;
+void KeepRow(const Lanes<N>* g, const SquareSums<D, Lanes<N>>* squares, int i, GroupRows<D, N>& rows) {
+    for (int j = 0; j <= D; ++j) rows.row[j].v[i] = g[j][i];
+    rows.kept[i] = squares != nullptr;
     if (squares != nullptr)
-        for (int m = 0; m <= 2 * D; ++m) l.squares[m] = squares->power[m][i];
+        for (int m = 0; m <= 2 * D; ++m) rows.squares[m].v[i] = squares->power[m][i];
 }
 
 // The rows of the smoother matrix behind the lanes' final fits, from the row polynomials and,
@@ -68,7 +81,8 @@ void KeepRow(const Lanes<N>* g, const SquareSums<D, Lanes<N>>* squares, int i, L
 // known in advance to be the last (one that closed a cycle, or the fit before a refit that
 // failed), its weights recomputed.
 template <int D, int N>
-void FinalRows(const Job& job, const std::size_t* point, const Lane<D> (&lane)[N], const Group<N>& grp) {
+void FinalRows(const Job& job, const std::size_t* point, const Lane<D> (&lane)[N], const Group<N>& grp,
+               const GroupRows<D, N>& rows) {
     bool finite[N];
     bool anyFinite = false;
     bool anyPass = false;
@@ -76,24 +90,22 @@ void FinalRows(const Job& job, const std::size_t* point, const Lane<D> (&lane)[N
     for (int i = 0; i < N; ++i) {
         finite[i] = Finite<D>(lane[i].c);
         anyFinite |= finite[i];
-        const bool pass = finite[i] && !lane[i].squaresKept;
+        const bool pass = finite[i] && !rows.kept[i];
         anyPass |= pass;
         anyRefitted |= pass && lane[i].refitted;
     }
     if (!anyFinite) return;  // no value, no row
-    Lanes<N> gp[D + 1];
-    Lanes<N> q[2 * D + 1];
+    // A lane without a value has no row: whatever its lanes hold is passed over.
+    const Lanes<N>* gp = rows.row;
     Lanes<N> t0(0.0), w0(0.0);
     for (int i = 0; i < N; ++i) {
-        const Lane<D>& l = lane[i];
-        for (int j = 0; j <= D; ++j) gp[j].v[i] = finite[i] ? l.row[j] : 0.0;
-        for (int m = 0; m <= 2 * D; ++m) q[m].v[i] = finite[i] && l.squaresKept ? l.squares[m] : 0.0;
         if (!finite[i]) continue;
+        const Lane<D>& l = lane[i];
         t0.v[i] = l.t[l.target];
         w0.v[i] = FinalWeight<D>(l, grp.tricube[l.target][i], l.target);
     }
     const Lanes<N> own = w0 * Horner<D>(gp, t0);
-    const Lanes<N> kept = RowSumOfSquares<D>(q, gp);
+    const Lanes<N> kept = RowSumOfSquares<D>(rows.squares, gp);
     Lanes<N> squares(0.0);
     if (anyPass) {
         const std::size_t count = 2 * job.h + 1;
@@ -132,7 +144,7 @@ void FinalRows(const Job& job, const std::size_t* point, const Lane<D> (&lane)[N
         }
     }
     for (int i = 0; i < N; ++i)
-        if (finite[i]) job.rows->Set(point[i], {own[i], lane[i].squaresKept ? kept[i] : squares[i]});
+        if (finite[i]) job.rows->Set(point[i], {own[i], rows.kept[i] ? kept[i] : squares[i]});
 }
 
 }  // namespace vantrel::smoothing_detail::HWY_NAMESPACE

@@ -86,6 +86,7 @@ template <int D, int G, int N>
 void SmoothGroups(const Job& job, const std::size_t (&point)[N * G], Workspace<N>& ws) {
     const std::size_t count = 2 * job.h + 1;
     Lane<D> lane[G][N];
+    GroupRows<D, N> rows[G];  // rows only
     for (int g = 0; g < G; ++g) {
         std::size_t points[N];
         for (int l = 0; l < N; ++l) points[l] = point[N * g + l];
@@ -120,12 +121,8 @@ void SmoothGroups(const Job& job, const std::size_t (&point)[N * G], Workspace<N
             double c[N][D + 1];
             Lanes<N> inverse[(D + 1) * (D + 1)];
             SolveLanes<D, N>(sums[g], c, job.rows != nullptr ? inverse : nullptr);
-            Lanes<N> row[D + 1];
-            if (job.rows != nullptr) RowPolynomials<D, N>(inverse, lane[g], row);
-            for (int l = 0; l < N; ++l) {
-                std::copy(c[l], c[l] + D + 1, lane[g][l].c);
-                if (job.rows != nullptr) KeepRow<D, N>(row, nullptr, l, lane[g][l]);
-            }
+            if (job.rows != nullptr) RowPolynomials<D, N>(inverse, lane[g], rows[g].row);
+            for (int l = 0; l < N; ++l) std::copy(c[l], c[l] + D + 1, lane[g][l].c);
         }
     }
     // Rounds on a fit that is already NaN cannot recover (every bisquare weight is then 0).
@@ -204,7 +201,7 @@ void SmoothGroups(const Job& job, const std::size_t (&point)[N * G], Workspace<N
                     std::copy(l.c, l.c + D + 1, l.previous);
                     l.cutoff = cutoff[g][i];
                     l.refitted = true;
-                    KeepRow<D, N>(row, last[g][i] ? &squares[g] : nullptr, i, l);
+                    KeepRow<D, N>(row, last[g][i] ? &squares[g] : nullptr, i, rows[g]);
                 }
                 std::copy(refit[i], refit[i] + D + 1, l.c);
                 l.active = l.rounds.More(l.c);
@@ -218,7 +215,7 @@ void SmoothGroups(const Job& job, const std::size_t (&point)[N * G], Workspace<N
             const Lane<D>& l = lane[g][i];
             job.out[point[N * g + i]] = Horner<D>(l.c, l.t[l.target]);
         }
-        if (job.rows != nullptr) FinalRows<D, N>(job, point + N * g, lane[g], ws.groups[g]);
+        if (job.rows != nullptr) FinalRows<D, N>(job, point + N * g, lane[g], ws.groups[g], rows[g]);
     }
 }
 
