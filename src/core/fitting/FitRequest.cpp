@@ -153,8 +153,9 @@ FitOutcome RunFit(const FitParameters& parameters, int n, const double* x, const
             FitPolynomialRobust(n, x, y, fittedOut, coefficients, degree, basisOut, progress);
             break;
         case FitRoutine::SmoothReweighted:
+            // The fit works in scratch here already where the caller's values must stay.
             SmoothLocalReweighted(n, x, y, fittedOut, window, degree, parameters.nRobustIter, 0,
-                                  wantStatistics ? &rows : nullptr, progress);
+                                  wantStatistics ? &rows : nullptr, progress, StopLeaves::Anything);
             break;
         case FitRoutine::SmoothRobust:
             SmoothLocalRobust(n, x, y, fittedOut, window, degree, 0, wantStatistics ? &rows : nullptr,

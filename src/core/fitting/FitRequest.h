@@ -80,11 +80,6 @@ struct FitOutcome {
     }
 };
 
-// What a stop on request leaves in fittedOut: the caller's values as they were (the fit then
-// works in scratch as long as the points and copies it out at the end), or anything, for a
-// caller that drops fittedOut when the fit is stopped.
-enum class StopLeaves { Untouched, Anything };
-
 // Checks the refusals, then runs the chosen routine on n points, writing n fitted values to
 // fittedOut (untouched when refused). Parameters must already lie in their ranges. With
 // wantStatistics the outcome also carries the fit's statistics; without, nothing is spent on

@@ -9,6 +9,11 @@
 
 namespace vantrel {
 
+// What a stop on request leaves in a fit's outputs: the caller's values as they were (the fit then
+// works in scratch as long as the points and copies it out at the end), or anything, for a
+// caller that drops the outputs when the fit is stopped.
+enum class StopLeaves { Untouched, Anything };
+
 class FitProgress {
   public:
     // A lock-free atomic store, so a signal handler may call it.

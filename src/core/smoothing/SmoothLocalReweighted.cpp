@@ -291,17 +291,20 @@ using smoothing_detail::kNaN;
 int SmoothingLanes() { return HWY_DYNAMIC_DISPATCH(smoothing_detail::LanesOfTarget)(); }
 
 bool SmoothLocalReweighted(int n, const double* x, const double* y, double* out, int window, int degree,
-                           int rounds, int threads, SmootherRows* rows, FitProgress* progress) {
+                           int rounds, int threads, SmootherRows* rows, FitProgress* progress,
+                           StopLeaves stopLeaves) {
     if (progress != nullptr && progress->StopRequested()) return false;
     if (n <= 0) return true;
     const std::size_t count = static_cast<std::size_t>(n);
     if (progress != nullptr) progress->AddTotal(count);
-    // A fit that may be stopped works on its own copies of the outputs.
+    // A fit that may be stopped works on its own copies of the outputs, unless the caller drops
+    // them when it is.
+    const bool apart = progress != nullptr && stopLeaves == StopLeaves::Untouched;
     std::vector<double> scratchOut;
     SmootherRows scratchRows;
     double* const target = out;
     SmootherRows* const targetRows = rows;
-    if (progress != nullptr) {
+    if (apart) {
         scratchOut.resize(count);
         out = scratchOut.data();
         if (rows != nullptr) rows = &scratchRows;
@@ -318,8 +321,10 @@ bool SmoothLocalReweighted(int n, const double* x, const double* y, double* out,
         HWY_DYNAMIC_DISPATCH(smoothing_detail::SmoothAllPoints)(degree, job, threads);
     if (progress == nullptr) return true;
     if (progress->StopRequested()) return false;
-    std::copy(scratchOut.begin(), scratchOut.end(), target);
-    if (targetRows != nullptr) *targetRows = std::move(scratchRows);
+    if (apart) {
+        std::copy(scratchOut.begin(), scratchOut.end(), target);
+        if (targetRows != nullptr) *targetRows = std::move(scratchRows);
+    }
     if (atOnce) progress->Advance(count);
     return true;
 }

@@ -4,11 +4,11 @@
 
 #include <cstddef>
 
+#include "core/numeric/FitProgress.h"
 #include "core/numeric/Vec.h"
 
 namespace vantrel {
 
-class FitProgress;
 struct SmootherRows;
 
 // Distance weights of a window relative to its element `target`: (1 - (d_k / D)^3)^3 with
@@ -33,9 +33,11 @@ Vec TricubeWeights(const Vec& windowX, std::size_t target);
 // fit's weights are its distance weights, times the bisquare weights of the fit before it after
 // a robustness round; a value that is not finite has no row (NaN). When progress is not null the
 // work is reported to it (points done) and stops soon after a stop is requested there: false
-// then, with out and rows left as they were.
+// then, with out and rows as stopLeaves says (left as they were, or partly written for a caller
+// that drops them, which spares a copy of each).
 bool SmoothLocalReweighted(int n, const double* x, const double* y, double* out, int window, int degree,
-                           int rounds, int threads, SmootherRows* rows, FitProgress* progress);
+                           int rounds, int threads, SmootherRows* rows, FitProgress* progress,
+                           StopLeaves stopLeaves = StopLeaves::Untouched);
 
 // The same without progress, on all cores or `threads`, with or without rows.
 inline void SmoothLocalReweighted(int n, const double* x, const double* y, double* out, int window,

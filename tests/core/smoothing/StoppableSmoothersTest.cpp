@@ -28,16 +28,17 @@ struct SmoothRun {
     SmootherRows rows;
 };
 
-// One smoother run; robust picks SmoothLocalRobust (rounds unused).
+// One smoother run; robust picks SmoothLocalRobust (rounds unused, and its outputs always left
+// as they were on a stop).
 SmoothRun Smooth(const Series& s, bool robust, int window, int degree, int rounds, int threads,
-                 FitProgress* progress) {
+                 FitProgress* progress, StopLeaves leaves = StopLeaves::Untouched) {
     SmoothRun run;
     run.out.assign(s.x.size(), kUntouched);
     run.rows.own.assign(3, kUntouched);
     run.finished = robust ? SmoothLocalRobust(s.n(), s.x.data(), s.y.data(), run.out.data(), window, degree,
                                               threads, &run.rows, progress)
                           : SmoothLocalReweighted(s.n(), s.x.data(), s.y.data(), run.out.data(), window,
-                                                  degree, rounds, threads, &run.rows, progress);
+                                                  degree, rounds, threads, &run.rows, progress, leaves);
     return run;
 }
 
@@ -62,15 +63,18 @@ TEST(StoppableSmoothers, ProgressChangesNoResult) {
                          << (c.robust ? "robust" : "reweighted") << " n " << c.n << " window " << c.window
                          << " degree " << c.degree << " rounds " << c.rounds << " threads " << threads);
             const SmoothRun plain = Smooth(s, c.robust, c.window, c.degree, c.rounds, threads, nullptr);
-            FitProgress progress;
-            const SmoothRun watched = Smooth(s, c.robust, c.window, c.degree, c.rounds, threads, &progress);
             EXPECT_TRUE(plain.finished);
-            EXPECT_TRUE(watched.finished);
-            EXPECT_EQ(-1, FirstBitDifference(plain.out, watched.out));
-            EXPECT_EQ(-1, FirstBitDifference(plain.rows.own, watched.rows.own));
-            EXPECT_EQ(-1, FirstBitDifference(plain.rows.sumSquares, watched.rows.sumSquares));
-            EXPECT_EQ(1.0, progress.Fraction());
-            EXPECT_FALSE(progress.StopRequested());
+            for (StopLeaves leaves : {StopLeaves::Untouched, StopLeaves::Anything}) {
+                FitProgress progress;
+                const SmoothRun watched =
+                    Smooth(s, c.robust, c.window, c.degree, c.rounds, threads, &progress, leaves);
+                EXPECT_TRUE(watched.finished);
+                EXPECT_EQ(-1, FirstBitDifference(plain.out, watched.out));
+                EXPECT_EQ(-1, FirstBitDifference(plain.rows.own, watched.rows.own));
+                EXPECT_EQ(-1, FirstBitDifference(plain.rows.sumSquares, watched.rows.sumSquares));
+                EXPECT_EQ(1.0, progress.Fraction());
+                EXPECT_FALSE(progress.StopRequested());
+            }
         }
     }
 }
@@ -107,6 +111,19 @@ TEST(StoppableSmoothers, StopDuringTheFitWritesNothing) {
         EXPECT_GT(seen, 0.0);
         EXPECT_LT(seen, 1.0);
     }
+}
+
+// A caller that drops the outputs of a stopped fit lets the smoother write them in place: the
+// stop is still seen part-way and reported.
+TEST(StoppableSmoothers, StopWithTheOutputsDroppedEndsUnfinished) {
+    const Series s = NoisySeries(3000, 9);
+    FitProgress progress;
+    SmoothRun run;
+    const double seen = test::StopPartWay(
+        progress, [&] { run = Smooth(s, false, 2001, 2, 10, 2, &progress, StopLeaves::Anything); });
+    EXPECT_FALSE(run.finished);
+    EXPECT_GT(seen, 0.0);
+    EXPECT_LT(seen, 1.0);
 }
 
 }  // namespace
