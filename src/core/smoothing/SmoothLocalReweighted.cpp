@@ -105,13 +105,17 @@ void SmoothGroups(const Job& job, const std::size_t (&point)[N * G], Workspace<N
     };
     // Step 4: the distance-weighted fits.
     {
+        // The passes sum into sums of their own, which stay in registers (the compiler keeps sums
+        // whose address it has seen taken in memory, as the window's vectors might be them).
         PowerSums<D, Lanes<N>> sums[G];
         const auto fit = [&](auto one) {
+            PowerSums<D, Lanes<N>> s[G];
             for (std::size_t k = 0; k < count; ++k)
                 for (int g = 0; g < G; ++g) {
                     const Group<N>& grp = ws.groups[g];
-                    sums[g].Add(grp.tricube[k], yAt(one, grp, k), tAt(one, grp, k));
+                    s[g].Add(grp.tricube[k], yAt(one, grp, k), tAt(one, grp, k));
                 }
+            std::copy(s, s + G, sums);
         };
         if (shared)
             fit(std::true_type{});
@@ -164,7 +168,9 @@ void SmoothGroups(const Job& job, const std::size_t (&point)[N * G], Workspace<N
             }
         PowerSums<D, Lanes<N>> sums[G];
         SquareSums<D, Lanes<N>> squares[G];
-        const auto reweigh = [&](auto kept, auto one) {
+        const auto reweigh = [&](auto kept, auto one, auto rowsToo) {
+            PowerSums<D, Lanes<N>> s[G];
+            SquareSums<D, Lanes<N>> q[G];
             for (std::size_t k = 0; k < count; ++k)
                 for (int g = 0; g < G; ++g) {
                     const Group<N>& grp = ws.groups[g];
@@ -174,16 +180,24 @@ void SmoothGroups(const Job& job, const std::size_t (&point)[N * G], Workspace<N
                     const Lanes<N> u = ClipAtOne(r / cutoff[g]);
                     const Lanes<N> v = Lanes<N>(1.0) - u * u;
                     const Lanes<N> w = v * v * grp.tricube[k];
-                    sums[g].Add(w, y, t);
-                    if (anyLast) squares[g].Add(w, t);
+                    s[g].Add(w, y, t);
+                    if constexpr (decltype(rowsToo)::value) q[g].Add(w, t);
                 }
+            std::copy(s, s + G, sums);
+            std::copy(q, q + G, squares);
+        };
+        const auto reweighFor = [&](auto kept, auto one) {
+            if (anyLast)
+                reweigh(kept, one, std::true_type{});
+            else
+                reweigh(kept, one, std::false_type{});
         };
         if (count <= kNetworkWindow)
-            reweigh(std::true_type{}, std::false_type{});
+            reweighFor(std::true_type{}, std::false_type{});
         else if (shared)
-            reweigh(std::false_type{}, std::true_type{});
+            reweighFor(std::false_type{}, std::true_type{});
         else
-            reweigh(std::false_type{}, std::false_type{});
+            reweighFor(std::false_type{}, std::false_type{});
         any = false;
         for (int g = 0; g < G; ++g) {
             double refit[N][D + 1];
