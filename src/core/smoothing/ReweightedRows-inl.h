@@ -1,7 +1,7 @@
 // The rows of the smoother matrix behind SmoothLocalReweighted's final fits, for the fit
-// statistics: row i's own entry and its sum of squares, from the fit's inverse normal matrix and
-// weights, without the matrix itself. Per target, as Lanes-inl.h (included from the smoother's
-// per-target part).
+// statistics: row i's own entry and its sum of squares, from the fit's row polynomial and either
+// the sums of its squared weights or one pass over its weights, without the matrix itself. Per
+// target, as Lanes-inl.h (included from the smoother's per-target part).
 #if defined(VANTREL_SMOOTHING_REWEIGHTED_ROWS_INL_H_) == defined(HWY_TARGET_TOGGLE)
 #ifdef VANTREL_SMOOTHING_REWEIGHTED_ROWS_INL_H_
 #undef VANTREL_SMOOTHING_REWEIGHTED_ROWS_INL_H_
@@ -52,9 +52,9 @@ void RowPolynomials(const Lanes<N>* inverse, const Lane<D> (&lane)[N], Lanes<N>*
     }
 }
 
-// The weight of window point k in a lane's final fit: its distance weight tricube, times the bisquare
-// weight from the fit before it after a robustness round. The same steps as the round that
-// made the fit, so the same bits.
+// The weight of window point k in a lane's final fit: its distance weight tricube, times the
+// bisquare weight from the fit before it after a robustness round. The same steps as the round
+// that made the fit, so the same bits.
 template <int D>
 double FinalWeight(const Lane<D>& l, double tricube, std::size_t k) {
     if (!l.refitted) return tricube;
