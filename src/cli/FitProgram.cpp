@@ -116,7 +116,7 @@ struct InputRun {
     bool HasOutput() const { return !out.empty() || (table && !table->x.empty()); }
 };
 
-InputRun RunInput(const FitOptions& options, const FitParameters& parameters, const std::string& input,
+InputRun FitInput(const FitOptions& options, const FitParameters& parameters, const std::string& input,
                   std::FILE* in, bool several) {
     InputRun run;
     const auto refuse = [&run](std::optional<std::string> message) {
@@ -211,6 +211,20 @@ InputRun RunInput(const FitOptions& options, const FitParameters& parameters, co
     return run;
 }
 
+// One input, where running out of memory in the fit or its text (many points with statistics,
+// say) is refused with a message like any other refusal, also on a thread of its own.
+InputRun RunInput(const FitOptions& options, const FitParameters& parameters, const std::string& input,
+                  std::FILE* in, bool several) {
+    try {
+        return FitInput(options, parameters, input, in, several);
+    } catch (const std::bad_alloc&) {
+        InputRun run;
+        run.messages.push_back(strings::kNoMemoryForFit);
+        run.status = kExitRefused;
+        return run;
+    }
+}
+
 // Standard output took the text (after heading); otherwise the message and status 1.
 bool WriteOut(std::FILE* out, std::FILE* err, const std::string& heading, const InputRun& run) {
     const auto put = [out](std::string_view text) {
@@ -219,8 +233,13 @@ bool WriteOut(std::FILE* out, std::FILE* err, const std::string& heading, const 
     bool written = put(heading) && put(run.out);
     if (written && run.table) {
         const ResultsTable& table = *run.table;
-        written = ResultsTextPieces(static_cast<int>(table.x.size()), table.x.data(), table.y.data(),
-                                    table.fitted.data(), table.lineEnd, table.style, put);
+        try {
+            written = ResultsTextPieces(static_cast<int>(table.x.size()), table.x.data(), table.y.data(),
+                                        table.fitted.data(), table.lineEnd, table.style, put);
+        } catch (const std::bad_alloc&) {
+            Say(err, strings::kNoMemoryForResults);
+            return false;
+        }
     }
     if (written && std::fflush(out) == 0) return true;
     Say(err, FileMessage(strings::kCouldntWriteFile, strings::kFitStandardOutputName, errno));

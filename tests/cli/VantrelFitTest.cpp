@@ -483,35 +483,56 @@ TEST_F(VantrelFit, AMillionPointsEndToEnd) {
 #endif
 #endif
 
-// More points than memory holds: a message and status 1, never an uncaught exception.
+// More points than memory holds, or than the fit's statistics leave room for: a message and
+// status 1, never an uncaught exception.
 TEST_F(VantrelFit, PointsBeyondMemoryAreRefusedWithAMessage) {
 #ifdef VANTREL_ADDRESS_SANITIZER
     GTEST_SKIP() << "the sanitizers reserve more address space than the limit leaves";
 #else
-    const std::string input = m_folder + "/many.txt";
-    {
-        std::ofstream file(input);
-        for (int i = 0; i < 12000000; ++i) file << "1 2\n";
+    const struct {
+        const char* name;
+        int lines;
+        bool fromFile;  // named on the command line (else standard input)
+        std::vector<std::string> options;
+        unsigned megabytes;
+        const char* message;
+    } cases[] = {
+        {"more points than memory", 12000000, false, {}, 200, strings::kNoMemoryForPoints},
+        // 80 MB of points read within the limit; the statistics need more than twice that.
+        {"no room for the statistics", 5000000, true, {"--stats"}, 280, strings::kNoMemoryForFit},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string input = m_folder + "/many.txt";
+        {
+            std::ofstream file(input);
+            for (int i = 0; i < c.lines; ++i) file << i % 1000 << ' ' << i % 97 << '\n';
+        }
+        std::vector<std::string> arguments = c.options;
+        if (c.fromFile) arguments.push_back(input);
+        std::vector<char*> argv{const_cast<char*>(VANTREL_FIT_PROGRAM)};
+        for (std::string& a : arguments) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const std::string errPath = m_folder + "/err";
+        const pid_t child = fork();
+        if (child == 0) {
+            const rlimit limit{rlim_t{c.megabytes} << 20, rlim_t{c.megabytes} << 20};
+            setrlimit(RLIMIT_AS, &limit);
+            const int in = open(input.c_str(), O_RDONLY);
+            const int null = open("/dev/null", O_WRONLY);
+            const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(in, 0);
+            dup2(null, 1);
+            dup2(err, 2);
+            execv(VANTREL_FIT_PROGRAM, argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(1, WEXITSTATUS(status));
+        EXPECT_EQ(std::string(c.message) + "\n", ReadFile(errPath));
     }
-    const std::string errPath = m_folder + "/err";
-    const pid_t child = fork();
-    if (child == 0) {
-        const rlimit limit{200u << 20, 200u << 20};
-        setrlimit(RLIMIT_AS, &limit);
-        const int in = open(input.c_str(), O_RDONLY);
-        const int null = open("/dev/null", O_WRONLY);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(in, 0);
-        dup2(null, 1);
-        dup2(err, 2);
-        execl(VANTREL_FIT_PROGRAM, VANTREL_FIT_PROGRAM, nullptr);
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(1, WEXITSTATUS(status));
-    EXPECT_EQ(std::string(strings::kNoMemoryForPoints) + "\n", ReadFile(errPath));
 #endif
 }
 

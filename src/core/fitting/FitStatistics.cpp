@@ -235,7 +235,9 @@ std::string StatisticsText(const FitStatistics& s, LineEnd lineEnd) {
         text += label;
         AppendValue(text, value, NumberStyle::Short);
     };
-    line(strings::kStatsCount, s.n);
+    // A count is written whole: "n: 1000000", not "n: 1e+06".
+    text += strings::kStatsCount;
+    text += std::to_string(s.n);
     text += end;
     line(strings::kStatsResidualSd, s.residualSd);
     text += end;

@@ -71,6 +71,8 @@ inline constexpr const char* kLineColumnNotNumber = "Line %d: column %d is not a
 inline constexpr const char* kLineNotFinite = "Line %d holds a value that is not a finite number.";
 inline constexpr const char* kLineTooLong = "Line %d is longer than %d characters.";
 inline constexpr const char* kNoMemoryForPoints = "There is not enough memory to read these points.";
+inline constexpr const char* kNoMemoryForFit = "There is not enough memory to fit these points.";
+inline constexpr const char* kNoMemoryForResults = "There is not enough memory to write the results.";
 // The column chooser: its title, its two rows, and its entries where the header names no column.
 inline constexpr const char* kColumnNumber = "column %d";
 inline constexpr const char* kColumnsCaption = "Columns";

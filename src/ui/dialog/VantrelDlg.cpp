@@ -9,6 +9,7 @@
 #include <QShortcut>
 #include <QWindow>
 #include <algorithm>
+#include <new>
 
 #include "core/io/DataFileReader.h"
 #include "core/io/PasteParser.h"
@@ -215,10 +216,17 @@ void CVantrelDlg::OnFit() {
     // input meanwhile, so nothing loads other points under it.
     vantrel::FitProgress progress;
     vantrel::ComputedFit computed;
-    const bool stopped =
-        RunLongWork(this, strings::kFitProgressCaption,
-                    {[&] { computed = m_fitState.ComputeFit(parameters, &progress); },
-                     [&progress] { return progress.Fraction(); }, [&progress] { progress.RequestStop(); }});
+    bool stopped = false;
+    try {
+        stopped = RunLongWork(
+            this, strings::kFitProgressCaption,
+            {[&] { computed = m_fitState.ComputeFit(parameters, &progress); },
+             [&progress] { return progress.Fraction(); }, [&progress] { progress.RequestStop(); }});
+    } catch (const std::bad_alloc&) {
+        // Nothing of the new fit is kept; the shown one stays.
+        ShowMessages({{strings::kNoMemoryForFit, true}});
+        return;
+    }
     // A fit the user stopped leaves everything as it was before Fit, without a word.
     if (stopped || computed.outcome.cancelled) return;
     const vantrel::FitOutcome& outcome = computed.outcome;

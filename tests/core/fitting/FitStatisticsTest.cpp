@@ -565,16 +565,18 @@ TEST(StatisticsText, TheBoxLinesWithSixSignificantDigits) {
     const PolynomialCase& none =
         *std::find_if(std::begin(kPolynomialCases), std::end(kPolynomialCases),
                       [](const PolynomialCase& c) { return c.name == std::string("NoResidualDf"); });
-    EXPECT_EQ(
-        StatisticsText(StatisticsOfWeightedFit(none, fitted), LineEnd::CrLf),
-        "n: 3\r\nresidual SD: nan\r\nR\u00b2: 1 (adj. nan)\r\nresidual df: 0\r\nSE: nan\r\nSE: nan\r\n"
-        "SE: nan\r\n");
+    EXPECT_EQ(StatisticsText(StatisticsOfWeightedFit(none, fitted), LineEnd::CrLf),
+              "n: 3\r\nresidual SD: nan\r\nR\u00b2: 1 (adj. nan)\r\nresidual df: 0\r\nSE: nan\r\nSE: nan\r\n"
+              "SE: nan\r\n");
     FitStatistics smooth = s;
     smooth.polynomial = false;
     smooth.equivalentParameters = 4.123456789;
     EXPECT_EQ(StatisticsText(smooth, LineEnd::Lf),
               "n: 6\nresidual SD: 1.09762\nR\u00b2: 0.793469 (adj. 0.741837)\nresidual df: 4\n"
               "equivalent parameters: 4.12346\n");
+    // Counts of a million points and more are still written whole.
+    smooth.n = 3000000;
+    EXPECT_EQ(StatisticsText(smooth, LineEnd::Lf).substr(0, 12), "n: 3000000\nr");
 }
 
 }  // namespace
