@@ -29,6 +29,7 @@ struct GroupRows {
     Lanes<N> row[D + 1];
     Lanes<N> squares[2 * D + 1];
     bool kept[N] = {};
+    Lanes<N> v[D + 1];  // v(t0) = (1, t0, ..., t0^D) at each lane's own point, made once
 
     GroupRows() {
         for (Lanes<N>& q : squares) q = Lanes<N>(0.0);
@@ -38,18 +39,23 @@ struct GroupRows {
 // g = A^-1 v(t0) for the lanes' fits at once, A^-1 their inverse normal matrices and t0 each
 // lane's own point, v(t) = (1, t, ..., t^D).
 template <int D, int N>
-void RowPolynomials(const Lanes<N>* inverse, const Lane<D> (&lane)[N], Lanes<N>* g) {
+void RowPolynomials(const Lanes<N>* inverse, const GroupRows<D, N>& rows, Lanes<N>* g) {
     constexpr int u = D + 1;
-    Lanes<N> t0;
-    for (int i = 0; i < N; ++i) t0.v[i] = lane[i].t[lane[i].target];
-    Lanes<N> v[u];
-    v[0] = Lanes<N>(1.0);
-    for (int j = 1; j < u; ++j) v[j] = v[j - 1] * t0;
     for (int j = 0; j < u; ++j) {
         Lanes<N> s(0.0);
-        for (int e = 0; e < u; ++e) s = s + inverse[j * u + e] * v[e];
+        for (int e = 0; e < u; ++e) s = s + inverse[j * u + e] * rows.v[e];
         g[j] = s;
     }
+}
+
+// The rows of the lanes' first fits: v(t0) made, then g.
+template <int D, int N>
+void FirstRows(const Lanes<N>* inverse, const Lane<D> (&lane)[N], GroupRows<D, N>& rows) {
+    Lanes<N> t0;
+    for (int i = 0; i < N; ++i) t0.v[i] = lane[i].t[lane[i].target];
+    rows.v[0] = Lanes<N>(1.0);
+    for (int j = 1; j <= D; ++j) rows.v[j] = rows.v[j - 1] * t0;
+    RowPolynomials<D, N>(inverse, rows, rows.row);
 }
 
 // The weight of window point k in a lane's final fit: its distance weight tricube, times the

@@ -125,7 +125,7 @@ void SmoothGroups(const Job& job, const std::size_t (&point)[N * G], Workspace<N
             double c[N][D + 1];
             Lanes<N> inverse[(D + 1) * (D + 1)];
             SolveLanes<D, N>(sums[g], c, job.rows != nullptr ? inverse : nullptr);
-            if (job.rows != nullptr) RowPolynomials<D, N>(inverse, lane[g], rows[g].row);
+            if (job.rows != nullptr) FirstRows<D, N>(inverse, lane[g], rows[g]);
             for (int l = 0; l < N; ++l) std::copy(c[l], c[l] + D + 1, lane[g][l].c);
         }
     }
@@ -204,7 +204,7 @@ void SmoothGroups(const Job& job, const std::size_t (&point)[N * G], Workspace<N
             Lanes<N> inverse[(D + 1) * (D + 1)];
             SolveLanes<D, N>(sums[g], refit, job.rows != nullptr ? inverse : nullptr);
             Lanes<N> row[D + 1];
-            if (job.rows != nullptr) RowPolynomials<D, N>(inverse, lane[g], row);
+            if (job.rows != nullptr) RowPolynomials<D, N>(inverse, rows[g], row);
             for (int i = 0; i < N; ++i) {
                 Lane<D>& l = lane[g][i];
                 if (!l.active) continue;
