@@ -57,4 +57,7 @@ inline std::size_t WindowStart(const Job& job, std::size_t point) {
     return point - job.h;
 }
 
+// Every point of the job, on the widest vector target of this machine (SmoothLocalReweighted.cpp).
+void SmoothEveryPoint(int degree, const Job& job, int threads);
+
 }  // namespace vantrel::smoothing_detail

@@ -9,6 +9,7 @@
 #define VANTREL_SMOOTHING_REWEIGHTED_ROWS_INL_H_
 #endif
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -70,10 +71,28 @@ double FinalWeight(const Lane<D>& l, double tricube, std::size_t k) {
     return v * v * tricube;
 }
 
-// Lane i of the rows takes its share of g, the lanes' row polynomials of their new fits, and of
-// the sums of the squared weights when the pass that made the fit gathered them (squares not null).
+// The lanes whose next refit is their last (when rows are asked for): the pass that makes it
+// gathers the sums of their squared weights. Whether any lane is one.
+template <int D, int G, int N>
+bool LastRounds(const Job& job, const Lane<D> (&lane)[G][N], bool (&last)[G][N]) {
+    bool any = false;
+    for (int g = 0; g < G; ++g)
+        for (int i = 0; i < N; ++i) {
+            last[g][i] = job.rows != nullptr && lane[g][i].active && lane[g][i].rounds.LastRound();
+            any |= last[g][i];
+        }
+    return any;
+}
+
+// Lane i refitted: it keeps the fit whose residuals weighted the refit and their cutoff, and its
+// row takes lane i's share of g, the lanes' row polynomials of their new fits, and of the sums of
+// the squared weights when the pass that made the fit gathered them (squares not null).
 template <int D, int N>
-void KeepRow(const Lanes<N>* g, const SquareSums<D, Lanes<N>>* squares, int i, GroupRows<D, N>& rows) {
+void KeepRow(const Lanes<N>* g, const SquareSums<D, Lanes<N>>* squares, int i, double cutoff, Lane<D>& l,
+             GroupRows<D, N>& rows) {
+    std::copy(l.c, l.c + D + 1, l.previous);
+    l.cutoff = cutoff;
+    l.refitted = true;
     for (int j = 0; j <= D; ++j) rows.row[j].v[i] = g[j][i];
     rows.kept[i] = squares != nullptr;
     if (squares != nullptr)

@@ -9,9 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <type_traits>
-#include <utility>
 #include <vector>
 
 #include "core/numeric/FitProgress.h"
@@ -24,7 +21,6 @@
 #include "core/smoothing/ParallelChunks.h"
 #include "core/smoothing/ReweightedLane.h"
 #include "core/smoothing/ReweightedWorkspace.h"
-#include "core/smoothing/SmoothingWindow.h"
 #include "core/smoothing/WindowMedian.h"
 
 #undef HWY_TARGET_INCLUDE
@@ -43,6 +39,10 @@
 // as wide as the machine allows, chosen at run time), two such groups interleaved in small
 // windows, the median by sorting network or band (WindowMedian.h), the skipping of whole cycles
 // of rounds (RoundCycles.h), buffers made once per thread, and the points spread over the cores.
+// Steps 1 to 3 are in ReweightedWindow-inl.h, the passes of steps 4 and 6 in
+// ReweightedPasses-inl.h, step 5's medians in ReweightedMedians-inl.h, the rows of the smoother
+// matrix (for the fit statistics) in ReweightedRows-inl.h; the entry point, its arguments and a
+// stop are in SmoothLocalReweightedEntry.cpp.
 //
 // This file is compiled once for every vector target (Highway's foreach_target): what follows
 // up to the per-target part is shared.
@@ -53,7 +53,6 @@
 namespace vantrel::smoothing_detail {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Below this many point-fits over all windows a second thread costs more than it saves.
 constexpr double kWorkPerThread = 20000.0;
 // Window points times fits of rounds in one chunk at most: some tens of milliseconds.
@@ -66,6 +65,7 @@ constexpr double kChunkWork = 4.0e6;
 
 #include "core/smoothing/Lanes-inl.h"
 #include "core/smoothing/ReweightedMedians-inl.h"
+#include "core/smoothing/ReweightedPasses-inl.h"
 #include "core/smoothing/ReweightedRows-inl.h"
 #include "core/smoothing/ReweightedWindow-inl.h"
 
@@ -92,35 +92,11 @@ void SmoothGroups(const Job& job, const std::size_t (&point)[N * G], Workspace<N
         for (int l = 0; l < N; ++l) points[l] = point[N * g + l];
         Prepare<D, N>(job, points, ws.groups[g], lane[g]);
     }
-    // Where one window serves every lane (Group::shared), its y and t are read from its own row
-    // into every lane.
     const bool shared = G == 1 && ws.groups[0].shared;
-    const double* const yRow = lane[0][0].y;
-    const double* const tRow = lane[0][0].t;
-    const auto yAt = [&](auto one, const Group<N>& grp, std::size_t k) {
-        return one ? Lanes<N>(yRow[k]) : grp.y[k];
-    };
-    const auto tAt = [&](auto one, const Group<N>& grp, std::size_t k) {
-        return one ? Lanes<N>(tRow[k]) : grp.t[k];
-    };
     // Step 4: the distance-weighted fits.
     {
-        // The passes sum into sums of their own, which stay in registers (the compiler keeps sums
-        // whose address it has seen taken in memory, as the window's vectors might be them).
         PowerSums<D, Lanes<N>> sums[G];
-        const auto fit = [&](auto one) {
-            PowerSums<D, Lanes<N>> s[G];
-            for (std::size_t k = 0; k < count; ++k)
-                for (int g = 0; g < G; ++g) {
-                    const Group<N>& grp = ws.groups[g];
-                    s[g].Add(grp.tricube[k], yAt(one, grp, k), tAt(one, grp, k));
-                }
-            std::copy(s, s + G, sums);
-        };
-        if (shared)
-            fit(std::true_type{});
-        else
-            fit(std::false_type{});
+        FitSums<D, G, N>(ws, lane, count, shared, sums);
         for (int g = 0; g < G; ++g) {
             double c[N][D + 1];
             Lanes<N> inverse[(D + 1) * (D + 1)];
@@ -140,7 +116,7 @@ void SmoothGroups(const Job& job, const std::size_t (&point)[N * G], Workspace<N
     for (int round = 0; any; round = std::min(round + 1, kGuessedRounds - 1)) {
         // A stopped fit is thrown away, so its rounds may end anywhere.
         if (Stopped(job)) break;
-        // Step 5.
+        // Step 5: the median of the absolute residuals; 6 times it is the bisquare cutoff.
         Lanes<N> cutoff[G];
         for (int g = 0; g < G; ++g) {
             double median[N];
@@ -148,56 +124,13 @@ void SmoothGroups(const Job& job, const std::size_t (&point)[N * G], Workspace<N
             ResidualMedians<D, N>(lane[g], count, ws.groups[g], &ws.medians[slot], median);
             for (int l = 0; l < N; ++l) cutoff[g].v[l] = kBisquareCutoff * median[l];
         }
-        // Step 6: (1 - u^2)^2 with u = |r| / (6 median) clipped at 1, times the distance weight.
-        // Step 5 kept the residuals r of short windows; longer ones are made again by its steps
-        // (cheaper than storing them there). A lane's last round makes its final fit: the sums
-        // for its row gather in the same pass.
-        Lanes<N> c[G][D + 1];
-        for (int g = 0; g < G; ++g)
-            for (int j = 0; j <= D; ++j) {
-                double coefficient[N];
-                for (int l = 0; l < N; ++l) coefficient[l] = lane[g][l].c[j];
-                c[g][j] = Lanes<N>::Of(coefficient);
-            }
+        // Step 6: the bisquare weights times the distance weights, and the refits. A lane's last
+        // round makes its final fit: the sums for its row gather in the same pass.
         bool last[G][N];
-        bool anyLast = false;
-        for (int g = 0; g < G; ++g)
-            for (int i = 0; i < N; ++i) {
-                last[g][i] = job.rows != nullptr && lane[g][i].active && lane[g][i].rounds.LastRound();
-                anyLast |= last[g][i];
-            }
+        const bool anyLast = LastRounds<D, G, N>(job, lane, last);
         PowerSums<D, Lanes<N>> sums[G];
         SquareSums<D, Lanes<N>> squares[G];
-        const auto reweigh = [&](auto kept, auto one, auto rowsToo) {
-            PowerSums<D, Lanes<N>> s[G];
-            SquareSums<D, Lanes<N>> q[G];
-            for (std::size_t k = 0; k < count; ++k)
-                for (int g = 0; g < G; ++g) {
-                    const Group<N>& grp = ws.groups[g];
-                    const Lanes<N> y = yAt(one, grp, k);
-                    const Lanes<N> t = tAt(one, grp, k);
-                    const Lanes<N> r = kept ? grp.residual[k] : Abs(y - Horner<D>(c[g], t));
-                    const Lanes<N> u = ClipAtOne(r / cutoff[g]);
-                    const Lanes<N> v = Lanes<N>(1.0) - u * u;
-                    const Lanes<N> w = v * v * grp.tricube[k];
-                    s[g].Add(w, y, t);
-                    if constexpr (decltype(rowsToo)::value) q[g].Add(w, t);
-                }
-            std::copy(s, s + G, sums);
-            std::copy(q, q + G, squares);
-        };
-        const auto reweighFor = [&](auto kept, auto one) {
-            if (anyLast)
-                reweigh(kept, one, std::true_type{});
-            else
-                reweigh(kept, one, std::false_type{});
-        };
-        if (count <= kNetworkWindow)
-            reweighFor(std::true_type{}, std::false_type{});
-        else if (shared)
-            reweighFor(std::false_type{}, std::true_type{});
-        else
-            reweighFor(std::false_type{}, std::false_type{});
+        ReweighSums<D, G, N>(ws, lane, count, shared, anyLast, cutoff, sums, squares);
         any = false;
         for (int g = 0; g < G; ++g) {
             double refit[N][D + 1];
@@ -211,12 +144,8 @@ void SmoothGroups(const Job& job, const std::size_t (&point)[N * G], Workspace<N
                 // A refit that fails (all weights 0 on exactly fitting data, say) leaves the fit before it.
                 l.active = Finite<D>(refit[i]);
                 if (!l.active) continue;
-                if (job.rows != nullptr) {
-                    std::copy(l.c, l.c + D + 1, l.previous);
-                    l.cutoff = cutoff[g][i];
-                    l.refitted = true;
-                    KeepRow<D, N>(row, last[g][i] ? &squares[g] : nullptr, i, rows[g]);
-                }
+                if (job.rows != nullptr)
+                    KeepRow<D, N>(row, last[g][i] ? &squares[g] : nullptr, i, cutoff[g][i], l, rows[g]);
                 std::copy(refit[i], refit[i] + D + 1, l.c);
                 l.active = l.rounds.More(l.c);
                 any |= l.active;
@@ -298,50 +227,13 @@ namespace vantrel {
 namespace smoothing_detail {
 HWY_EXPORT(SmoothAllPoints);
 HWY_EXPORT(LanesOfTarget);
+
+void SmoothEveryPoint(int degree, const Job& job, int threads) {
+    HWY_DYNAMIC_DISPATCH(SmoothAllPoints)(degree, job, threads);
+}
 }  // namespace smoothing_detail
 
-using smoothing_detail::kNaN;
-
 int SmoothingLanes() { return HWY_DYNAMIC_DISPATCH(smoothing_detail::LanesOfTarget)(); }
-
-bool SmoothLocalReweighted(int n, const double* x, const double* y, double* out, int window, int degree,
-                           int rounds, int threads, SmootherRows* rows, FitProgress* progress,
-                           StopLeaves stopLeaves) {
-    if (progress != nullptr && progress->StopRequested()) return false;
-    if (n <= 0) return true;
-    const std::size_t count = static_cast<std::size_t>(n);
-    if (progress != nullptr) progress->AddTotal(count);
-    // A fit that may be stopped works on its own copies of the outputs, unless the caller drops
-    // them when it is.
-    const bool apart = progress != nullptr && stopLeaves == StopLeaves::Untouched;
-    std::vector<double> scratchOut;
-    SmootherRows scratchRows;
-    double* const target = out;
-    SmootherRows* const targetRows = rows;
-    if (apart) {
-        scratchOut.resize(count);
-        out = scratchOut.data();
-        if (rows != nullptr) rows = &scratchRows;
-    }
-    if (rows != nullptr) rows->Reset(count);
-    const smoothing_detail::Job job{
-        x, y, out, count, smoothing_detail::HalfWindow(window, count), std::max(rounds, 0), rows, progress};
-    const bool atOnce = degree < 0 || degree > kMaxSmoothingDegree || job.h == 0;
-    if (degree < 0 || degree > kMaxSmoothingDegree)
-        std::fill(out, out + count, kNaN);
-    else if (job.h == 0)
-        std::copy(y, y + count, out);  // a window of one point: its own value
-    else
-        HWY_DYNAMIC_DISPATCH(smoothing_detail::SmoothAllPoints)(degree, job, threads);
-    if (progress == nullptr) return true;
-    if (progress->StopRequested()) return false;
-    if (apart) {
-        std::copy(scratchOut.begin(), scratchOut.end(), target);
-        if (targetRows != nullptr) *targetRows = std::move(scratchRows);
-    }
-    if (atOnce) progress->Advance(count);
-    return true;
-}
 
 }  // namespace vantrel
 #endif  // HWY_ONCE

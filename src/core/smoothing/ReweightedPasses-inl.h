@@ -1,0 +1,131 @@
+// The passes of SmoothLocalReweighted's steps 4 and 6 over the windows of G groups of N points:
+// the power sums of the distance-weighted fits, and of the refits with bisquare weights. Per
+// target, as Lanes-inl.h (included from the smoother's per-target part).
+#if defined(VANTREL_SMOOTHING_REWEIGHTED_PASSES_INL_H_) == defined(HWY_TARGET_TOGGLE)
+#ifdef VANTREL_SMOOTHING_REWEIGHTED_PASSES_INL_H_
+#undef VANTREL_SMOOTHING_REWEIGHTED_PASSES_INL_H_
+#else
+#define VANTREL_SMOOTHING_REWEIGHTED_PASSES_INL_H_
+#endif
+
+#include <algorithm>
+#include <cstddef>
+
+#include "core/numeric/PolyKernels.h"
+#include "core/smoothing/Lanes-inl.h"
+#include "core/smoothing/Lanes.h"
+#include "core/smoothing/ReweightedLane.h"
+#include "core/smoothing/ReweightedWorkspace.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace vantrel::smoothing_detail::HWY_NAMESPACE {
+
+// The y and t of window point k in every lane of a group: side by side, or (One) where one long
+// window serves every lane (Group::shared), the first lane's own row read into every lane.
+template <int D, int N, bool One>
+struct WindowPoints {
+    const Group<N>& group;
+    const Lane<D>& first;
+
+    Lanes<N> Y(std::size_t k) const {
+        if constexpr (One)
+            return Lanes<N>(first.y[k]);
+        else
+            return group.y[k];
+    }
+    Lanes<N> T(std::size_t k) const {
+        if constexpr (One)
+            return Lanes<N>(first.t[k]);
+        else
+            return group.t[k];
+    }
+};
+
+// Each pass sums into sums of its own, which stay in registers (the compiler keeps sums whose
+// address it has seen taken in memory, as the window's vectors might be them), and hands them
+// over at its end.
+
+// Step 4: the sums of the distance-weighted fits.
+template <int D, int G, int N, bool One>
+void FitPass(const Workspace<N>& ws, const Lane<D> (&lane)[G][N], std::size_t count,
+             PowerSums<D, Lanes<N>> (&sums)[G]) {
+    PowerSums<D, Lanes<N>> s[G];
+    for (std::size_t k = 0; k < count; ++k)
+        for (int g = 0; g < G; ++g) {
+            const WindowPoints<D, N, One> at{ws.groups[g], lane[g][0]};
+            s[g].Add(ws.groups[g].tricube[k], at.Y(k), at.T(k));
+        }
+    std::copy(s, s + G, sums);
+}
+
+template <int D, int G, int N>
+void FitSums(const Workspace<N>& ws, const Lane<D> (&lane)[G][N], std::size_t count, bool shared,
+             PowerSums<D, Lanes<N>> (&sums)[G]) {
+    if (shared)
+        FitPass<D, G, N, true>(ws, lane, count, sums);
+    else
+        FitPass<D, G, N, false>(ws, lane, count, sums);
+}
+
+// Step 6: (1 - u^2)^2 with u = |r| / cutoff clipped at 1, cutoff = 6 x the median of step 5,
+// times the distance weight, and the sums of the refits with these weights. The residuals r of
+// short windows were kept by step 5 (Kept); longer ones are made again with its steps (cheaper
+// than storing them there). RowsToo: the sums of the squared weights too, for the rows of fits
+// known to be final.
+template <int D, int G, int N, bool Kept, bool One, bool RowsToo>
+void ReweighPass(const Workspace<N>& ws, const Lane<D> (&lane)[G][N], std::size_t count,
+                 const Lanes<N> (&c)[G][D + 1], const Lanes<N> (&cutoff)[G],
+                 PowerSums<D, Lanes<N>> (&sums)[G], SquareSums<D, Lanes<N>> (&squares)[G]) {
+    PowerSums<D, Lanes<N>> s[G];
+    SquareSums<D, Lanes<N>> q[G];
+    for (std::size_t k = 0; k < count; ++k)
+        for (int g = 0; g < G; ++g) {
+            const Group<N>& grp = ws.groups[g];
+            const WindowPoints<D, N, One> at{grp, lane[g][0]};
+            const Lanes<N> y = at.Y(k);
+            const Lanes<N> t = at.T(k);
+            const Lanes<N> r = Kept ? grp.residual[k] : Abs(y - Horner<D>(c[g], t));
+            const Lanes<N> u = ClipAtOne(r / cutoff[g]);
+            const Lanes<N> v = Lanes<N>(1.0) - u * u;
+            const Lanes<N> w = v * v * grp.tricube[k];
+            s[g].Add(w, y, t);
+            if constexpr (RowsToo) q[g].Add(w, t);
+        }
+    std::copy(s, s + G, sums);
+    if constexpr (RowsToo) std::copy(q, q + G, squares);
+}
+
+template <int D, int G, int N, bool Kept, bool One>
+void ReweighFor(const Workspace<N>& ws, const Lane<D> (&lane)[G][N], std::size_t count, bool rowsToo,
+                const Lanes<N> (&c)[G][D + 1], const Lanes<N> (&cutoff)[G], PowerSums<D, Lanes<N>> (&sums)[G],
+                SquareSums<D, Lanes<N>> (&squares)[G]) {
+    if (rowsToo)
+        ReweighPass<D, G, N, Kept, One, true>(ws, lane, count, c, cutoff, sums, squares);
+    else
+        ReweighPass<D, G, N, Kept, One, false>(ws, lane, count, c, cutoff, sums, squares);
+}
+
+// Step 6's sums for every group, from the lanes' current fits and their cutoffs.
+template <int D, int G, int N>
+void ReweighSums(const Workspace<N>& ws, const Lane<D> (&lane)[G][N], std::size_t count, bool shared,
+                 bool rowsToo, const Lanes<N> (&cutoff)[G], PowerSums<D, Lanes<N>> (&sums)[G],
+                 SquareSums<D, Lanes<N>> (&squares)[G]) {
+    Lanes<N> c[G][D + 1];
+    for (int g = 0; g < G; ++g)
+        for (int j = 0; j <= D; ++j) {
+            double coefficient[N];
+            for (int l = 0; l < N; ++l) coefficient[l] = lane[g][l].c[j];
+            c[g][j] = Lanes<N>::Of(coefficient);
+        }
+    if (count <= kNetworkWindow)
+        ReweighFor<D, G, N, true, false>(ws, lane, count, rowsToo, c, cutoff, sums, squares);
+    else if (shared)
+        ReweighFor<D, G, N, false, true>(ws, lane, count, rowsToo, c, cutoff, sums, squares);
+    else
+        ReweighFor<D, G, N, false, false>(ws, lane, count, rowsToo, c, cutoff, sums, squares);
+}
+
+}  // namespace vantrel::smoothing_detail::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#endif  // VANTREL_SMOOTHING_REWEIGHTED_PASSES_INL_H_
