@@ -2,16 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <condition_variable>
 #include <cstring>
-#include <exception>
-#include <mutex>
 #include <new>
-#include <system_error>
 #include <thread>
 
 #include "core/io/LargeArray.h"
 #include "core/io/NumberField.h"
+#include "core/io/OrderedPipeline.h"
 #include "core/io/TableFields.h"
 #include "core/text/CharClass.h"
 #include "core/text/MessageFormat.h"
@@ -140,109 +137,22 @@ constexpr std::size_t kBatchBytes = 1 << 18;
 constexpr int kBatchesAheadPerThread = 2;
 constexpr unsigned kMostHelpers = 7;
 
-// Batches read from the source in order and parsed on all cores, handed to the caller in order.
-class BatchPipeline {
-  public:
-    BatchPipeline(LineSource& source, const LineParser& prototype)
-        : m_source(source), m_prototype(prototype), m_parser(prototype) {
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        m_slots.resize((std::min(cores - 1, kMostHelpers) + 1) * kBatchesAheadPerThread);
+// The batches of a source: read in order, parsed on every thread with a parser of its own.
+struct BatchMaker {
+    using Item = Batch;
+    using Worker = LineParser;
+
+    LineSource& source;
+    const LineParser prototype;  // a copy of its own: the caller's parser goes on changing
+
+    LineParser NewWorker() const { return prototype; }
+    bool Claim(Batch& batch, int) {
+        batch.result = source.NextLines(batch.text, kBatchBytes);
+        return batch.result == LineSource::Result::Line;
     }
-
-    ~BatchPipeline() {
-        {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            m_stop = true;
-        }
-        m_changed.notify_all();
-        for (std::thread& helper : m_helpers) helper.join();
+    void Make(Batch& batch, LineParser& parser) const {
+        if (batch.result == LineSource::Result::Line) batch.Parse(parser);
     }
-
-    // Calls take(batch) for each batch in order, up to the one that ends the source or until
-    // take returns false.
-    template <class Take>
-    void Run(const Take& take) {
-        for (int index = 0;; ++index) {
-            // The helpers start once the text proves longer than one batch.
-            if (index == 1) StartHelpers();
-            Batch& batch = SlotOf(index).batch;
-            std::unique_lock<std::mutex> lock(m_mutex);
-            while (!SlotOf(index).ready) {
-                if (m_failure) std::rethrow_exception(m_failure);
-                if (!WorkOnce(lock, m_parser)) m_changed.wait(lock);
-            }
-            lock.unlock();
-            const bool more = take(batch) && batch.result == LineSource::Result::Line;
-            lock.lock();
-            SlotOf(index).ready = false;
-            m_taken = index + 1;
-            lock.unlock();
-            m_changed.notify_all();
-            if (!more) return;
-        }
-    }
-
-  private:
-    struct Slot {
-        Batch batch;
-        bool ready = false;
-    };
-
-    Slot& SlotOf(int index) { return m_slots[static_cast<std::size_t>(index) % m_slots.size()]; }
-
-    void StartHelpers() {
-        for (std::size_t h = 1; h * kBatchesAheadPerThread < m_slots.size(); ++h) {
-            try {
-                m_helpers.emplace_back([this] { Help(); });
-            } catch (const std::system_error&) {
-                break;  // fewer helpers; the calling thread parses what they leave
-            }
-        }
-    }
-
-    // With the lock held: reads the next batch and parses it when its slot is free (the slot of
-    // the batch as many places before it was taken). False when there is nothing to do now.
-    bool WorkOnce(std::unique_lock<std::mutex>& lock, LineParser& parser) {
-        if (m_stop || m_sourceDone || m_failure || m_next >= m_taken + static_cast<int>(m_slots.size()))
-            return false;
-        Slot& slot = SlotOf(m_next++);
-        // The source is read in order, under the lock; the parsing runs beside the others.
-        slot.batch.result = m_source.NextLines(slot.batch.text, kBatchBytes);
-        if (slot.batch.result != LineSource::Result::Line) m_sourceDone = true;
-        lock.unlock();
-        if (slot.batch.result == LineSource::Result::Line) slot.batch.Parse(parser);
-        lock.lock();
-        slot.ready = true;
-        m_changed.notify_all();
-        return true;
-    }
-
-    void Help() {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        try {
-            LineParser parser(m_prototype);
-            while (!m_stop && !m_sourceDone && !m_failure) {
-                if (!WorkOnce(lock, parser)) m_changed.wait(lock);
-            }
-        } catch (...) {
-            if (!lock.owns_lock()) lock.lock();
-            m_failure = std::current_exception();
-            m_changed.notify_all();
-        }
-    }
-
-    LineSource& m_source;
-    const LineParser m_prototype;  // a copy of its own: the caller's parser goes on changing
-    LineParser m_parser;           // the calling thread's
-    std::vector<Slot> m_slots;
-    std::vector<std::thread> m_helpers;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    int m_next = 0;   // the next batch to read
-    int m_taken = 0;  // batches taken so far
-    bool m_sourceDone = false;
-    bool m_stop = false;
-    std::exception_ptr m_failure;
 };
 
 class PointReader {
@@ -483,7 +393,11 @@ class PointReader {
     bool ReadDataLines() {
         if (!TakePoint()) return false;
         m_textAfterFirstLine = m_lines.RemainingHint();
-        BatchPipeline batches(m_lines, m_parser);
+        // Helpers start only once the text proves longer than one batch.
+        BatchMaker maker{m_lines, m_parser};
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        OrderedPipeline<BatchMaker> batches(maker, std::min(cores - 1, kMostHelpers), kBatchesAheadPerThread,
+                                            HelpersStart::AfterFirst);
         batches.Run([this](Batch& batch) { return TakeBatch(batch); });
         if (!m_atEnd || m_failed) return false;
         if (m_kind == TextKind::Paste && m_outcome.x.size() < 2) return Fail(strings::kLessThanFour);

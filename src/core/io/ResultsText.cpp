@@ -4,14 +4,12 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
-#include <condition_variable>
 #include <cstdint>
-#include <exception>
 #include <memory>
-#include <mutex>
-#include <system_error>
 #include <thread>
 #include <vector>
+
+#include "core/io/OrderedPipeline.h"
 
 namespace vantrel {
 
@@ -163,98 +161,22 @@ class PieceBuffer {
     std::size_t m_size = 0;
 };
 
-// Pieces formatted by helper threads up to a few pieces ahead of the one the calling thread
-// takes; the calling thread formats a piece itself when no helper has begun it.
-class PiecePipeline {
-  public:
-    PiecePipeline(const Table& table, unsigned helpers)
-        : m_table(table), m_pieces(table.Pieces()), m_slots((helpers + 1) * kPiecesAheadPerThread) {
-        for (unsigned h = 0; h < helpers; ++h) {
-            try {
-                m_helpers.emplace_back([this] { Help(); });
-            } catch (const std::system_error&) {
-                break;  // fewer helpers; the calling thread formats what they leave
-            }
-        }
-    }
-
-    ~PiecePipeline() {
-        {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            m_stop = true;
-        }
-        m_changed.notify_all();
-        for (std::thread& helper : m_helpers) helper.join();
-    }
-
-    bool Run(const TakePiece& take) {
-        for (int piece = 0; piece < m_pieces; ++piece) {
-            Slot& slot = SlotOf(piece);
-            std::unique_lock<std::mutex> lock(m_mutex);
-            if (m_next == piece) {
-                ++m_next;
-                lock.unlock();
-                slot.buffer.Format(m_table, piece);
-                lock.lock();
-            } else {
-                m_changed.wait(lock, [&] { return slot.ready || m_failure; });
-                if (m_failure) std::rethrow_exception(m_failure);
-            }
-            lock.unlock();
-            if (!take(slot.buffer.Text())) return false;
-            lock.lock();
-            slot.ready = false;
-            m_taken = piece + 1;
-            lock.unlock();
-            m_changed.notify_all();
-        }
-        return true;
-    }
-
-  private:
-    struct Slot {
+// The pieces of a table's text, formatted on every thread.
+struct PieceMaker {
+    struct Item {
         PieceBuffer buffer;
-        bool ready = false;
+        int piece = 0;
     };
+    struct Worker {};
 
-    Slot& SlotOf(int piece) { return m_slots[static_cast<std::size_t>(piece) % m_slots.size()]; }
+    const Table& table;
 
-    void Help() {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        while (true) {
-            // A piece's slot is free once the piece as many places before it was taken.
-            m_changed.wait(lock, [&] {
-                return m_stop || m_failure || m_next >= m_pieces ||
-                       m_next < m_taken + static_cast<int>(m_slots.size());
-            });
-            if (m_stop || m_failure || m_next >= m_pieces) return;
-            const int piece = m_next++;
-            Slot& slot = SlotOf(piece);
-            lock.unlock();
-            try {
-                slot.buffer.Format(m_table, piece);
-            } catch (...) {
-                lock.lock();
-                m_failure = std::current_exception();
-                m_changed.notify_all();
-                return;
-            }
-            lock.lock();
-            slot.ready = true;
-            m_changed.notify_all();
-        }
+    Worker NewWorker() const { return {}; }
+    bool Claim(Item& item, int piece) const {
+        item.piece = piece;
+        return piece + 1 < table.Pieces();
     }
-
-    const Table& m_table;
-    const int m_pieces;
-    std::vector<Slot> m_slots;
-    std::vector<std::thread> m_helpers;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    int m_next = 0;   // the first piece nobody has begun
-    int m_taken = 0;  // pieces taken so far
-    bool m_stop = false;
-    std::exception_ptr m_failure;
+    void Make(Item& item, Worker&) const { item.buffer.Format(table, item.piece); }
 };
 
 }  // namespace
@@ -284,8 +206,9 @@ bool ResultsTextPieces(int n, const double* x, const double* y, const double* fi
         }
         return true;
     }
-    PiecePipeline pipeline(table, helpers);
-    return pipeline.Run(take);
+    PieceMaker maker{table};
+    OrderedPipeline<PieceMaker> pipeline(maker, helpers, kPiecesAheadPerThread, HelpersStart::Now);
+    return pipeline.Run([&](PieceMaker::Item& item) { return take(item.buffer.Text()); });
 }
 
 std::string ResultsText(int n, const double* x, const double* y, const double* fitted, LineEnd lineEnd,
