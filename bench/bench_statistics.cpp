@@ -1,7 +1,9 @@
 // What the statistics of a fit cost: the Fit command on the 9999 points of BenchData.h, at
 // half-window 50 in Smooth mode, with and without the statistics (stats 0 or 1), for the four
-// kinds of fit ("robust" is the Robust iter setting).
+// kinds of fit ("robust" is the Robust iter setting). "faults" counts a fit's page faults, which
+// can cost over ten microseconds each on a virtual machine.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <vector>
 
@@ -13,6 +15,14 @@ namespace {
 using vantrel::bench::kBenchPoints;
 using vantrel::bench::MakeBenchData;
 
+// Page faults of the process so far: a fit that takes fresh pages each time (memory the C library
+// gave back to the system between fits) pays for every one of them.
+double PageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_minflt + usage.ru_majflt);
+}
+
 void BM_Fit(benchmark::State& state) {
     vantrel::FitParameters parameters;
     parameters.nMode = state.range(0) == 1 ? vantrel::kModePolynomial : vantrel::kModeSmooth;
@@ -22,12 +32,18 @@ void BM_Fit(benchmark::State& state) {
     const bool statistics = state.range(3) != 0;
     const auto data = MakeBenchData();
     std::vector<double> fitted(kBenchPoints);
+    // As in the window, a fit's statistics write into the arrays of an earlier one.
+    vantrel::FitOutcome outcome;
+    const double faultsBefore = PageFaults();
     for (auto _ : state) {
-        const vantrel::FitOutcome outcome = vantrel::RunFit(parameters, kBenchPoints, data.x.data(),
-                                                            data.y.data(), fitted.data(), statistics);
+        vantrel::FitStatistics* const earlier = outcome.statistics ? &*outcome.statistics : nullptr;
+        outcome = vantrel::RunFit(parameters, kBenchPoints, data.x.data(), data.y.data(), fitted.data(),
+                                  statistics, nullptr, vantrel::StopLeaves::Untouched, earlier);
         benchmark::DoNotOptimize(fitted.data());
         benchmark::DoNotOptimize(outcome.statistics.has_value());
     }
+    state.counters["faults"] =
+        benchmark::Counter(PageFaults() - faultsBefore, benchmark::Counter::kAvgIterations);
 }
 
 BENCHMARK(BM_Fit)

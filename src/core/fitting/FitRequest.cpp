@@ -113,7 +113,7 @@ std::string NotComputedMessage(int nonFinite, int n, std::string_view reason) {
 }
 
 FitOutcome RunFit(const FitParameters& parameters, int n, const double* x, const double* y, double* fittedOut,
-                  bool wantStatistics, FitProgress* progress, StopLeaves stopLeaves) {
+                  bool wantStatistics, FitProgress* progress, StopLeaves stopLeaves, FitStatistics* reuse) {
     FitOutcome outcome;
     outcome.routine = ChooseRoutine(parameters);
     if (std::optional<std::string> refusal = FitRefusal(parameters, n)) {
@@ -138,9 +138,13 @@ FitOutcome RunFit(const FitParameters& parameters, int n, const double* x, const
     double coefficients[kMaxCoefficients] = {};
     PolyFitBasis basis;
     PolyFitBasis* basisOut = wantStatistics ? &basis : nullptr;
+    PointArrays arrays;
+    if (wantStatistics && reuse != nullptr) arrays = ReusedPointArrays(*reuse, static_cast<std::size_t>(n));
     SmootherRows rows;
     if (wantStatistics && !outcome.Polynomial()) {
         // The rows' arrays become the standard errors and the band's lower edge.
+        rows.own = std::move(arrays.lower);
+        rows.sumSquares = std::move(arrays.se);
         ReserveLarge(rows.own, static_cast<std::size_t>(n));
         ReserveLarge(rows.sumSquares, static_cast<std::size_t>(n));
     }
@@ -176,13 +180,13 @@ FitOutcome RunFit(const FitParameters& parameters, int n, const double* x, const
         outcome.coefficients.assign(coefficients, coefficients + degree + 1);
         outcome.resultsText = CoefficientText(outcome.coefficients);
         if (wantStatistics) {
-            outcome.statistics = PolynomialStatistics(n, x, y, fittedOut, basis);
+            outcome.statistics = PolynomialStatistics(n, x, y, fittedOut, basis, std::move(arrays));
             // Coefficients reported as zeros (too few points kept a weight) have no errors.
             if (basis.coefficientsWithheld)
                 for (double& se : outcome.statistics->coefficientSe) se = std::nan("");
         }
     } else if (wantStatistics && !rows.own.empty()) {
-        outcome.statistics = SmoothingStatistics(n, y, fittedOut, std::move(rows));
+        outcome.statistics = SmoothingStatistics(n, y, fittedOut, std::move(rows), std::move(arrays.upper));
     }
     for (int i = 0; i < n; ++i) {
         if (!std::isfinite(fittedOut[i])) ++outcome.nonFinite;

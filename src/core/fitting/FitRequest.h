@@ -84,10 +84,14 @@ struct FitOutcome {
 // fittedOut (untouched when refused). Parameters must already lie in their ranges. With
 // wantStatistics the outcome also carries the fit's statistics; without, nothing is spent on
 // them. With progress, the routine reports its work there and stops when a stop is requested:
-// the outcome is then cancelled and fittedOut as stopLeaves says.
+// the outcome is then cancelled and fittedOut as stopLeaves says. The statistics' per-point arrays
+// may be taken over from an earlier fit's statistics (reuse, left without them): memory the
+// process holds already, where fresh memory costs a page fault for every page on its first touch
+// (about as much as the statistics themselves at 10,000 points once the C library has handed
+// the last fit's arrays back to the system).
 FitOutcome RunFit(const FitParameters& parameters, int n, const double* x, const double* y, double* fittedOut,
                   bool wantStatistics = false, FitProgress* progress = nullptr,
-                  StopLeaves stopLeaves = StopLeaves::Untouched);
+                  StopLeaves stopLeaves = StopLeaves::Untouched, FitStatistics* reuse = nullptr);
 
 // The results box: one "%lf\r\n" line per coefficient, constant term first.
 std::string CoefficientText(const std::vector<double>& coefficients);

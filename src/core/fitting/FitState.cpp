@@ -19,23 +19,30 @@ bool FitState::ApplyLoad(LoadOutcome& outcome) {
 
 ComputedFit FitState::ComputeFit(const FitParameters& parameters, FitProgress* progress) const {
     ComputedFit computed;
+    computed.fitted.swap(m_spareFit);
+    computed.fitted.clear();
     ReserveLarge(computed.fitted, m_x.size());
     computed.fitted.resize(m_x.size());
     // A stopped fit's values are dropped below, so the fit needs no scratch array of its own.
     computed.outcome = RunFit(parameters, Items(), m_x.data(), m_y.data(), computed.fitted.data(), true,
-                              progress, StopLeaves::Anything);
+                              progress, StopLeaves::Anything, &m_spare);
     if (computed.outcome.refused || computed.outcome.cancelled) computed.fitted.clear();
     return computed;
 }
 
 void FitState::ShowFit(ComputedFit& computed) {
     if (computed.outcome.refused || computed.outcome.cancelled) return;
+    // The arrays of the fit shown until now serve the next fit.
+    m_spareFit = std::move(m_fit);
+    m_spare.lower = std::move(m_lower);
+    m_spare.upper = std::move(m_upper);
     m_fit = std::move(computed.fitted);
     m_lower.clear();
     m_upper.clear();
     if (computed.outcome.statistics) {
         m_lower = std::move(computed.outcome.statistics->lower);
         m_upper = std::move(computed.outcome.statistics->upper);
+        m_spare.se = std::move(computed.outcome.statistics->se);
     }
     m_bFitShown = true;
 }

@@ -48,8 +48,9 @@ class FitState {
     // reports there and stops on request (the outcome is then cancelled).
     ComputedFit ComputeFit(const FitParameters& parameters, FitProgress* progress = nullptr) const;
     // Shows a fit ComputeFit made: its fitted values and band move into the state, replacing the
-    // shown ones (a refused or cancelled one changes nothing). The graph's series borrow those arrays: withdraw the shown
-    // fit from the graph first.
+    // shown ones (a refused or cancelled one changes nothing); its standard errors' array goes
+    // too (the per-point standard errors are not kept), to be written again by the next fit. The
+    // graph's series borrow the replaced arrays: withdraw the shown fit from the graph first.
     void ShowFit(ComputedFit& computed);
 
     // Withdraws a shown fit (the window also removes series 1 and empties the results box).
@@ -72,6 +73,10 @@ class FitState {
     std::vector<double> m_lower;
     std::vector<double> m_upper;
     bool m_bFitShown = false;
+    // The arrays of the fit shown before the current one, which nothing reads any more: the next
+    // ComputeFit writes its values and statistics into them instead of into fresh memory.
+    mutable std::vector<double> m_spareFit;
+    mutable FitStatistics m_spare;
 };
 
 }  // namespace vantrel

@@ -117,11 +117,29 @@ void SpreadAndRSquared(const ResidualSums<Real>& sums, double df, FitStatistics&
     }
 }
 
+// n values in an array (its earlier values dropped) that is written in full next.
+void Sized(std::vector<double>& values, int n) {
+    values.clear();
+    ReserveLarge(values, static_cast<std::size_t>(n));
+    values.resize(static_cast<std::size_t>(n));
+}
+
+// An array longer than this many values beyond twice what a fit needs is let go rather than kept
+// (the large pages of ReserveLarge round a long one up by as much).
+constexpr std::size_t kSpareSlack = (std::size_t{2} << 20) / sizeof(double);
+
+std::vector<double> Reused(std::vector<double>& earlier, std::size_t n) {
+    std::vector<double> values;
+    values.swap(earlier);
+    values.clear();
+    if (values.capacity() > 2 * n + kSpareSlack) values = std::vector<double>();
+    return values;
+}
+
 void AddBand(int n, const double* fitted, FitStatistics& out) {
     out.bandQuantile = BandQuantile(out.residualDf);
-    out.lower.resize(n);
-    ReserveLarge(out.upper, static_cast<std::size_t>(n));
-    out.upper.resize(n);
+    Sized(out.lower, n);
+    Sized(out.upper, n);
     for (int i = 0; i < n; ++i) {
         const double half = out.bandQuantile * out.se[i];
         out.lower[i] = fitted[i] - half;
@@ -130,6 +148,10 @@ void AddBand(int n, const double* fitted, FitStatistics& out) {
 }
 
 }  // namespace
+
+PointArrays ReusedPointArrays(FitStatistics& earlier, std::size_t n) {
+    return {Reused(earlier.se, n), Reused(earlier.lower, n), Reused(earlier.upper, n)};
+}
 
 double BandQuantile(double df) {
     namespace bm = boost::math;
@@ -141,9 +163,12 @@ double BandQuantile(double df) {
 }
 
 FitStatistics PolynomialStatistics(int n, const double* x, const double* y, const double* fitted,
-                                   const PolyFitBasis& basis) {
+                                   const PolyFitBasis& basis, PointArrays arrays) {
     FitStatistics out;
     out.polynomial = true;
+    out.se = std::move(arrays.se);
+    out.lower = std::move(arrays.lower);
+    out.upper = std::move(arrays.upper);
     const int u = static_cast<int>(basis.coefficientsInT.size());
     const int degree = u - 1;
     auto weightAt = [&](int i) -> long double {
@@ -202,7 +227,8 @@ FitStatistics PolynomialStatistics(int n, const double* x, const double* y, cons
     return out;
 }
 
-FitStatistics SmoothingStatistics(int n, const double* y, const double* fitted, SmootherRows&& rows) {
+FitStatistics SmoothingStatistics(int n, const double* y, const double* fitted, SmootherRows&& rows,
+                                  std::vector<double> upper) {
     FitStatistics out;
     out.polynomial = false;
     const SmoothingSums sums = SumSmoothing(n, y, fitted, rows);
@@ -214,8 +240,8 @@ FitStatistics SmoothingStatistics(int n, const double* y, const double* fitted, 
     // band's lower edge, so that one array is new.
     out.se = std::move(rows.sumSquares);
     out.lower = std::move(rows.own);
-    ReserveLarge(out.upper, static_cast<std::size_t>(n));
-    out.upper.resize(n);
+    out.upper = std::move(upper);
+    Sized(out.upper, n);
     const double sd = out.residualSd;
     const double quantile = out.bandQuantile;
     for (int i = 0; i < n; ++i) {

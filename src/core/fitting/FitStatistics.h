@@ -3,6 +3,7 @@
 // confidence band, for polynomial fits and for the local smoothers.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -27,16 +28,29 @@ struct FitStatistics {
     std::vector<double> upper;          // fitted + quantile * se
 };
 
+// Arrays for the per-point figures (se and the band) that an earlier fit's statistics leave
+// behind: written again from the start, but on pages the process already holds.
+struct PointArrays {
+    std::vector<double> se, lower, upper;
+};
+
+// An earlier fit's per-point arrays for a new fit of n points, taken out of its statistics: each
+// array is kept (emptied) unless it is much longer than n needs.
+PointArrays ReusedPointArrays(FitStatistics& earlier, std::size_t n);
+
 // The statistics of a polynomial fit from the fit that stands (basis): weights w as given by
-// the basis (all 1 when it has none), residuals against the fitted values as made.
+// the basis (all 1 when it has none), residuals against the fitted values as made. The per-point
+// figures go into arrays (whatever they held is overwritten).
 FitStatistics PolynomialStatistics(int n, const double* x, const double* y, const double* fitted,
-                                   const PolyFitBasis& basis);
+                                   const PolyFitBasis& basis, PointArrays arrays = {});
 
 // The statistics of a smoothing from its fitted values and the rows of its smoother matrix L
 // (y_hat = L y). A point without a row (NaN) counts as if its fitted value did not depend on Y
 // (a row of zeros): its residual counts in n, s and R², it adds nothing to trace L or sum L_ij^2,
-// and its standard error is NaN. The rows' arrays are taken over for the per-point figures.
-FitStatistics SmoothingStatistics(int n, const double* y, const double* fitted, SmootherRows&& rows);
+// and its standard error is NaN. The rows' arrays are taken over for the per-point figures, and
+// upper (whatever it holds is overwritten) for the band's upper edge.
+FitStatistics SmoothingStatistics(int n, const double* y, const double* fitted, SmootherRows&& rows,
+                                  std::vector<double> upper = {});
 
 // t(0.975, df), the two-sided 95% quantile of Student's t; NaN unless df > 0.
 double BandQuantile(double df);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/text/Strings.h"
+#include "support/SameBits.h"
 #include "support/TestUtil.h"
 
 namespace vantrel {
@@ -130,6 +131,47 @@ TEST(FitState, ComputingChangesNothingUntilShown) {
     EXPECT_TRUE(state.FitShown());
     EXPECT_EQ(expected, std::vector<double>(state.FitValues(), state.FitValues() + 4));
     EXPECT_EQ(expectedLower, std::vector<double>(state.LowerValues(), state.LowerValues() + 4));
+}
+
+// Once fits have been shown and replaced, a new fit works in the arrays they left: never in the
+// shown ones, which the graph draws until the new fit is shown, and with the figures a first fit
+// gives.
+TEST(FitState, LaterFitsLeaveTheShownArraysAndGiveTheFiguresOfAFirstFit) {
+    const std::vector<double> x = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    const std::vector<double> y = {1, 3, 2, 5, 4, 6, 9, 7, 8, 12, 10, 13};
+    FitState state;
+    LoadOutcome load = Loaded(x, y);
+    state.ApplyLoad(load);
+    const FitParameters fits[] = {{kModeSmooth, 2, 2, 0},
+                                  {kModePolynomial, 2, 3, 0},
+                                  {kModeSmooth, 1, 3, 2},
+                                  {kModePolynomial, 1, 3, 0},
+                                  {kModeSmooth, 1, 2, -1}};
+    for (const FitParameters& parameters : fits) {
+        SCOPED_TRACE("mode " + std::to_string(parameters.nMode) + " degree " +
+                     std::to_string(parameters.nDegree));
+        const std::vector<const double*> shown = {state.FitValues(), state.LowerValues(),
+                                                  state.UpperValues()};
+        std::vector<std::vector<double>> shownValues;
+        for (const double* values : shown)
+            shownValues.push_back(values == nullptr ? std::vector<double>()
+                                                    : std::vector<double>(values, values + 12));
+        ComputedFit computed = state.ComputeFit(parameters);
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            if (shown[i] == nullptr) continue;
+            EXPECT_EQ(shownValues[i], std::vector<double>(shown[i], shown[i] + 12)) << i;
+        }
+        FitState first;
+        LoadOutcome again = Loaded(x, y);
+        first.ApplyLoad(again);
+        const ComputedFit firstFit = first.ComputeFit(parameters);
+        EXPECT_TRUE(test::SameBits(firstFit.fitted, computed.fitted));
+        ASSERT_TRUE(computed.outcome.statistics && firstFit.outcome.statistics);
+        EXPECT_TRUE(test::SameBits(firstFit.outcome.statistics->se, computed.outcome.statistics->se));
+        EXPECT_TRUE(test::SameBits(firstFit.outcome.statistics->lower, computed.outcome.statistics->lower));
+        EXPECT_TRUE(test::SameBits(firstFit.outcome.statistics->upper, computed.outcome.statistics->upper));
+        state.ShowFit(computed);
+    }
 }
 
 // A fit stopped on request leaves the shown fit, its values and its band as they were.

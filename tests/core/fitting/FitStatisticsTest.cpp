@@ -534,6 +534,44 @@ TEST(Band, ContainsTheFitAndNarrowsAsPointsAreAdded) {
     }
 }
 
+// A fit may write its statistics into the arrays of an earlier one (of another kind, longer or
+// shorter, with NaN where the earlier had no row): nothing of the earlier one may show through.
+TEST(Statistics, InTheArraysOfAnEarlierFitAsInFreshOnes) {
+    std::vector<double> x, y;
+    OutlierSeries(90, x, y);
+    const FitParameters kinds[] = {
+        {kModeSmooth, 1, 4, 0},     {kModeSmooth, 2, 3, 3},     {kModeSmooth, 1, 4, -1},
+        {kModePolynomial, 2, 3, 0}, {kModePolynomial, 1, 3, 4}, {kModePolynomial, 1, 3, -1},
+    };
+    const auto same = [](const FitStatistics& a, const FitStatistics& b) {
+        EXPECT_EQ(a.n, b.n);
+        for (const auto figure :
+             {&FitStatistics::residualSd, &FitStatistics::rSquared, &FitStatistics::residualDf,
+              &FitStatistics::equivalentParameters, &FitStatistics::bandQuantile})
+            EXPECT_TRUE(test::SameBits(a.*figure, b.*figure));
+        for (const auto array : {&FitStatistics::coefficientSe, &FitStatistics::se, &FitStatistics::lower,
+                                 &FitStatistics::upper})
+            EXPECT_TRUE(test::SameBits(a.*array, b.*array));
+    };
+    for (const FitParameters& earlierKind : kinds)
+        for (int earlierN : {20, 90})
+            for (const FitParameters& kind : kinds) {
+                SCOPED_TRACE("earlier mode " + std::to_string(earlierKind.nMode) + " robust " +
+                             std::to_string(earlierKind.nRobustIter) + " n " + std::to_string(earlierN) +
+                             ", now mode " + std::to_string(kind.nMode) + " robust " +
+                             std::to_string(kind.nRobustIter));
+                const int n = earlierN == 20 ? 90 : 60;
+                std::vector<double> fitted(90);
+                FitOutcome earlier = RunFit(earlierKind, earlierN, x.data(), y.data(), fitted.data(), true);
+                ASSERT_TRUE(earlier.statistics.has_value());
+                const FitOutcome fresh = RunFit(kind, n, x.data(), y.data(), fitted.data(), true);
+                const FitOutcome reusing = RunFit(kind, n, x.data(), y.data(), fitted.data(), true, nullptr,
+                                                  StopLeaves::Untouched, &*earlier.statistics);
+                ASSERT_TRUE(fresh.statistics.has_value() && reusing.statistics.has_value());
+                same(*fresh.statistics, *reusing.statistics);
+            }
+}
+
 TEST(BandQuantile, StudentsTAtNinetySevenAndAHalfPercent) {
     const struct {
         double df;
