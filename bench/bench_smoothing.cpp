@@ -83,6 +83,7 @@ BENCHMARK(BM_SmoothLocalReweightedAtScale)
 BENCHMARK(BM_SmoothLocalReweightedOneThread)
     ->ArgNames({"h", "degree", "rounds"})
     ->ArgsProduct({{3, 50, 500}, {1, 2}, {3}})
+    ->Args({3, 1, 10})  // the case against R whose wall clock is closest to a thread's start-up
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SmoothLocalReweightedPlain)
     ->ArgNames({"h", "degree", "rounds"})

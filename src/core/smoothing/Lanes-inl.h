@@ -2,7 +2,9 @@
 // weights, the change of variable, the inversion and the solve, the residuals and the medians of
 // short windows. Compiled once for every vector target: SmoothLocalReweighted.cpp includes this
 // inside its per-target namespace (Highway's foreach_target), so this header has no include guard
-// of its own but a toggle, as Highway's -inl headers do.
+// of its own but a toggle, as Highway's -inl headers do. A kernel that takes or returns vectors by
+// value is always inlined (HWY_INLINE): GCC returns a wide vector from a call that is not in the
+// upper half of a register that its vzeroupper then clears.
 #if defined(VANTREL_SMOOTHING_LANES_INL_H_) == defined(HWY_TARGET_TOGGLE)
 #ifdef VANTREL_SMOOTHING_LANES_INL_H_
 #undef VANTREL_SMOOTHING_LANES_INL_H_
@@ -13,10 +15,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <type_traits>
 #include <utility>
+
+#include <hwy/highway.h>
 
 #include "core/numeric/Mat.h"
 #include "core/numeric/PolyFit.h"
@@ -26,39 +31,61 @@
 
 HWY_BEFORE_NAMESPACE();
 namespace vantrel::smoothing_detail::HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+// Whether no lane of bits is set, in one test of the whole vector.
+template <int N>
+HWY_INLINE bool NoneSet(typename Lanes<N>::Bits bits) {
+#if HWY_TARGET == HWY_SCALAR || HWY_TARGET == HWY_EMU128
+    // One lane at a time where Highway's vectors are narrower than the lanes.
+    bool none = true;
+    for (int l = 0; l < N; ++l) none &= bits[l] == 0;
+    return none;
+#else
+    const hn::FixedTag<std::int64_t, N> d;
+    const auto v = hn::Load(d, reinterpret_cast<const std::int64_t*>(&bits));
+    return hn::AllTrue(d, hn::Eq(v, hn::Zero(d)));
+#endif
+}
+
+// The pivot row of column k in every lane, chosen as GaussJordan chooses it (the largest
+// magnitude from row k down, the first of equals), all lanes compared at once. Returns the row
+// where every lane chooses the same one and passes or fails the pivot test with the others
+// (fails then tells which), otherwise -1.
+template <int U, int N>
+HWY_INLINE int CommonPivot(const Lanes<N>* a, int k, bool& fails) {
+    using Raw = typename Lanes<N>::Raw;
+    using Bits = typename Lanes<N>::Bits;
+    Raw best = Abs(a[k * U + k]).v;
+    Bits row = Bits{} + k;
+    for (int i = k + 1; i < U; ++i) {
+        const Raw v = Abs(a[i * U + k]).v;
+        const Bits greater = v > best;
+        best = greater ? v : best;
+        row = greater ? Bits{} + i : row;
+    }
+    const Bits low = best < Raw{} + kPivotTolerance;
+    if (!NoneSet<N>((row ^ (Bits{} + row[0])) | (low ^ (Bits{} + low[0])))) return -1;
+    fails = low[0] != 0;
+    return static_cast<int>(row[0]);
+}
 
 // InvertFixed on every lane at once. The lanes' eliminations are the same steps as long as they
 // choose the same pivot rows and pass or fail the pivot test together. Returns false where they
-// part (a is then half done, and each lane must be inverted on its own); otherwise ok tells each
-// lane's outcome.
+// part (a is then half done, and each lane must be inverted on its own); otherwise ok tells
+// whether every lane's inversion succeeded (they all did or none did).
 template <int U, int N>
-bool InvertLanes(Lanes<N>* a, bool (&ok)[N]) {
+bool InvertLanes(Lanes<N>* a, bool& ok) {
     int perm[U];
     for (int i = 0; i < U; ++i) perm[i] = i;
     for (int k = 0; k < U; ++k) {
-        int pivot[N];
-        double best[N];
-        const Lanes<N> first = Abs(a[k * U + k]);
-        for (int l = 0; l < N; ++l) {
-            pivot[l] = k;
-            best[l] = first[l];
-        }
-        for (int i = k + 1; i < U; ++i) {
-            const Lanes<N> v = Abs(a[i * U + k]);
-            for (int l = 0; l < N; ++l)
-                if (v[l] > best[l]) {
-                    best[l] = v[l];
-                    pivot[l] = i;
-                }
-        }
-        const bool fails = best[0] < kPivotTolerance;
-        for (int l = 1; l < N; ++l)
-            if (pivot[l] != pivot[0] || (best[l] < kPivotTolerance) != fails) return false;
+        bool fails = false;
+        const int p = CommonPivot<U, N>(a, k, fails);
+        if (p < 0) return false;
         if (fails) {
-            for (bool& o : ok) o = false;
+            ok = false;
             return true;
         }
-        const int p = pivot[0];
         if (p != k) {
             for (int c = 0; c < U; ++c) std::swap(a[k * U + c], a[p * U + c]);
             std::swap(perm[k], perm[p]);
@@ -76,37 +103,60 @@ bool InvertLanes(Lanes<N>* a, bool (&ok)[N]) {
         }
     }
     detail::UndoColumnExchanges(a, std::integral_constant<int, U>{}, perm);
-    for (bool& o : ok) o = true;
+    ok = true;
     return true;
 }
 
-// The normal equations of every lane solved as PolyFit does in each: invert the Hankel matrix,
-// multiply. c[l] receives lane l's coefficients; a lane whose matrix fails the pivot test gets NaN.
-// When inverse is not null it receives the lanes' inverses, (D + 1)^2 elements by rows
-// (meaningless in a lane whose coefficients are NaN).
+// The lanes where every one of the D + 1 coefficients c is finite, as a mask.
 template <int D, int N>
-void SolveLanes(const PowerSums<D, Lanes<N>>& sums, double (*c)[D + 1], Lanes<N>* inverse = nullptr) {
-    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+HWY_INLINE typename Lanes<N>::Bits FiniteLanes(const Lanes<N> (&c)[D + 1]) {
+    using Raw = typename Lanes<N>::Raw;
+    const Raw inf = Raw{} + std::numeric_limits<double>::infinity();
+    typename Lanes<N>::Bits finite = Abs(c[0]).v < inf;
+    for (int j = 1; j <= D; ++j) finite &= Abs(c[j]).v < inf;
+    return finite;
+}
+
+// The normal equations of every lane solved as PolyFit does in each: invert the Hankel matrix,
+// multiply. c receives the lanes' coefficients side by side; a lane whose matrix fails the pivot
+// test gets NaN. When inverse is not null it receives the lanes' inverses, (D + 1)^2 elements by
+// rows (meaningless in a lane whose coefficients are NaN).
+template <int D, int N>
+void SolveLanes(const PowerSums<D, Lanes<N>>& sums, Lanes<N> (&c)[D + 1], Lanes<N>* inverse = nullptr) {
+    using Bits = typename Lanes<N>::Bits;
     constexpr std::integral_constant<int, D + 1> u{};
     Lanes<N> normal[u * u];
     LoadHankel(sums.power, u, normal);
-    bool ok[N];
-    if (!InvertLanes<u>(normal, ok)) {
+    bool all = false;
+    Bits ok;
+    if (InvertLanes<u>(normal, all)) {
+        ok = Bits{} - (all ? 1 : 0);
+    } else {
         // The lanes parted: each from the start on its own.
         LoadHankel(sums.power, u, normal);
         for (int l = 0; l < N; ++l) {
             double lane[u * u];
             for (int i = 0; i < u * u; ++i) lane[i] = normal[i][l];
-            ok[l] = InvertFixed<u>(lane);
+            ok[l] = InvertFixed<u>(lane) ? -1 : 0;
             for (int i = 0; i < u * u; ++i) normal[i].v[l] = lane[i];
         }
     }
     if (inverse != nullptr) std::copy(normal, normal + u * u, inverse);
+    const typename Lanes<N>::Raw nan = Lanes<N>(std::numeric_limits<double>::quiet_NaN()).v;
     for (int r = 0; r < u; ++r) {
         Lanes<N> sum(0.0);
         for (int e = 0; e < u; ++e) sum = sum + normal[r * u + e] * sums.rhs[e];
-        for (int l = 0; l < N; ++l) c[l][r] = ok[l] ? sum[l] : kNaN;
+        c[r].v = ok ? sum.v : nan;
     }
+}
+
+// The same, each lane's coefficients into its own row c[l].
+template <int D, int N>
+void SolveLanes(const PowerSums<D, Lanes<N>>& sums, double (*c)[D + 1], Lanes<N>* inverse = nullptr) {
+    Lanes<N> side[D + 1];
+    SolveLanes<D, N>(sums, side, inverse);
+    for (int l = 0; l < N; ++l)
+        for (int r = 0; r <= D; ++r) c[l][r] = side[r][l];
 }
 
 // Lane l's value k of N windows (wx[l][k]) as one vector.
@@ -202,18 +252,16 @@ inline void ScaledRow(const double* wx, std::size_t count, double* t) {
         for (std::size_t k = 0; k < count; ++k) t[k] = (wx[k] - change.centre) / change.scale;
 }
 
-// The absolute residuals |y - fit(t)| of the lanes' fits c, side by side into residual and
-// each lane's own into lane[l]. Returns their sums, which are NaN exactly where a residual is NaN
-// (they are all >= 0).
+// The absolute residuals |y - fit(t)| of the lanes' fits c, side by side into residual. Returns
+// their sums, which are NaN exactly where a residual is NaN (they are all >= 0).
 template <int D, int N>
-Lanes<N> ResidualsLanes(const Lanes<N>* c, const Lanes<N>* y, const Lanes<N>* t, std::size_t count,
-                        Lanes<N>* residual, double* const (&lane)[N]) {
+HWY_INLINE Lanes<N> ResidualsLanes(const Lanes<N>* c, const Lanes<N>* y, const Lanes<N>* t, std::size_t count,
+                                   Lanes<N>* residual) {
     Lanes<N> probe(0.0);
     for (std::size_t k = 0; k < count; ++k) {
         const Lanes<N> r = Abs(y[k] - Horner<D>(c, t[k]));
         residual[k] = r;
         probe = probe + r;
-        for (int l = 0; l < N; ++l) lane[l][k] = r[l];
     }
     return probe;
 }
@@ -221,12 +269,10 @@ Lanes<N> ResidualsLanes(const Lanes<N>* c, const Lanes<N>* y, const Lanes<N>* t,
 // The medians of N windows of the same n <= kNetworkWindow values without NaN, through one
 // network (the residuals side by side, as ResidualsLanes left them).
 template <int N>
-void NetworkMediansLanes(const Lanes<N>* values, std::size_t n, double (&median)[N]) {
+HWY_INLINE Lanes<N> NetworkMediansLanes(const Lanes<N>* values, std::size_t n) {
     Lanes<N> a[16];
     for (std::size_t i = 0; i < n; ++i) a[i] = values[i];
-    const Lanes<N> middle =
-        n <= 8 ? SortedAt<8, kNetwork8>(a, n, n / 2) : SortedAt<16, kNetwork16>(a, n, n / 2);
-    for (int l = 0; l < N; ++l) median[l] = middle[l];
+    return n <= 8 ? SortedAt<8, kNetwork8>(a, n, n / 2) : SortedAt<16, kNetwork16>(a, n, n / 2);
 }
 
 }  // namespace vantrel::smoothing_detail::HWY_NAMESPACE

@@ -7,7 +7,6 @@
 
 #include "core/numeric/FitProgress.h"
 #include "core/numeric/PolyFit.h"
-#include "core/numeric/RoundCycles.h"
 #include "core/numeric/SmootherRow.h"
 #include "core/smoothing/ReweightedWorkspace.h"
 
@@ -33,7 +32,8 @@ struct Job {
 
 inline bool Stopped(const Job& job) { return job.progress != nullptr && job.progress->StopRequested(); }
 
-// One lane's point: its window, its buffers and its current fit.
+// One lane's point: its window, its buffers and, for the rows, its fit (the smoother keeps the
+// lanes' fits side by side and copies them here only where the rows read them).
 template <int D>
 struct Lane {
     const double* y = nullptr;
@@ -46,8 +46,6 @@ struct Lane {
     double previous[D + 1] = {};
     double cutoff = 0.0;
     bool refitted = false;  // c is a robustness refit
-    bool active = false;    // still refitting
-    RoundCycles<D + 1> rounds;
 };
 
 // Step 1: the window of a point, the first or last 2h + 1 points at the ends.

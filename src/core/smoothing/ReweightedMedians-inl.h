@@ -30,14 +30,14 @@ namespace vantrel::smoothing_detail::HWY_NAMESPACE {
 // The medians of the lanes whose band holds their median in at most kNetworkBand values, all
 // through one sorting network: each lane's band side by side, padded with +inf, and each lane's
 // median taken from its own place in the sorted order. done tells which lanes were taken.
-template <int N, class LaneArray>
-void BandsByNetwork(const LaneArray& lane, const bool (&anyNaN)[N], std::size_t count,
+template <int N>
+void BandsByNetwork(const bool (&active)[N], const bool (&anyNaN)[N], std::size_t count,
                     const BandCounts (&counts)[N], BandMedian* const (&guesses)[N], double (&median)[N],
                     bool (&done)[N]) {
     std::size_t most = 0;
     bool any = false;
     for (int l = 0; l < N; ++l) {
-        done[l] = lane[l].active && !anyNaN[l] && counts[l].inBand <= kNetworkBand &&
+        done[l] = active[l] && !anyNaN[l] && counts[l].inBand <= kNetworkBand &&
                   guesses[l]->Holds(count, counts[l].below, counts[l].inBand);
         any |= done[l];
         if (done[l]) most = std::max(most, counts[l].inBand);
@@ -71,58 +71,63 @@ void BandsByNetwork(const LaneArray& lane, const bool (&anyNaN)[N], std::size_t 
     }
 }
 
-// Step 5: the absolute residuals of the lanes' fits and their medians (1 for a lane that is
-// done). guess holds the lanes' median guesses. Short windows go side by side through one
-// network; longer ones lane by lane against their band guesses (LaneBand-inl.h).
+// Step 5: the absolute residuals of the lanes' fits c (side by side) and their medians (1 for a
+// lane not in active). guess holds the lanes' median guesses. Short windows go side by side
+// through one network; longer ones lane by lane against their band guesses (LaneBand-inl.h).
 template <int D, int N>
-void ResidualMedians(const Lane<D> (&lane)[N], std::size_t count, Group<N>& group, BandMedian* guess,
-                     double (&median)[N]) {
-    BandMedian* guesses[N];
-    for (int l = 0; l < N; ++l) guesses[l] = guess + l;
-    bool anyNaN[N] = {};
+void ResidualMedians(const Lanes<N> (&c)[D + 1], typename Lanes<N>::Bits active, const Lane<D> (&lane)[N],
+                     std::size_t count, Group<N>& group, BandMedian* guess, Lanes<N>& median) {
     if (count <= kNetworkWindow) {
-        Lanes<N> c[D + 1];
-        for (int k = 0; k <= D; ++k)
-            for (int l = 0; l < N; ++l) c[k].v[l] = lane[l].c[k];
-        double* residual[N];
-        for (int l = 0; l < N; ++l) residual[l] = lane[l].residual;
         const Lanes<N> probe =
-            ResidualsLanes<D, N>(c, group.y.data(), group.t.data(), count, group.residual.data(), residual);
-        bool network = true;
-        for (int l = 0; l < N; ++l) {
-            anyNaN[l] = std::isnan(probe[l]);
-            network &= lane[l].active && !anyNaN[l];
-        }
-        if (network) {
-            NetworkMediansLanes<N>(group.residual.data(), count, median);
+            ResidualsLanes<D, N>(c, group.y.data(), group.t.data(), count, group.residual.data());
+        const typename Lanes<N>::Bits nan = probe.v != probe.v;
+        if (NoneSet<N>(~active | nan)) {
+            median = NetworkMediansLanes<N>(group.residual.data(), count);
             return;
         }
-        // Selection among NaNs depends on the order of the work: Median's own, on the values in order.
-        for (int l = 0; l < N; ++l)
-            median[l] = !lane[l].active ? 1.0
-                        : anyNaN[l]     ? MedianInPlace(lane[l].residual, count)
-                                        : NetworkMedian(lane[l].residual, count);
+        // Selection among NaNs depends on the order of the work: Median's own, on the values in
+        // order, each lane's taken from the side-by-side residuals into its own row.
+        for (int l = 0; l < N; ++l) {
+            if (active[l] == 0) {
+                median.v[l] = 1.0;
+                continue;
+            }
+            for (std::size_t k = 0; k < count; ++k) lane[l].residual[k] = group.residual[k][l];
+            median.v[l] =
+                nan[l] != 0 ? MedianInPlace(lane[l].residual, count) : NetworkMedian(lane[l].residual, count);
+        }
         return;
     }
+    BandMedian* guesses[N];
+    double fit[N][D + 1];
+    bool on[N];
+    bool anyNaN[N] = {};
     BandCounts counts[N];
-    for (int l = 0; l < N; ++l)
-        if (lane[l].active)
-            anyNaN[l] = CountBand<D>(lane[l].c, lane[l].y, lane[l].t, count, *guesses[l], counts[l]);
-    bool done[N] = {};
-    BandsByNetwork<N>(lane, anyNaN, count, counts, guesses, median, done);
     for (int l = 0; l < N; ++l) {
-        if (done[l]) continue;
+        guesses[l] = guess + l;
+        for (int j = 0; j <= D; ++j) fit[l][j] = c[j][l];
+        on[l] = active[l] != 0;
+        if (on[l]) anyNaN[l] = CountBand<D>(fit[l], lane[l].y, lane[l].t, count, *guesses[l], counts[l]);
+    }
+    double found[N];
+    bool done[N] = {};
+    BandsByNetwork<N>(on, anyNaN, count, counts, guesses, found, done);
+    for (int l = 0; l < N; ++l) {
+        if (done[l]) {
+            median.v[l] = found[l];
+            continue;
+        }
         const Lane<D>& a = lane[l];
         BandMedian& g = *guesses[l];
-        if (!a.active) {
-            median[l] = 1.0;
+        if (!on[l]) {
+            median.v[l] = 1.0;
         } else if (anyNaN[l]) {
-            AllResiduals<D>(a.c, a.y, a.t, count, g.Band());
-            median[l] = MedianInPlace(g.Band(), count);
+            AllResiduals<D>(fit[l], a.y, a.t, count, g.Band());
+            median.v[l] = MedianInPlace(g.Band(), count);
         } else if (g.Holds(count, counts[l].below, counts[l].inBand)) {
-            median[l] = g.FinishInBand(count, counts[l].below, counts[l].inBand);
+            median.v[l] = g.FinishInBand(count, counts[l].below, counts[l].inBand);
         } else {
-            median[l] = MissedMedian<D>(a.c, a.y, a.t, count, counts[l], g);
+            median.v[l] = MissedMedian<D>(fit[l], a.y, a.t, count, counts[l], g);
         }
     }
 }

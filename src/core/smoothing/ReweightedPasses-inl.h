@@ -105,18 +105,11 @@ void ReweighFor(const Workspace<N>& ws, const Lane<D> (&lane)[G][N], std::size_t
         ReweighPass<D, G, N, Kept, One, false>(ws, lane, count, c, cutoff, sums, squares);
 }
 
-// Step 6's sums for every group, from the lanes' current fits and their cutoffs.
+// Step 6's sums for every group, from the lanes' current fits c (side by side) and their cutoffs.
 template <int D, int G, int N>
 void ReweighSums(const Workspace<N>& ws, const Lane<D> (&lane)[G][N], std::size_t count, bool shared,
-                 bool rowsToo, const Lanes<N> (&cutoff)[G], PowerSums<D, Lanes<N>> (&sums)[G],
-                 SquareSums<D, Lanes<N>> (&squares)[G]) {
-    Lanes<N> c[G][D + 1];
-    for (int g = 0; g < G; ++g)
-        for (int j = 0; j <= D; ++j) {
-            double coefficient[N];
-            for (int l = 0; l < N; ++l) coefficient[l] = lane[g][l].c[j];
-            c[g][j] = Lanes<N>::Of(coefficient);
-        }
+                 bool rowsToo, const Lanes<N> (&c)[G][D + 1], const Lanes<N> (&cutoff)[G],
+                 PowerSums<D, Lanes<N>> (&sums)[G], SquareSums<D, Lanes<N>> (&squares)[G]) {
     if (count <= kNetworkWindow)
         ReweighFor<D, G, N, true, false>(ws, lane, count, rowsToo, c, cutoff, sums, squares);
     else if (shared)

@@ -17,6 +17,7 @@
 #include "core/numeric/SmootherRow.h"
 #include "core/smoothing/Lanes.h"
 #include "core/smoothing/ReweightedLane.h"
+#include "core/smoothing/ReweightedRounds-inl.h"
 #include "core/smoothing/ReweightedWorkspace.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -74,13 +75,16 @@ double FinalWeight(const Lane<D>& l, double tricube, std::size_t k) {
 // The lanes whose next refit is their last (when rows are asked for): the pass that makes it
 // gathers the sums of their squared weights. Whether any lane is one.
 template <int D, int G, int N>
-bool LastRounds(const Job& job, const Lane<D> (&lane)[G][N], bool (&last)[G][N]) {
+bool LastRounds(const Job& job, const typename Lanes<N>::Bits (&active)[G],
+                const RoundCyclesLanes<D, N> (&rounds)[G], bool (&last)[G][N]) {
     bool any = false;
-    for (int g = 0; g < G; ++g)
+    for (int g = 0; g < G; ++g) {
+        const typename Lanes<N>::Bits lastRound = active[g] & rounds[g].LastRound();
         for (int i = 0; i < N; ++i) {
-            last[g][i] = job.rows != nullptr && lane[g][i].active && lane[g][i].rounds.LastRound();
+            last[g][i] = job.rows != nullptr && lastRound[i] != 0;
             any |= last[g][i];
         }
+    }
     return any;
 }
 

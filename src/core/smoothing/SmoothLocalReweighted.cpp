@@ -66,6 +66,7 @@ constexpr double kChunkWork = 4.0e6;
 #include "core/smoothing/Lanes-inl.h"
 #include "core/smoothing/ReweightedMedians-inl.h"
 #include "core/smoothing/ReweightedPasses-inl.h"
+#include "core/smoothing/ReweightedRounds-inl.h"
 #include "core/smoothing/ReweightedRows-inl.h"
 #include "core/smoothing/ReweightedWindow-inl.h"
 
@@ -84,6 +85,7 @@ constexpr int kLanes = 2;
 // Smooths N * G points at once, G groups (a point may stand in several places where few are left).
 template <int D, int G, int N>
 void SmoothGroups(const Job& job, const std::size_t (&point)[N * G], Workspace<N>& ws) {
+    using Bits = typename Lanes<N>::Bits;
     const std::size_t count = 2 * job.h + 1;
     Lane<D> lane[G][N];
     GroupRows<D, N> rows[G];  // rows only
@@ -93,72 +95,77 @@ void SmoothGroups(const Job& job, const std::size_t (&point)[N * G], Workspace<N
         Prepare<D, N>(job, points, ws.groups[g], lane[g]);
     }
     const bool shared = G == 1 && ws.groups[0].shared;
+    // The lanes' fits side by side, and the lanes still refitting.
+    Lanes<N> fit[G][D + 1];
+    Bits active[G];
+    RoundCyclesLanes<D, N> rounds[G];
     // Step 4: the distance-weighted fits.
     {
         PowerSums<D, Lanes<N>> sums[G];
         FitSums<D, G, N>(ws, lane, count, shared, sums);
         for (int g = 0; g < G; ++g) {
-            double c[N][D + 1];
             Lanes<N> inverse[(D + 1) * (D + 1)];
-            SolveLanes<D, N>(sums[g], c, job.rows != nullptr ? inverse : nullptr);
+            SolveLanes<D, N>(sums[g], fit[g], job.rows != nullptr ? inverse : nullptr);
             if (job.rows != nullptr) FirstRows<D, N>(inverse, lane[g], rows[g]);
-            for (int l = 0; l < N; ++l) std::copy(c[l], c[l] + D + 1, lane[g][l].c);
         }
     }
     // Rounds on a fit that is already NaN cannot recover (every bisquare weight is then 0).
     bool any = false;
-    for (auto& group : lane)
-        for (Lane<D>& l : group) {
-            l.active = job.rounds > 0 && Finite<D>(l.c);
-            l.rounds.Start(job.rounds, l.c);
-            any |= l.active;
-        }
+    for (int g = 0; g < G; ++g) {
+        active[g] = job.rounds > 0 ? FiniteLanes<D, N>(fit[g]) : Bits{};
+        rounds[g].Start(job.rounds, fit[g]);
+        any |= !NoneSet<N>(active[g]);
+    }
     for (int round = 0; any; round = std::min(round + 1, kGuessedRounds - 1)) {
         // A stopped fit is thrown away, so its rounds may end anywhere.
         if (Stopped(job)) break;
         // Step 5: the median of the absolute residuals; 6 times it is the bisquare cutoff.
         Lanes<N> cutoff[G];
         for (int g = 0; g < G; ++g) {
-            double median[N];
+            Lanes<N> median;
             const std::size_t slot = N * (static_cast<std::size_t>(round) * G + static_cast<std::size_t>(g));
-            ResidualMedians<D, N>(lane[g], count, ws.groups[g], &ws.medians[slot], median);
-            for (int l = 0; l < N; ++l) cutoff[g].v[l] = kBisquareCutoff * median[l];
+            ResidualMedians<D, N>(fit[g], active[g], lane[g], count, ws.groups[g], &ws.medians[slot], median);
+            cutoff[g] = Lanes<N>(kBisquareCutoff) * median;
         }
         // Step 6: the bisquare weights times the distance weights, and the refits. A lane's last
         // round makes its final fit: the sums for its row gather in the same pass.
         bool last[G][N];
-        const bool anyLast = LastRounds<D, G, N>(job, lane, last);
+        const bool anyLast = LastRounds<D, G, N>(job, active, rounds, last);
         PowerSums<D, Lanes<N>> sums[G];
         SquareSums<D, Lanes<N>> squares[G];
-        ReweighSums<D, G, N>(ws, lane, count, shared, anyLast, cutoff, sums, squares);
+        ReweighSums<D, G, N>(ws, lane, count, shared, anyLast, fit, cutoff, sums, squares);
         any = false;
         for (int g = 0; g < G; ++g) {
-            double refit[N][D + 1];
+            Lanes<N> refit[D + 1];
             Lanes<N> inverse[(D + 1) * (D + 1)];
             SolveLanes<D, N>(sums[g], refit, job.rows != nullptr ? inverse : nullptr);
-            Lanes<N> row[D + 1];
-            if (job.rows != nullptr) RowPolynomials<D, N>(inverse, rows[g], row);
-            for (int i = 0; i < N; ++i) {
-                Lane<D>& l = lane[g][i];
-                if (!l.active) continue;
-                // A refit that fails (all weights 0 on exactly fitting data, say) leaves the fit before it.
-                l.active = Finite<D>(refit[i]);
-                if (!l.active) continue;
-                if (job.rows != nullptr)
-                    KeepRow<D, N>(row, last[g][i] ? &squares[g] : nullptr, i, cutoff[g][i], l, rows[g]);
-                std::copy(refit[i], refit[i] + D + 1, l.c);
-                l.active = l.rounds.More(l.c);
-                any |= l.active;
+            // A refit that fails (all weights 0 on exactly fitting data, say) leaves the fit before it.
+            const Bits refitted = active[g] & FiniteLanes<D, N>(refit);
+            if (job.rows != nullptr) {
+                Lanes<N> row[D + 1];
+                RowPolynomials<D, N>(inverse, rows[g], row);
+                for (int i = 0; i < N; ++i) {
+                    if (refitted[i] == 0) continue;
+                    for (int j = 0; j <= D; ++j) lane[g][i].c[j] = fit[g][j][i];
+                    KeepRow<D, N>(row, last[g][i] ? &squares[g] : nullptr, i, cutoff[g][i], lane[g][i],
+                                  rows[g]);
+                }
             }
+            for (int j = 0; j <= D; ++j) fit[g][j].v = refitted ? refit[j].v : fit[g][j].v;
+            active[g] = rounds[g].More(refit, refitted);
+            any |= !NoneSet<N>(active[g]);
         }
     }
     // Step 7.
     for (int g = 0; g < G; ++g) {
-        for (int i = 0; i < N; ++i) {
-            const Lane<D>& l = lane[g][i];
-            job.out[point[N * g + i]] = Horner<D>(l.c, l.t[l.target]);
-        }
-        if (job.rows != nullptr) FinalRows<D, N>(job, point + N * g, lane[g], ws.groups[g], rows[g]);
+        Lanes<N> t0;
+        for (int i = 0; i < N; ++i) t0.v[i] = lane[g][i].t[lane[g][i].target];
+        const Lanes<N> value = Horner<D>(fit[g], t0);
+        for (int i = 0; i < N; ++i) job.out[point[N * g + i]] = value[i];
+        if (job.rows == nullptr) continue;
+        for (int i = 0; i < N; ++i)
+            for (int j = 0; j <= D; ++j) lane[g][i].c[j] = fit[g][j][i];
+        FinalRows<D, N>(job, point + N * g, lane[g], ws.groups[g], rows[g]);
     }
 }
 
