@@ -73,11 +73,13 @@ HWY_INLINE int CommonPivot(const Lanes<N>* a, int k, bool& fails) {
 // InvertFixed on every lane at once. The lanes' eliminations are the same steps as long as they
 // choose the same pivot rows and pass or fail the pivot test together. Returns false where they
 // part (a is then half done, and each lane must be inverted on its own); otherwise ok tells
-// whether every lane's inversion succeeded (they all did or none did).
+// whether every lane's inversion succeeded (they all did or none did). Rows and columns are
+// exchanged at indices known when the loops are unrolled, so that a stays in registers.
 template <int U, int N>
-bool InvertLanes(Lanes<N>* a, bool& ok) {
+HWY_INLINE bool InvertLanes(Lanes<N>* a, bool& ok) {
     int perm[U];
     for (int i = 0; i < U; ++i) perm[i] = i;
+    bool exchanged = false;
     for (int k = 0; k < U; ++k) {
         bool fails = false;
         const int p = CommonPivot<U, N>(a, k, fails);
@@ -86,9 +88,11 @@ bool InvertLanes(Lanes<N>* a, bool& ok) {
             ok = false;
             return true;
         }
-        if (p != k) {
-            for (int c = 0; c < U; ++c) std::swap(a[k * U + c], a[p * U + c]);
-            std::swap(perm[k], perm[p]);
+        for (int i = k + 1; i < U; ++i) {
+            if (i != p) continue;
+            for (int c = 0; c < U; ++c) std::swap(a[k * U + c], a[i * U + c]);
+            std::swap(perm[k], perm[i]);
+            exchanged = true;
         }
         Lanes<N>* rowK = a + k * U;
         const Lanes<N> reciprocal = Lanes<N>(1.0) / rowK[k];
@@ -102,9 +106,31 @@ bool InvertLanes(Lanes<N>* a, bool& ok) {
             for (int c = 0; c < U; ++c) rowJ[c] = rowJ[c] - f * rowK[c];
         }
     }
-    detail::UndoColumnExchanges(a, std::integral_constant<int, U>{}, perm);
+    // detail::UndoColumnExchanges, step for step.
+    for (int j = 0; exchanged && j < U; ++j) {
+        if (perm[j] == j) continue;
+        for (int l = j + 1; l < U; ++l) {
+            if (perm[l] != j) continue;
+            for (int r = 0; r < U; ++r) std::swap(a[r * U + j], a[r * U + l]);
+            std::swap(perm[j], perm[l]);
+            break;
+        }
+    }
     ok = true;
     return true;
+}
+
+// The Hankel matrices of the lanes' normal equations inverted each on its own, as InvertFixed
+// does, where their eliminations part: into inverse, by rows; ok tells which succeeded.
+template <int U, int N>
+void InvertEachLane(const Lanes<N>* power, Lanes<N>* inverse, typename Lanes<N>::Bits& ok) {
+    LoadHankel(power, std::integral_constant<int, U>{}, inverse);
+    for (int l = 0; l < N; ++l) {
+        double lane[U * U];
+        for (int i = 0; i < U * U; ++i) lane[i] = inverse[i][l];
+        ok[l] = InvertFixed<U>(lane) ? -1 : 0;
+        for (int i = 0; i < U * U; ++i) inverse[i].v[l] = lane[i];
+    }
 }
 
 // The lanes where every one of the D + 1 coefficients c is finite, as a mask.
@@ -122,24 +148,22 @@ HWY_INLINE typename Lanes<N>::Bits FiniteLanes(const Lanes<N> (&c)[D + 1]) {
 // test gets NaN. When inverse is not null it receives the lanes' inverses, (D + 1)^2 elements by
 // rows (meaningless in a lane whose coefficients are NaN).
 template <int D, int N>
-void SolveLanes(const PowerSums<D, Lanes<N>>& sums, Lanes<N> (&c)[D + 1], Lanes<N>* inverse = nullptr) {
+HWY_INLINE void SolveLanes(const PowerSums<D, Lanes<N>>& sums, Lanes<N> (&c)[D + 1],
+                           Lanes<N>* inverse = nullptr) {
     using Bits = typename Lanes<N>::Bits;
-    constexpr std::integral_constant<int, D + 1> u{};
+    constexpr int u = D + 1;
     Lanes<N> normal[u * u];
-    LoadHankel(sums.power, u, normal);
+    for (int j = 0; j < u; ++j)
+        for (int l = 0; l < u; ++l) normal[j * u + l] = sums.power[j + l];  // LoadHankel
     bool all = false;
     Bits ok;
     if (InvertLanes<u>(normal, all)) {
         ok = Bits{} - (all ? 1 : 0);
     } else {
-        // The lanes parted: each from the start on its own.
-        LoadHankel(sums.power, u, normal);
-        for (int l = 0; l < N; ++l) {
-            double lane[u * u];
-            for (int i = 0; i < u * u; ++i) lane[i] = normal[i][l];
-            ok[l] = InvertFixed<u>(lane) ? -1 : 0;
-            for (int i = 0; i < u * u; ++i) normal[i].v[l] = lane[i];
-        }
+        // The lanes parted: each from the start on its own (apart, so that normal stays in registers).
+        Lanes<N> each[u * u];
+        InvertEachLane<u, N>(sums.power, each, ok);
+        std::copy(each, each + u * u, normal);
     }
     if (inverse != nullptr) std::copy(normal, normal + u * u, inverse);
     const typename Lanes<N>::Raw nan = Lanes<N>(std::numeric_limits<double>::quiet_NaN()).v;
@@ -148,15 +172,6 @@ void SolveLanes(const PowerSums<D, Lanes<N>>& sums, Lanes<N> (&c)[D + 1], Lanes<
         for (int e = 0; e < u; ++e) sum = sum + normal[r * u + e] * sums.rhs[e];
         c[r].v = ok ? sum.v : nan;
     }
-}
-
-// The same, each lane's coefficients into its own row c[l].
-template <int D, int N>
-void SolveLanes(const PowerSums<D, Lanes<N>>& sums, double (*c)[D + 1], Lanes<N>* inverse = nullptr) {
-    Lanes<N> side[D + 1];
-    SolveLanes<D, N>(sums, side, inverse);
-    for (int l = 0; l < N; ++l)
-        for (int r = 0; r <= D; ++r) c[l][r] = side[r][l];
 }
 
 // Lane l's value k of N windows (wx[l][k]) as one vector.
