@@ -281,13 +281,26 @@ HWY_INLINE Lanes<N> ResidualsLanes(const Lanes<N>* c, const Lanes<N>* y, const L
     return probe;
 }
 
+// Element `at` of M values side by side sorted by Network, all of it in registers: the values
+// read at once, the element taken by comparing its index with each place.
+template <std::size_t M, const auto& Network, int N>
+HWY_INLINE Lanes<N> SortedLanesAt(const Lanes<N>* values, std::size_t at) {
+    Lanes<N> a[M];
+    for (std::size_t i = 0; i < M; ++i) a[i] = values[i];
+    RunNetwork<Network>(a, std::make_index_sequence<Network.size()>{});
+    Lanes<N> r = a[0];
+    for (std::size_t i = 1; i < M; ++i)
+        if (i == at) r = a[i];
+    return r;
+}
+
 // The medians of N windows of the same n <= kNetworkWindow values without NaN, through one
-// network (the residuals side by side, as ResidualsLanes left them).
+// network. values (the residuals side by side, as ResidualsLanes left them) has room for
+// kNetworkWindow, +inf past the first n (which leaves the n smallest in front).
 template <int N>
 HWY_INLINE Lanes<N> NetworkMediansLanes(const Lanes<N>* values, std::size_t n) {
-    Lanes<N> a[16];
-    for (std::size_t i = 0; i < n; ++i) a[i] = values[i];
-    return n <= 8 ? SortedAt<8, kNetwork8>(a, n, n / 2) : SortedAt<16, kNetwork16>(a, n, n / 2);
+    static_assert(kNetworkWindow == 16, "the networks of 8 and 16 values cover every short window");
+    return n <= 8 ? SortedLanesAt<8, kNetwork8>(values, n / 2) : SortedLanesAt<16, kNetwork16>(values, n / 2);
 }
 
 }  // namespace vantrel::smoothing_detail::HWY_NAMESPACE

@@ -63,7 +63,9 @@ struct Workspace {
             if (!oneWindow)
                 for (std::vector<Lanes<N>>* v : {&g.x, &g.y, &g.t}) v->resize(length);
             g.tricube.resize(length);
-            if (shortWindow) g.residual.resize(length);
+            // Room for the widest network, the places past the window's +inf (never written).
+            if (shortWindow)
+                g.residual.resize(kNetworkWindow, Lanes<N>(std::numeric_limits<double>::infinity()));
         }
         for (std::vector<double>& b : bands) b.resize(length + std::max<std::size_t>(N, kNetworkBand));
         medians.resize(N * static_cast<std::size_t>(groupsUsed) *
