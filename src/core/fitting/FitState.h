@@ -43,9 +43,10 @@ class FitState {
 
     // Fit command, after the parameters were read and validated: runs the fit on the points with
     // its statistics (the window always shows them) and changes nothing, so that the answer,
-    // refused or not, comes before the window withdraws anything. It reads only the points, so it
-    // may run on another thread as long as nothing loads points meanwhile. With progress, the fit
-    // reports there and stops on request (the outcome is then cancelled).
+    // refused or not, comes before the window withdraws anything. It reads only the points (and
+    // writes into the arrays of fits no longer shown), so it may run on another thread as long as
+    // nothing loads points and no other ComputeFit runs meanwhile. With progress, the fit reports
+    // there and stops on request (the outcome is then cancelled).
     ComputedFit ComputeFit(const FitParameters& parameters, FitProgress* progress = nullptr) const;
     // Shows a fit ComputeFit made: its fitted values and band move into the state, replacing the
     // shown ones (a refused or cancelled one changes nothing); its standard errors' array goes
