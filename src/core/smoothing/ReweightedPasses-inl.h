@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <type_traits>
 
 #include "core/numeric/PolyKernels.h"
 #include "core/smoothing/Lanes-inl.h"
@@ -77,7 +78,9 @@ void ReweighPass(const Workspace<N>& ws, const Lane<D> (&lane)[G][N], std::size_
                  const Lanes<N> (&c)[G][D + 1], const Lanes<N> (&cutoff)[G],
                  PowerSums<D, Lanes<N>> (&sums)[G], SquareSums<D, Lanes<N>> (&squares)[G]) {
     PowerSums<D, Lanes<N>> s[G];
-    SquareSums<D, Lanes<N>> q[G];
+    // The squares' sums only where they are gathered (made for nothing, they cost a share of a
+    // short window).
+    std::conditional_t<RowsToo, SquareSums<D, Lanes<N>>, std::false_type> q[G];
     for (std::size_t k = 0; k < count; ++k)
         for (int g = 0; g < G; ++g) {
             const Group<N>& grp = ws.groups[g];

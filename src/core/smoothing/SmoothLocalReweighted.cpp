@@ -116,6 +116,9 @@ void SmoothGroups(const Job& job, const std::size_t (&point)[N * G], Workspace<N
         rounds[g].Start(job.rounds, fit[g]);
         any |= !NoneSet<N>(active[g]);
     }
+    // The refits' sums, made once: each pass hands over all of them (the squares where it gathers them).
+    PowerSums<D, Lanes<N>> sums[G];
+    SquareSums<D, Lanes<N>> squares[G];
     for (int round = 0; any; round = std::min(round + 1, kGuessedRounds - 1)) {
         // A stopped fit is thrown away, so its rounds may end anywhere.
         if (Stopped(job)) break;
@@ -129,10 +132,8 @@ void SmoothGroups(const Job& job, const std::size_t (&point)[N * G], Workspace<N
         }
         // Step 6: the bisquare weights times the distance weights, and the refits. A lane's last
         // round makes its final fit: the sums for its row gather in the same pass.
-        bool last[G][N];
-        const bool anyLast = LastRounds<D, G, N>(job, active, rounds, last);
-        PowerSums<D, Lanes<N>> sums[G];
-        SquareSums<D, Lanes<N>> squares[G];
+        bool last[G][N] = {};
+        const bool anyLast = job.rows != nullptr && LastRounds<D, G, N>(job, active, rounds, last);
         ReweighSums<D, G, N>(ws, lane, count, shared, anyLast, fit, cutoff, sums, squares);
         any = false;
         for (int g = 0; g < G; ++g) {
