@@ -206,6 +206,30 @@ void TricubeLanes(const XAt& xAt, const std::size_t (&target)[N], std::size_t co
     }
 }
 
+// The lanes whose x is a positive normal number, as a mask.
+template <int N>
+HWY_INLINE typename Lanes<N>::Bits NormalPositive(Lanes<N> x) {
+    using Bits = typename Lanes<N>::Bits;
+    const Bits field = ((Bits)x.v >> 52) & 0x7ff;
+    return (x.v > Lanes<N>(0.0).v) & (field >= 1) & (field <= 2046);
+}
+
+// PowerOfTwoScale of every lane's x from its bits, where x is a positive normal number (the other
+// lanes' results mean nothing): frexp's exponent is the exponent field - 1022, one less where the
+// fraction is exactly 1/2 (no mantissa bits), at most 1023; 2 to its power is normal.
+template <int N>
+HWY_INLINE Lanes<N> PowerOfTwoScales(Lanes<N> x) {
+    using Bits = typename Lanes<N>::Bits;
+    const Bits bits = (Bits)x.v;
+    const Bits field = (bits >> 52) & 0x7ff;
+    const Bits half = (bits & 0xfffffffffffff) == 0;  // -1 where the fraction is 1/2
+    Bits exponent = field - 1022 + half;
+    exponent = exponent > 1023 ? Bits{} + 1023 : exponent;
+    Lanes<N> scale;
+    scale.v = (typename Lanes<N>::Raw)((exponent + 1023) << 52);
+    return scale;
+}
+
 // t = (x - mean) / s for N windows at once, each lane ChangeOfVariable's steps: side by side into
 // t from their x side by side, and each lane's own in a row into own[l] from its window wx[l]. A
 // lane whose distances are not all finite (their sum says so) takes ChangeOfVariable itself. s is
@@ -225,14 +249,19 @@ void ScaledLanes(const double* const (&wx)[N], const Lanes<N>* x, std::size_t co
         largest = Larger(d, largest);
         probe = probe + d;
     }
-    Lanes<N> scale, inverse;
-    bool exact = true;
-    for (int l = 0; l < N; ++l) {
-        scale.v[l] = std::isfinite(probe[l]) ? PowerOfTwoScale(largest[l])
-                                             : ChangeOfVariable(wx[l], count, centre[l]).scale;
-        inverse.v[l] = 1.0 / scale[l];
-        exact &= std::isfinite(inverse[l]) && inverse[l] * scale[l] == 1.0;
-    }
+    Lanes<N> scale = PowerOfTwoScales(largest);
+    // Lanes whose largest distance is not a normal number, or whose distances are not all finite
+    // (their sum says so), take the scalar steps.
+    const typename Lanes<N>::Raw inf = Lanes<N>(std::numeric_limits<double>::infinity()).v;
+    const typename Lanes<N>::Bits general = ~NormalPositive(largest) | ~(probe.v < inf);
+    if (!NoneSet<N>(general))
+        for (int l = 0; l < N; ++l) {
+            if (general[l] == 0) continue;
+            scale.v[l] = std::isfinite(probe[l]) ? PowerOfTwoScale(largest[l])
+                                                 : ChangeOfVariable(wx[l], count, centre[l]).scale;
+        }
+    const Lanes<N> inverse = Lanes<N>(1.0) / scale;
+    const bool exact = NoneSet<N>(~((Abs(inverse).v < inf) & ((inverse * scale).v == Lanes<N>(1.0).v)));
     if (exact) {
         for (std::size_t k = 0; k < count; ++k) t[k] = (x[k] - centre) * inverse;
         // A lane's own t, N of its points at a time.
