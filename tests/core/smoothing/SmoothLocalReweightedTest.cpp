@@ -50,11 +50,14 @@ struct Case {
     int rounds;
     bool wholeNumbers;
     bool spoiled = false;  // NaN and infinities in X and Y
+    double xScale = 1.0;   // X times this: distances near the ends of the doubles
+    bool evenX = false;    // X = 0, 1, 2, ... (before xScale): largest distances are powers of two
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
     *os << "n " << c.n << " window " << c.window << " degree " << c.degree << " rounds " << c.rounds
-        << (c.wholeNumbers ? " whole numbers" : "") << (c.spoiled ? " spoiled" : "");
+        << (c.wholeNumbers ? " whole numbers" : "") << (c.spoiled ? " spoiled" : "") << " X times "
+        << c.xScale;
 }
 
 // The vector targets the smoother chooses from at run time, and the points each puts side by side.
@@ -100,6 +103,9 @@ TEST_P(MatchesPlainSmoother, BitForBit) {
         s.x[2 * c.n / 3] = std::nan("");
         s.x[c.n - 2] = -INFINITY;
     }
+    if (c.evenX)
+        for (std::size_t i = 0; i < c.n; ++i) s.x[i] = static_cast<double>(i);
+    for (double& x : s.x) x *= c.xScale;
     const std::vector<double> plain = RunReweightedPlain(s, c.window, c.degree, c.rounds);
     ForEachVectorTarget([&] {
         for (int threads : {1, 2, 3}) {
@@ -131,6 +137,20 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{9, 7, 1, 10, false},
                       // Windows longer than the data, one-point windows, a degree out of range.
                       Case{20, 41, 1, 3, false}, Case{30, 1, 1, 3, false}, Case{30, 7, 7, 1, false}));
+
+// X in any units: the scales of windows whose distances are subnormal (X itself subnormal, or
+// normal X close together), near the smallest and largest normal scales, and so large that a
+// window's distances add up to infinity; windows whose largest distance is a power of two.
+INSTANTIATE_TEST_SUITE_P(Scales, MatchesPlainSmoother,
+                         ::testing::Values(Case{200, 7, 1, 3, false, false, 0x1p-1080},
+                                           Case{200, 7, 1, 3, false, false, 0x1p-1030},
+                                           Case{150, 41, 2, 2, false, false, 0x1p-1012},
+                                           Case{200, 7, 1, 3, true, false, 0x1p-1000},
+                                           Case{200, 7, 1, 3, false, false, 1e304},
+                                           Case{300, 201, 1, 2, false, false, 1.2e305},
+                                           Case{120, 9, 2, 3, false, true, 0x1p-1040},
+                                           Case{201, 5, 2, 3, false, false, 1.0, true},
+                                           Case{201, 9, 1, 3, true, false, 0x1p-1000, true}));
 
 // "Robust iter" has no upper bound. Most windows' fits fall into a short cycle after some
 // dozens of rounds, and the fast smoother then skips whole cycles: the result must still be
