@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <limits>
 
 #include "core/text/MessageFormat.h"
 #include "core/text/Strings.h"
@@ -20,9 +19,6 @@ namespace {
 
 using test::NumberedLines;
 using test::Texts;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 struct ReaderCase {
     const char* name;

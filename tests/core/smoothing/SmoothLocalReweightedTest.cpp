@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
 // normal X close together), near the smallest and largest normal scales, and so large that a
 // window's distances add up to infinity; windows whose largest distance is a power of two.
 INSTANTIATE_TEST_SUITE_P(Scales, MatchesPlainSmoother,
-                         ::testing::Values(Case{200, 7, 1, 3, false, false, 0x1p-1080},
+                         ::testing::Values(Case{200, 7, 1, 3, false, false, 0x1p-1064},
                                            Case{200, 7, 1, 3, false, false, 0x1p-1030},
                                            Case{150, 41, 2, 2, false, false, 0x1p-1012},
                                            Case{200, 7, 1, 3, true, false, 0x1p-1000},
