@@ -63,7 +63,7 @@ struct PowerSums {
 
 // The normal matrix of u unknowns is a Hankel matrix: element (j, l) is the power sum of order j + l.
 template <class T, class Unknowns>
-void LoadHankel(const T* power, Unknowns u, T* normal) {
+VANTREL_KERNEL void LoadHankel(const T* power, Unknowns u, T* normal) {
     for (int j = 0; j < u; ++j)
         for (int l = 0; l < u; ++l) normal[j * u + l] = power[j + l];
 }

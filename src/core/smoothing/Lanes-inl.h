@@ -153,8 +153,7 @@ HWY_INLINE void SolveLanes(const PowerSums<D, Lanes<N>>& sums, Lanes<N> (&c)[D +
     using Bits = typename Lanes<N>::Bits;
     constexpr int u = D + 1;
     Lanes<N> normal[u * u];
-    for (int j = 0; j < u; ++j)
-        for (int l = 0; l < u; ++l) normal[j * u + l] = sums.power[j + l];  // LoadHankel
+    LoadHankel(sums.power, std::integral_constant<int, u>{}, normal);
     bool all = false;
     Bits ok;
     if (InvertLanes<u>(normal, all)) {

@@ -72,16 +72,16 @@ double FinalWeight(const Lane<D>& l, double tricube, std::size_t k) {
     return v * v * tricube;
 }
 
-// The lanes whose next refit is their last (when rows are asked for): the pass that makes it
+// The lanes whose next refit is their last: when rows are asked for, the pass that makes it
 // gathers the sums of their squared weights. Whether any lane is one.
 template <int D, int G, int N>
-bool LastRounds(const Job& job, const typename Lanes<N>::Bits (&active)[G],
-                const RoundCyclesLanes<D, N> (&rounds)[G], bool (&last)[G][N]) {
+bool LastRounds(const typename Lanes<N>::Bits (&active)[G], const RoundCyclesLanes<D, N> (&rounds)[G],
+                bool (&last)[G][N]) {
     bool any = false;
     for (int g = 0; g < G; ++g) {
         const typename Lanes<N>::Bits lastRound = active[g] & rounds[g].LastRound();
         for (int i = 0; i < N; ++i) {
-            last[g][i] = job.rows != nullptr && lastRound[i] != 0;
+            last[g][i] = lastRound[i] != 0;
             any |= last[g][i];
         }
     }

@@ -15,7 +15,6 @@
 #include "core/numeric/PolyFit.h"
 #include "core/numeric/PolyKernels.h"
 #include "core/numeric/RobustPolyFit.h"
-#include "core/numeric/RoundCycles.h"
 #include "core/numeric/SmootherRow.h"
 #include "core/smoothing/Lanes.h"
 #include "core/smoothing/ParallelChunks.h"
@@ -38,8 +37,8 @@
 // bit for bit. Speed comes from several points side by side in the lanes of a vector (Lanes.h,
 // as wide as the machine allows, chosen at run time), two such groups interleaved in small
 // windows, the median by sorting network or band (WindowMedian.h), the skipping of whole cycles
-// of rounds (RoundCycles.h), buffers made once per thread, and the points spread over the cores.
-// Steps 1 to 3 are in ReweightedWindow-inl.h, the passes of steps 4 and 6 in
+// of rounds (ReweightedRounds-inl.h, as RoundCycles.h counts them), buffers made once per thread, and the
+// points spread over the cores. Steps 1 to 3 are in ReweightedWindow-inl.h, the passes of steps 4 and 6 in
 // ReweightedPasses-inl.h, step 5's medians in ReweightedMedians-inl.h, the rows of the smoother
 // matrix (for the fit statistics) in ReweightedRows-inl.h; the entry point, its arguments and a
 // stop are in SmoothLocalReweightedEntry.cpp.
@@ -133,7 +132,7 @@ void SmoothGroups(const Job& job, const std::size_t (&point)[N * G], Workspace<N
         // Step 6: the bisquare weights times the distance weights, and the refits. A lane's last
         // round makes its final fit: the sums for its row gather in the same pass.
         bool last[G][N] = {};
-        const bool anyLast = job.rows != nullptr && LastRounds<D, G, N>(job, active, rounds, last);
+        const bool anyLast = job.rows != nullptr && LastRounds<D, G, N>(active, rounds, last);
         ReweighSums<D, G, N>(ws, lane, count, shared, anyLast, fit, cutoff, sums, squares);
         any = false;
         for (int g = 0; g < G; ++g) {
