@@ -144,8 +144,7 @@ InputRun FitInput(const FitOptions& options, const FitParameters& parameters, co
     const int n = static_cast<int>(loaded.x.size());
     std::vector<double> fitted;
     try {
-        ReserveLarge(fitted, loaded.x.size());
-        fitted.resize(loaded.x.size());
+        ResizeLarge(fitted, loaded.x.size());
     } catch (const std::bad_alloc&) {
         return refuse(strings::kNoMemoryForPoints);
     }

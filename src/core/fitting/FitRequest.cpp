@@ -128,8 +128,7 @@ FitOutcome RunFit(const FitParameters& parameters, int n, const double* x, const
     double* const callerOut = fittedOut;
     const bool inScratch = progress != nullptr && stopLeaves == StopLeaves::Untouched;
     if (inScratch) {
-        ReserveLarge(scratch, static_cast<std::size_t>(n));
-        scratch.resize(static_cast<std::size_t>(n));
+        ResizeLarge(scratch, static_cast<std::size_t>(n));
         fittedOut = scratch.data();
     }
 

@@ -20,9 +20,7 @@ bool FitState::ApplyLoad(LoadOutcome& outcome) {
 ComputedFit FitState::ComputeFit(const FitParameters& parameters, FitProgress* progress) const {
     ComputedFit computed;
     computed.fitted.swap(m_spareFit);
-    computed.fitted.clear();
-    ReserveLarge(computed.fitted, m_x.size());
-    computed.fitted.resize(m_x.size());
+    ResizeLarge(computed.fitted, m_x.size());
     // A stopped fit's values are dropped below, so the fit needs no scratch array of its own.
     computed.outcome = RunFit(parameters, Items(), m_x.data(), m_y.data(), computed.fitted.data(), true,
                               progress, StopLeaves::Anything, &m_spare);

@@ -117,13 +117,6 @@ void SpreadAndRSquared(const ResidualSums<Real>& sums, double df, FitStatistics&
     }
 }
 
-// n values in an array (its earlier values dropped) that is written in full next.
-void Sized(std::vector<double>& values, int n) {
-    values.clear();
-    ReserveLarge(values, static_cast<std::size_t>(n));
-    values.resize(static_cast<std::size_t>(n));
-}
-
 // An array longer than this many values beyond twice what a fit needs is let go rather than kept
 // (the large pages of ReserveLarge round a long one up by as much).
 constexpr std::size_t kSpareSlack = (std::size_t{2} << 20) / sizeof(double);
@@ -138,8 +131,8 @@ std::vector<double> Reused(std::vector<double>& earlier, std::size_t n) {
 
 void AddBand(int n, const double* fitted, FitStatistics& out) {
     out.bandQuantile = BandQuantile(out.residualDf);
-    Sized(out.lower, n);
-    Sized(out.upper, n);
+    ResizeLarge(out.lower, static_cast<std::size_t>(n));
+    ResizeLarge(out.upper, static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         const double half = out.bandQuantile * out.se[i];
         out.lower[i] = fitted[i] - half;
@@ -241,7 +234,7 @@ FitStatistics SmoothingStatistics(int n, const double* y, const double* fitted, 
     out.se = std::move(rows.sumSquares);
     out.lower = std::move(rows.own);
     out.upper = std::move(upper);
-    Sized(out.upper, n);
+    ResizeLarge(out.upper, static_cast<std::size_t>(n));
     const double sd = out.residualSd;
     const double quantile = out.bandQuantile;
     for (int i = 0; i < n; ++i) {

@@ -44,4 +44,10 @@ void ReserveLarge(std::vector<double>& values, std::size_t n) {
     PreferLargePages(values.data(), values.capacity() * sizeof(double));
 }
 
+void ResizeLarge(std::vector<double>& values, std::size_t n) {
+    values.clear();
+    ReserveLarge(values, n);
+    values.resize(n);
+}
+
 }  // namespace vantrel

@@ -16,4 +16,8 @@ void PreferLargePages(void* data, std::size_t bytes);
 // system offers them.
 void ReserveLarge(std::vector<double>& values, std::size_t n);
 
+// n values in values (zero, its earlier ones dropped rather than copied), on large pages where
+// the system offers them: for an array that is written in full next.
+void ResizeLarge(std::vector<double>& values, std::size_t n);
+
 }  // namespace vantrel
