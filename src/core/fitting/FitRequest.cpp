@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "core/io/LargeArray.h"
+#include "core/numeric/LargeArray.h"
 #include "core/numeric/PolyFitBasis.h"
 #include "core/numeric/RobustPolyFit.h"
 #include "core/smoothing/SmoothLocalReweighted.h"

@@ -1,6 +1,6 @@
 #include "core/fitting/FitState.h"
 
-#include "core/io/LargeArray.h"
+#include "core/numeric/LargeArray.h"
 
 namespace vantrel {
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <utility>
 
-#include "core/io/LargeArray.h"
+#include "core/numeric/LargeArray.h"
 #include "core/text/Strings.h"
 
 namespace vantrel {

@@ -6,10 +6,10 @@
 #include <new>
 #include <thread>
 
-#include "core/io/LargeArray.h"
 #include "core/io/NumberField.h"
 #include "core/io/OrderedPipeline.h"
 #include "core/io/TableFields.h"
+#include "core/numeric/LargeArray.h"
 #include "core/text/CharClass.h"
 #include "core/text/MessageFormat.h"
 #include "core/text/Strings.h"

@@ -1,4 +1,4 @@
-#include "core/io/LargeArray.h"
+#include "core/numeric/LargeArray.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
