@@ -2,10 +2,10 @@
 
 namespace vantrel {
 
-std::optional<COLORREF> ChosenColour(int id, COLORREF customColour) {
-    if (id >= kFirstSwatchId && id <= kLastSwatchId)
-        return kSwatchColours[static_cast<std::size_t>(id - kFirstSwatchId)];
-    if (id == kCustomSwatchId) return customColour;
+std::optional<COLORREF> ChosenColour(int index, COLORREF customColour) {
+    if (index >= 0 && static_cast<std::size_t>(index) < kFixedSwatches)
+        return kSwatchColours[static_cast<std::size_t>(index)];
+    if (index == kCustomSwatch) return customColour;
     return std::nullopt;
 }
 

@@ -9,13 +9,7 @@
 
 namespace {
 
-constexpr int kCustomIndex = 15;
-
-int SwatchIndex(int id) {
-    if (id >= vantrel::kFirstSwatchId && id <= vantrel::kLastSwatchId) return id - vantrel::kFirstSwatchId;
-    if (id == vantrel::kCustomSwatchId) return kCustomIndex;
-    return -1;
-}
+constexpr int kCustomIndex = vantrel::kCustomSwatch;
 
 COLORREF ButtonFace(const QWidget* widget) { return CClrButton::PaletteColours(widget->palette()).btnFace; }
 
@@ -49,17 +43,17 @@ BOOL CChooseColour::OnInitDialog() {
         if (m_swatches[i] != nullptr) m_swatches[i]->SetColours(0, m_crSwatch[i], ButtonFace(this));
     }
     if (CClrButton* custom = m_swatches[kCustomIndex]) custom->SetColours(0, m_crCustom, ButtonFace(this));
-    if (QWidget* newButton = GetDlgItem(vantrel::kNewColourId))
+    if (QWidget* newButton = GetDlgItem(IDC_NEW_COLOUR))
         newButton->setToolTip(QString::fromUtf8(strings::kTipNewColour));
     return TRUE;
 }
 
 BOOL CChooseColour::OnCommand(int id, int notifyCode) {
     if (notifyCode == BN_CLICKED) {
-        if (const std::optional<COLORREF> colour = vantrel::ChosenColour(id, m_crCustom)) {
+        if (const std::optional<COLORREF> colour = vantrel::ChosenColour(SwatchIndex(id), m_crCustom)) {
             m_crChosen = *colour;
             OnOK();
-        } else if (id == vantrel::kNewColourId) {
+        } else if (id == IDC_NEW_COLOUR) {
             OnNew();
             return TRUE;
         }

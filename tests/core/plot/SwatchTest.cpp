@@ -103,15 +103,15 @@ TEST(SwatchFace, SetColoursStoresAndRepaints) {
 }
 
 TEST(ColourTable, ClickChoosesItsColour) {
-    EXPECT_EQ(ChosenColour(1200, kInitialCustomColour), std::optional<COLORREF>(0xFF0000));  // pure blue
-    EXPECT_EQ(ChosenColour(1198, kInitialCustomColour), std::optional<COLORREF>(0x0000FF));  // pure red
-    EXPECT_EQ(ChosenColour(1190, 0), std::optional<COLORREF>(0));
-    EXPECT_EQ(ChosenColour(1204, 0), std::optional<COLORREF>(0xFFFFFF));
-    EXPECT_EQ(ChosenColour(1222, kInitialCustomColour), std::optional<COLORREF>(0x4080FF));
-    EXPECT_EQ(ChosenColour(1222, RGB(1, 2, 3)), std::optional<COLORREF>(RGB(1, 2, 3)));
-    for (int id : {2, 1189, 1205, 1221, 1668}) EXPECT_FALSE(ChosenColour(id, 0).has_value()) << id;
+    EXPECT_EQ(ChosenColour(10, kInitialCustomColour), std::optional<COLORREF>(0xFF0000));  // pure blue
+    EXPECT_EQ(ChosenColour(8, kInitialCustomColour), std::optional<COLORREF>(0x0000FF));   // pure red
+    EXPECT_EQ(ChosenColour(0, 0), std::optional<COLORREF>(0));
+    EXPECT_EQ(ChosenColour(14, 0), std::optional<COLORREF>(0xFFFFFF));
+    EXPECT_EQ(ChosenColour(kCustomSwatch, kInitialCustomColour), std::optional<COLORREF>(0x4080FF));
+    EXPECT_EQ(ChosenColour(kCustomSwatch, RGB(1, 2, 3)), std::optional<COLORREF>(RGB(1, 2, 3)));
+    for (int index : {-1, 16, 1190, 1222}) EXPECT_FALSE(ChosenColour(index, 0).has_value()) << index;
     EXPECT_EQ(kInitialCustomColour, RGB(255, 128, 64));
-    EXPECT_EQ(kSwatchColours[1201 - 1190], RGB(255, 255, 0));  // yellow
+    EXPECT_EQ(kSwatchColours[11], RGB(255, 255, 0));  // yellow
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "support/ScriptedPlatform.h"
 #include "support/WindowTestSupport.h"
 #include "ui/colour/ChooseColour.h"
+#include "ui/colour/ChooseColourTemplate.h"
 
 namespace {
 
@@ -71,6 +72,18 @@ INSTANTIATE_TEST_SUITE_P(
                       SwatchCase{1202, 0xFFFF00}, SwatchCase{1203, 0xFF00FF}, SwatchCase{1204, 0xFFFFFF},
                       SwatchCase{1222, 0x4080FF}),
     [](const ::testing::TestParamInfo<SwatchCase>& info) { return std::to_string(info.param.id); });
+
+// Controls next to the swatches' ids, Cancel and New are no swatch: a click there chooses nothing.
+TEST_F(ChooserTest, OnlySwatchIdsMapToSwatches) {
+    Open();
+    for (int id : {IDCANCEL, 1189, 1205, 1221, IDC_NEW_COLOUR}) {
+        EXPECT_EQ(SwatchIndex(id), -1) << id;
+        EXPECT_EQ(m_chooser.Swatch(id), nullptr) << id;
+    }
+    EXPECT_EQ(SwatchIndex(1190), 0);
+    EXPECT_EQ(SwatchIndex(1204), 14);
+    EXPECT_EQ(SwatchIndex(1222), 15);
+}
 
 TEST_F(ChooserTest, DoModalReturnsOkWithTheClickedColour) {
     QTimer::singleShot(0, &m_chooser, [this] { Click(1200); });
