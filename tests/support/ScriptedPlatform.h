@@ -1,13 +1,17 @@
-// A platform for the window tests: message boxes are recorded, file dialogs, the clipboard and the
-// colour dialog answer from a script, and nothing ever blocks.
+// A platform for the window tests: message boxes are recorded, file dialogs, the clipboard, the
+// colour dialog and the column chooser answer from a script, and nothing ever blocks.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <QDialog>
 #include <QImage>
 #include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "ui/dialog/ColumnChooser.h"
 #include "ui/platform/PlatformServices.h"
 
 class CScriptedPlatform final : public IPlatform {
@@ -46,10 +50,19 @@ class CScriptedPlatform final : public IPlatform {
         return true;
     }
     std::optional<COLORREF> ChooseSystemColour(QWidget*) override { return Next(colourAnswers); }
-    std::optional<std::pair<int, int>> ChooseColumns(QWidget*, const std::vector<std::string>& names,
-                                                     std::pair<int, int> start) override {
-        columnQuestions.push_back({names, start});
-        return Next(columnAnswers);
+    // The column chooser answers from columnAnswers; no other dialog of the program's own is run
+    // modally through the platform.
+    int RunModal(QDialog& dialog) override {
+        auto* chooser = dynamic_cast<CColumnChooser*>(&dialog);
+        if (chooser == nullptr) {
+            ADD_FAILURE() << "RunModal of a dialog the script has no answers for";
+            return QDialog::Rejected;
+        }
+        columnQuestions.push_back({chooser->Names(), chooser->Choice()});
+        const std::optional<std::pair<int, int>> answer = Next(columnAnswers);
+        if (!answer) return QDialog::Rejected;
+        chooser->SetChoice(*answer);
+        return QDialog::Accepted;
     }
 
     std::vector<std::string> Texts() const {

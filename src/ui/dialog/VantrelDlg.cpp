@@ -17,11 +17,11 @@
 #include "core/text/Strings.h"
 #include "ui/colour/ChooseColour.h"
 #include "ui/colour/ClrButton.h"
+#include "ui/dialog/ColumnChooser.h"
+#include "ui/dialog/LongWork.h"
 #include "ui/dialog/VantrelDlgTemplate.h"
 #include "ui/graph/GraphReadout.h"
 #include "ui/graph/SelectableXYGraph.h"
-#include "ui/platform/LayoutLog.h"
-#include "ui/platform/LongWork.h"
 #include "ui/platform/PlatformServices.h"
 
 namespace {
@@ -373,7 +373,7 @@ vantrel::ReadRules CVantrelDlg::LoadRules() {
         for (int i = 0; i < shape.columns; ++i) names.push_back(vantrel::ColumnLabel(shape, i));
         vantrel::ColumnChoice start = m_lastColumns;
         if (start.x >= shape.columns || start.y >= shape.columns) start = vantrel::ColumnChoice{};
-        const auto chosen = Platform().ChooseColumns(this, names, {start.x, start.y});
+        const auto chosen = ChooseColumns(this, names, {start.x, start.y});
         if (chosen) {
             m_lastColumns = {chosen->first, chosen->second};
             answer.choice = m_lastColumns;
@@ -492,7 +492,6 @@ void CVantrelDlg::resizeEvent(QResizeEvent* event) {
         return;
     }
     if (m_bInitialised) LayoutGraph();
-    if (isVisible()) LogLayout(this);
 }
 
 void CVantrelDlg::dragEnterEvent(QDragEnterEvent* event) {

@@ -14,7 +14,6 @@
 
 #include "core/text/Strings.h"
 #include "picture/GraphPicture.h"
-#include "ui/platform/LayoutLog.h"
 #include "ui/platform/Messages.h"
 #include "ui/platform/PlatformServices.h"
 
@@ -203,17 +202,11 @@ void CGraph::paintEvent(QPaintEvent*) {
 
 void CGraph::PlaceLimitBoxes() {
     const vantrel::GraphGeometry g = Layout(ClientWidth(), ClientHeight());
-    bool moved = false;
     for (int id = vantrel::kIdYMax; id <= vantrel::kIdXMax; ++id) {
         const vantrel::Rect& r = g.Box(id);
         const QRect wanted(r.left + kBorder, r.top + kBorder, r.Width(), r.Height());
-        if (LimitBox(id)->geometry() == wanted) continue;
-        LimitBox(id)->setGeometry(wanted);
-        moved = true;
+        if (LimitBox(id)->geometry() != wanted) LimitBox(id)->setGeometry(wanted);
     }
-    // The boxes follow the limits' numbers and the titles: whoever reads where the controls are
-    // learns where they went.
-    if (moved && isVisible()) LogLayout(window());
 }
 
 void CGraph::resizeEvent(QResizeEvent* event) {

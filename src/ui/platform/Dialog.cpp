@@ -4,7 +4,6 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 
-#include "ui/platform/LayoutLog.h"
 #include "ui/platform/PlatformServices.h"
 
 CDialog::CDialog(const DialogTemplate& tmpl, QWidget* parent) : QDialog(parent), m_template(tmpl) {}
@@ -33,11 +32,6 @@ int CDialog::DoModal() {
 }
 
 void CDialog::EndDialog(int result) { done(result); }
-
-void CDialog::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    LogLayout(this);
-}
 
 QWidget* CDialog::GetDlgItem(int id) const { return ::GetDlgItem(this, id); }
 

@@ -42,8 +42,6 @@ class CDialog : public QDialog {
     virtual QWidget* CreateControl(const DialogItem& item, QWidget* parent);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Writes where the controls are (VANTREL_LOG_LAYOUT=1) once the window is on the screen.
-    void showEvent(QShowEvent* event) override;
 
   private:
     void Route(int id, int notifyCode);

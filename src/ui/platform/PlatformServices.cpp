@@ -15,7 +15,6 @@
 #include <cstdlib>
 
 #include "core/text/Strings.h"
-#include "ui/platform/ColumnChooser.h"
 
 namespace {
 
@@ -80,12 +79,7 @@ class CQtPlatform final : public IPlatform {
         return ColourFromQt(colour);
     }
 
-    std::optional<std::pair<int, int>> ChooseColumns(QWidget* parent, const std::vector<std::string>& names,
-                                                     std::pair<int, int> start) override {
-        CColumnChooser chooser(names, start, parent);
-        if (chooser.exec() != QDialog::Accepted) return std::nullopt;
-        return chooser.Choice();
-    }
+    int RunModal(QDialog& dialog) override { return dialog.exec(); }
 
   private:
     static std::optional<std::string> Run(QFileDialog& dialog, const FileDialogOptions& options) {

@@ -10,6 +10,7 @@
 #include "ui/platform/PlatformTypes.h"
 
 class QColor;
+class QDialog;
 class QImage;
 class QMimeData;
 class QWidget;
@@ -51,11 +52,9 @@ class IPlatform {
     virtual bool SetClipboardImage(const QImage& image) = 0;
     // The system colour dialog, no initial colour; nothing when cancelled.
     virtual std::optional<COLORREF> ChooseSystemColour(QWidget* parent) = 0;
-    // Which two columns of a table hold X and Y: the columns' names, the choice shown first
-    // (0-based X and Y); the choice, or nothing when cancelled.
-    virtual std::optional<std::pair<int, int>> ChooseColumns(QWidget* parent,
-                                                             const std::vector<std::string>& names,
-                                                             std::pair<int, int> start) = 0;
+    // One of the program's own modal dialogs, made and filled by its caller (the column chooser):
+    // QDialog::Accepted or QDialog::Rejected, as exec() answers.
+    virtual int RunModal(QDialog& dialog) = 0;
 };
 
 // A Qt colour as the windows store it.

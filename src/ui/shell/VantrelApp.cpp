@@ -13,6 +13,7 @@
 #include "ui/dialog/VantrelDlg.h"
 #include "ui/shell/Artwork.h"
 #include "ui/shell/CommandLine.h"
+#include "ui/shell/LayoutLog.h"
 #include "ui/shell/ShellCommands.h"
 
 namespace {
@@ -104,5 +105,6 @@ int VantrelMain(int argc, char** argv) {
         return 1;
     }
     CVantrelApp app(argc, argv);
+    InstallLayoutLogIfRequested(app);
     return app.InitInstance(request.file);
 }

@@ -37,11 +37,11 @@
 #include "support/ScriptedPlatform.h"
 #include "ui/colour/ChooseColour.h"
 #include "ui/colour/ClrButton.h"
+#include "ui/dialog/LongWork.h"
 #include "ui/dialog/VantrelDlg.h"
 #include "ui/dialog/VantrelDlgTemplate.h"
 #include "ui/graph/GraphReadout.h"
 #include "ui/graph/SelectableXYGraph.h"
-#include "ui/platform/LongWork.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QComboBox>
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
@@ -21,11 +20,9 @@
 #include "support/ScriptedPlatform.h"
 #include "ui/colour/ChooseColourTemplate.h"
 #include "ui/dialog/VantrelDlgTemplate.h"
-#include "ui/platform/ColumnChooser.h"
 #include "ui/platform/DataExchange.h"
 #include "ui/platform/Dialog.h"
 #include "ui/platform/DialogTemplate.h"
-#include "ui/platform/LayoutLog.h"
 #include "ui/platform/Messages.h"
 #include "ui/platform/PlatformServices.h"
 
@@ -355,26 +352,3 @@ TEST(ChooserTemplate, HasTheSixteenSwatchesAndNoOk) {
 }
 
 }  // namespace
-
-TEST(ColumnChooser, OffersEveryColumnAndAnswersTheChoice) {
-    CColumnChooser chooser({"t", "x", "column 3"}, {1, 2}, nullptr);
-    auto* x = chooser.findChild<QComboBox*>(QString::number(IDC_COLUMN_X));
-    auto* y = chooser.findChild<QComboBox*>(QString::number(IDC_COLUMN_Y));
-    ASSERT_NE(x, nullptr);
-    ASSERT_NE(y, nullptr);
-    ASSERT_EQ(x->count(), 3);
-    EXPECT_EQ(x->itemText(0), "t");
-    EXPECT_EQ(y->itemText(2), "column 3");
-    EXPECT_EQ(chooser.Choice(), (std::pair{1, 2}));
-    y->setCurrentIndex(0);
-    EXPECT_EQ(chooser.Choice(), (std::pair{1, 0}));
-}
-
-TEST(ColumnChooser, ListsItsControlsInTheLayoutLines) {
-    CColumnChooser chooser({"t", "x", "y"}, {0, 1}, nullptr);
-    chooser.show();
-    const std::string lines = LayoutLines(&chooser);
-    for (const char* control : {"layout 1700 QComboBox ", "layout 1701 QComboBox ", "layout 1 QPushButton ",
-                                "layout 2 QPushButton "})
-        EXPECT_NE(lines.find(control), std::string::npos) << control << " missing from\n" << lines;
-}

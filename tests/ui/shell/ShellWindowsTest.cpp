@@ -1,4 +1,5 @@
-// The About box, the help window and how the main window reaches them, on Qt's offscreen platform.
+// The About box, the help window and how the main window reaches them, and the layout log, on Qt's
+// offscreen platform.
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
@@ -11,11 +12,13 @@
 
 #include "core/text/Strings.h"
 #include "core/text/Version.h"
+#include "ui/dialog/ColumnChooser.h"
 #include "ui/dialog/VantrelDlgTemplate.h"
 #include "ui/platform/Dialog.h"
 #include "ui/shell/AboutDlg.h"
 #include "ui/shell/Artwork.h"
 #include "ui/shell/HelpWindow.h"
+#include "ui/shell/LayoutLog.h"
 #include "ui/shell/ShellCommands.h"
 
 namespace {
@@ -169,6 +172,80 @@ TEST_F(MainWindowCommands, ContextMenuOffersAboutWhichOpensTheAboutBox) {
     menu->close();
 
     EXPECT_EQ(CaptionOfModalOpenedBy([about] { about->trigger(); }), QStringLiteral("About Vantrel"));
+}
+
+// The layout log as the program installs it, writing into blocks instead of standard error.
+class LayoutLogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        m_pLog = new CLayoutLog([this](const std::string& block) { blocks.push_back(block); });
+        qApp->installEventFilter(m_pLog);
+    }
+    void TearDown() override { delete m_pLog; }
+
+    // Lets the event loop turn, so the blocks due are written.
+    void Settle() { QTest::qWait(20); }
+
+    std::vector<std::string> blocks;
+
+  private:
+    CLayoutLog* m_pLog = nullptr;
+};
+
+std::string LineOf(const QWidget& control) {
+    const QPoint at = control.mapToGlobal(QPoint(0, 0));
+    return "layout " + control.objectName().toStdString() + " " + control.metaObject()->className() + " " +
+           std::to_string(at.x()) + " " + std::to_string(at.y()) + " " + std::to_string(control.width()) +
+           " " + std::to_string(control.height()) + "\n";
+}
+
+TEST_F(LayoutLogTest, AShownDialogWritesItsControlsOnce) {
+    CColumnChooser chooser({"t", "x", "y"}, {0, 1}, nullptr);
+    chooser.show();
+    Settle();
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0].rfind("window QDialog\n", 0), 0u) << blocks[0];  // the class of its meta-object
+    for (const char* control : {"layout 1700 QComboBox ", "layout 1701 QComboBox ", "layout 1 QPushButton ",
+                                "layout 2 QPushButton "})
+        EXPECT_NE(blocks[0].find(control), std::string::npos) << control << " missing from\n" << blocks[0];
+}
+
+TEST_F(LayoutLogTest, MovesAndResizesOfAShownWindowAreWrittenWithTheirNewPlace) {
+    QWidget window;
+    window.resize(300, 200);
+    auto* button = new QPushButton(QStringLiteral("Fit"), &window);
+    button->setObjectName(QStringLiteral("1004"));
+    new QLabel(QStringLiteral("not a control"), &window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Settle();
+    blocks.clear();
+
+    // Two moves in one turn of the event loop: one block, with where the button ended.
+    button->move(40, 50);
+    button->move(60, 70);
+    Settle();
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0], "window QWidget\n" + LineOf(*button));
+
+    window.resize(320, 220);
+    Settle();
+    EXPECT_EQ(blocks.size(), 2u);
+
+    window.hide();
+    button->move(10, 10);
+    Settle();
+    EXPECT_EQ(blocks.size(), 2u) << "a hidden window writes nothing";
+}
+
+TEST_F(LayoutLogTest, WindowsWithoutControlsAreLeftOut) {
+    QWidget window;
+    new QLabel(QStringLiteral("a message"), &window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.resize(250, 100);
+    Settle();
+    EXPECT_TRUE(blocks.empty()) << blocks.front();
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "ui/platform/LongWork.h"
+#include "ui/dialog/LongWork.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,7 +15,6 @@
 #include <thread>
 
 #include "core/text/Strings.h"
-#include "ui/platform/LayoutLog.h"
 #include "ui/platform/PlatformServices.h"
 #include "ui/platform/PlatformTypes.h"
 
@@ -130,7 +129,6 @@ void CProgressWindow::showEvent(QShowEvent* event) {
     Update();
     m_pTimer->start(kUpdateMs);
     ActivateWhenExposed(this);
-    LogLayout(this);
 }
 
 bool RunLongWork(QWidget* parent, const char* caption, const LongWork& work) {

@@ -1,4 +1,4 @@
-#include "ui/platform/ColumnChooser.h"
+#include "ui/dialog/ColumnChooser.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -9,7 +9,7 @@
 
 #include "core/text/MessageFormat.h"
 #include "core/text/Strings.h"
-#include "ui/platform/LayoutLog.h"
+#include "ui/platform/PlatformServices.h"
 #include "ui/platform/PlatformTypes.h"
 
 CColumnChooser::CColumnChooser(const std::vector<std::string>& names, std::pair<int, int> start,
@@ -42,9 +42,22 @@ CColumnChooser::CColumnChooser(const std::vector<std::string>& names, std::pair<
     m_pX->setFocus();
 }
 
-void CColumnChooser::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    LogLayout(this);
+std::pair<int, int> CColumnChooser::Choice() const { return {m_pX->currentIndex(), m_pY->currentIndex()}; }
+
+void CColumnChooser::SetChoice(std::pair<int, int> choice) {
+    m_pX->setCurrentIndex(choice.first);
+    m_pY->setCurrentIndex(choice.second);
 }
 
-std::pair<int, int> CColumnChooser::Choice() const { return {m_pX->currentIndex(), m_pY->currentIndex()}; }
+std::vector<std::string> CColumnChooser::Names() const {
+    std::vector<std::string> names;
+    for (int i = 0; i < m_pX->count(); ++i) names.push_back(m_pX->itemText(i).toStdString());
+    return names;
+}
+
+std::optional<std::pair<int, int>> ChooseColumns(QWidget* parent, const std::vector<std::string>& names,
+                                                 std::pair<int, int> start) {
+    CColumnChooser chooser(names, start, parent);
+    if (Platform().RunModal(chooser) != QDialog::Accepted) return std::nullopt;
+    return chooser.Choice();
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,12 +19,15 @@ class CColumnChooser : public QDialog {
     // names: one per column (a header name or "column N"); start: the X and Y shown first.
     CColumnChooser(const std::vector<std::string>& names, std::pair<int, int> start, QWidget* parent);
     std::pair<int, int> Choice() const;
-
-  protected:
-    // Writes where the controls are (VANTREL_LOG_LAYOUT=1) once the dialog is on the screen.
-    void showEvent(QShowEvent* event) override;
+    void SetChoice(std::pair<int, int> choice);
+    std::vector<std::string> Names() const;
 
   private:
     QComboBox* m_pX = nullptr;
     QComboBox* m_pY = nullptr;
 };
+
+// Asks through the platform (so tests script the answer) which two columns hold X and Y: the
+// columns' names, the choice shown first (0-based X and Y); the choice, or nothing when cancelled.
+std::optional<std::pair<int, int>> ChooseColumns(QWidget* parent, const std::vector<std::string>& names,
+                                                 std::pair<int, int> start);
