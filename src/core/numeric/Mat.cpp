@@ -25,12 +25,12 @@ class StorageManager {
     MatBlock* Take(int rows, int cols) {
         Busy busy(*this);
         if (!busy.nested) {
-            for (MatBlock*& slot : slots_) {
+            for (MatBlock*& slot : m_slots) {
                 if (slot != nullptr && slot->rows == rows && slot->cols == cols) {
                     MatBlock* block = slot;
                     slot = nullptr;
                     block->count = 1;
-                    ++live_;
+                    ++m_live;
                     return block;
                 }
             }
@@ -41,7 +41,7 @@ class StorageManager {
     MatBlock* Allocate(int rows, int cols, double value) {
         Busy busy(*this);
         MatBlock* block = Fresh(rows, cols, value);  // may throw: count the block only once made
-        ++live_;
+        ++m_live;
         return block;
     }
 
@@ -49,8 +49,8 @@ class StorageManager {
         Busy busy(*this);
         // A block may outlive its thread's matrices only if it was handed to another thread;
         // then this thread's count can reach zero early, which merely empties its cache.
-        if (--live_ <= 0) {
-            live_ = 0;
+        if (--m_live <= 0) {
+            m_live = 0;
             FreeCached();
             delete block;
             return;
@@ -61,24 +61,24 @@ class StorageManager {
         }
         // Push in at slot 0; the others move one slot along until an empty slot takes the last.
         MatBlock* carried = block;
-        for (MatBlock*& slot : slots_) {
+        for (MatBlock*& slot : m_slots) {
             std::swap(slot, carried);
             if (carried == nullptr) return;
         }
         delete carried;  // pushed out of the last slot
     }
 
-    long Live() const noexcept { return live_; }
+    long Live() const noexcept { return m_live; }
     int Cached() const noexcept {
         int n = 0;
-        for (const MatBlock* slot : slots_) n += slot != nullptr;
+        for (const MatBlock* slot : m_slots) n += slot != nullptr;
         return n;
     }
 
   private:
     struct Busy {
-        explicit Busy(StorageManager& m) : manager(m), nested(m.depth_ > 0) { ++manager.depth_; }
-        ~Busy() { --manager.depth_; }
+        explicit Busy(StorageManager& m) : manager(m), nested(m.m_depth > 0) { ++manager.m_depth; }
+        ~Busy() { --manager.m_depth; }
         Busy(const Busy&) = delete;
         Busy& operator=(const Busy&) = delete;
         StorageManager& manager;
@@ -91,15 +91,15 @@ class StorageManager {
     }
 
     void FreeCached() {
-        for (MatBlock*& slot : slots_) {
+        for (MatBlock*& slot : m_slots) {
             delete slot;
             slot = nullptr;
         }
     }
 
-    MatBlock* slots_[kCacheSlots] = {nullptr, nullptr, nullptr, nullptr};
-    long live_ = 0;
-    int depth_ = 0;
+    MatBlock* m_slots[kCacheSlots] = {nullptr, nullptr, nullptr, nullptr};
+    long m_live = 0;
+    int m_depth = 0;
 };
 
 StorageManager& Storage() {
@@ -122,59 +122,59 @@ long LiveBlocks() noexcept { return Storage().Live(); }
 int CachedBlocks() noexcept { return Storage().Cached(); }
 }  // namespace MatStorage
 
-Mat::Mat() noexcept : block_(nullptr) {}
+Mat::Mat() noexcept : m_block(nullptr) {}
 
-Mat::Mat(int rows, int cols, double value) : block_(Storage().Allocate(rows, cols, value)) {}
+Mat::Mat(int rows, int cols, double value) : m_block(Storage().Allocate(rows, cols, value)) {}
 
-Mat::Mat(const Mat& other) noexcept : block_(other.block_) {
-    if (block_ != nullptr) ++block_->count;
+Mat::Mat(const Mat& other) noexcept : m_block(other.m_block) {
+    if (m_block != nullptr) ++m_block->count;
 }
 
-Mat::Mat(Mat&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
+Mat::Mat(Mat&& other) noexcept : m_block(std::exchange(other.m_block, nullptr)) {}
 
 Mat& Mat::operator=(const Mat& other) noexcept {
-    if (other.block_ != nullptr) ++other.block_->count;
-    MatBlock* old = std::exchange(block_, other.block_);
+    if (other.m_block != nullptr) ++other.m_block->count;
+    MatBlock* old = std::exchange(m_block, other.m_block);
     if (old != nullptr && --old->count == 0) Storage().Release(old);
     return *this;
 }
 
 Mat& Mat::operator=(Mat&& other) noexcept {
     if (this == &other) return *this;
-    MatBlock* old = std::exchange(block_, std::exchange(other.block_, nullptr));
+    MatBlock* old = std::exchange(m_block, std::exchange(other.m_block, nullptr));
     if (old != nullptr && --old->count == 0) Storage().Release(old);
     return *this;
 }
 
 Mat::~Mat() {
-    if (block_ != nullptr && --block_->count == 0) Storage().Release(block_);
+    if (m_block != nullptr && --m_block->count == 0) Storage().Release(m_block);
 }
 
 Mat Mat::Uninitialised(int rows, int cols) { return Mat(Storage().Take(rows, cols)); }
 
-int Mat::Rows() const noexcept { return block_ != nullptr ? block_->rows : 0; }
-int Mat::Cols() const noexcept { return block_ != nullptr ? block_->cols : 0; }
+int Mat::Rows() const noexcept { return m_block != nullptr ? m_block->rows : 0; }
+int Mat::Cols() const noexcept { return m_block != nullptr ? m_block->cols : 0; }
 
 double Mat::operator()(int r, int c) const noexcept {
-    return block_->elements[static_cast<std::size_t>(r) * block_->cols + c];
+    return m_block->elements[static_cast<std::size_t>(r) * m_block->cols + c];
 }
 
 void Mat::Set(int r, int c, double value) { At(r, c) = value; }
 
-double& Mat::At(int r, int c) { return mutableData()[static_cast<std::size_t>(r) * block_->cols + c]; }
+double& Mat::At(int r, int c) { return mutableData()[static_cast<std::size_t>(r) * m_block->cols + c]; }
 
-void Mat::MakeUnique() { Unshare(block_); }
+void Mat::MakeUnique() { Unshare(m_block); }
 
-const double* Mat::data() const noexcept { return block_ != nullptr ? block_->elements.data() : nullptr; }
+const double* Mat::data() const noexcept { return m_block != nullptr ? m_block->elements.data() : nullptr; }
 
 double* Mat::mutableData() {
-    Unshare(block_);
-    return block_ != nullptr ? block_->elements.data() : nullptr;
+    Unshare(m_block);
+    return m_block != nullptr ? m_block->elements.data() : nullptr;
 }
 
 bool Mat::Invert() {
-    if (block_ == nullptr) return true;
-    return InvertInPlace(mutableData(), block_->rows);
+    if (m_block == nullptr) return true;
+    return InvertInPlace(mutableData(), m_block->rows);
 }
 
 MatSlice Mat::Row(int r) { return MatSlice(*this, static_cast<std::size_t>(r) * Cols(), Cols(), 1); }
@@ -186,7 +186,7 @@ Mat operator*(const Mat& a, const Mat& b) {
     const int cols = b.Cols();
     const int inner = a.Cols();
     Mat result = Mat::Uninitialised(rows, cols);
-    double* out = result.block_->elements.data();  // fresh from the cache or new: count is 1
+    double* out = result.m_block->elements.data();  // fresh from the cache or new: count is 1
     const double* pa = a.data();
     const double* pb = b.data();
     for (int r = 0; r < rows; ++r)
@@ -198,20 +198,20 @@ Mat operator*(const Mat& a, const Mat& b) {
     return result;
 }
 
-double MatSlice::operator[](std::size_t i) const noexcept { return mat_->data()[start_ + i * stride_]; }
+double MatSlice::operator[](std::size_t i) const noexcept { return m_mat->data()[m_start + i * m_stride]; }
 
 MatSlice& MatSlice::operator=(const Vec& values) {
-    double* d = mat_->mutableData();
-    for (std::size_t i = 0; i < count_; ++i) d[start_ + i * stride_] = values[i];
+    double* d = m_mat->mutableData();
+    for (std::size_t i = 0; i < m_count; ++i) d[m_start + i * m_stride] = values[i];
     return *this;
 }
 
 void MatSlice::Swap(MatSlice& other) {
-    double* mine = mat_->mutableData();
-    double* theirs = other.mat_->mutableData();
-    const std::size_t n = std::min(count_, other.count_);
+    double* mine = m_mat->mutableData();
+    double* theirs = other.m_mat->mutableData();
+    const std::size_t n = std::min(m_count, other.m_count);
     for (std::size_t i = 0; i < n; ++i)
-        std::swap(mine[start_ + i * stride_], theirs[other.start_ + i * other.stride_]);
+        std::swap(mine[m_start + i * m_stride], theirs[other.m_start + i * other.m_stride]);
 }
 
 namespace {

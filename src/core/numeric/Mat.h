@@ -52,7 +52,7 @@ class Mat {
 
     // Whether the two handles share one block (for checking copy on write).
     bool SharesStorageWith(const Mat& other) const noexcept {
-        return block_ != nullptr && block_ == other.block_;
+        return m_block != nullptr && m_block == other.m_block;
     }
     // Give this handle its own block if it shares one.
     void MakeUnique();
@@ -62,10 +62,10 @@ class Mat {
   private:
     friend class MatSlice;
     friend Mat operator*(const Mat& a, const Mat& b);
-    explicit Mat(MatBlock* block) noexcept : block_(block) {}
+    explicit Mat(MatBlock* block) noexcept : m_block(block) {}
     double* mutableData();
 
-    MatBlock* block_;
+    MatBlock* m_block;
 };
 
 // Product: a.Rows() x b.Cols(); a.Cols() must equal b.Rows() (not tested). Each element is
@@ -76,11 +76,11 @@ Mat operator*(const Mat& a, const Mat& b);
 class MatSlice {
   public:
     MatSlice(Mat& mat, std::size_t start, std::size_t count, std::size_t stride) noexcept
-        : mat_(&mat), start_(start), count_(count), stride_(stride) {}
+        : m_mat(&mat), m_start(start), m_count(count), m_stride(stride) {}
     MatSlice(const MatSlice&) = default;
     MatSlice& operator=(const MatSlice&) = delete;
 
-    std::size_t size() const noexcept { return count_; }
+    std::size_t size() const noexcept { return m_count; }
     double operator[](std::size_t i) const noexcept;
 
     // Writes element i of values to view element i, after making the matrix unique.
@@ -91,10 +91,10 @@ class MatSlice {
     void Swap(MatSlice&& other) { Swap(other); }
 
   private:
-    Mat* mat_;
-    std::size_t start_;
-    std::size_t count_;
-    std::size_t stride_;
+    Mat* m_mat;
+    std::size_t m_start;
+    std::size_t m_count;
+    std::size_t m_stride;
 };
 
 // Gauss-Jordan inversion of an n x n row-major array in place, the kernel of Mat::Invert, for

@@ -19,41 +19,41 @@ class RoundCycles {
   public:
     // Before the first round, with the fit that it starts from.
     void Start(long long rounds, const double* fit) {
-        left_ = rounds;
-        std::copy(fit, fit + N, mark_);
-        sinceMark_ = 0;
-        markSpan_ = 1;
-        cycleFound_ = false;
+        m_left = rounds;
+        std::copy(fit, fit + N, m_mark);
+        m_sinceMark = 0;
+        m_markSpan = 1;
+        m_cycleFound = false;
     }
 
     // Before a round: whether it is the last one to be made. (A round may also turn out to be
     // the last because it closes a cycle; that is known only after it.)
-    bool LastRound() const { return left_ == 1; }
+    bool LastRound() const { return m_left == 1; }
 
     // After a round that produced `fit`: whether another round is to be made.
     bool More(const double* fit) {
-        if (--left_ <= 0) return false;
-        if (cycleFound_) return true;
-        ++sinceMark_;
-        if (std::memcmp(fit, mark_, sizeof mark_) == 0) {
-            cycleFound_ = true;
-            left_ %= sinceMark_;
-            return left_ > 0;
+        if (--m_left <= 0) return false;
+        if (m_cycleFound) return true;
+        ++m_sinceMark;
+        if (std::memcmp(fit, m_mark, sizeof m_mark) == 0) {
+            m_cycleFound = true;
+            m_left %= m_sinceMark;
+            return m_left > 0;
         }
-        if (sinceMark_ == markSpan_) {
-            std::copy(fit, fit + N, mark_);
-            markSpan_ *= 2;
-            sinceMark_ = 0;
+        if (m_sinceMark == m_markSpan) {
+            std::copy(fit, fit + N, m_mark);
+            m_markSpan *= 2;
+            m_sinceMark = 0;
         }
         return true;
     }
 
   private:
-    long long left_ = 0;  // rounds still to make
-    double mark_[N] = {};
-    long long sinceMark_ = 0;  // rounds since the mark was set
-    long long markSpan_ = 1;   // rounds after which the mark moves on
-    bool cycleFound_ = false;
+    long long m_left = 0;  // rounds still to make
+    double m_mark[N] = {};
+    long long m_sinceMark = 0;  // rounds since the mark was set
+    long long m_markSpan = 1;   // rounds after which the mark moves on
+    bool m_cycleFound = false;
 };
 
 }  // namespace vantrel

@@ -13,7 +13,7 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 }
 
-Vec::Vec() noexcept : data_(inline_), size_(0), capacity_(kInlineCapacity), inline_() {}
+Vec::Vec() noexcept : m_data(m_inline), m_size(0), m_capacity(kInlineCapacity), m_inline() {}
 
 Vec::Vec(std::size_t n) : Vec() { assign(n, 0.0); }
 
@@ -23,84 +23,84 @@ Vec::Vec(const double* values, std::size_t n) : Vec() { assign(values, n); }
 
 Vec::Vec(const MatSlice& view) : Vec() {
     reserveDiscard(view.size());
-    size_ = view.size();
-    for (std::size_t i = 0; i < size_; ++i) data_[i] = view[i];
+    m_size = view.size();
+    for (std::size_t i = 0; i < m_size; ++i) m_data[i] = view[i];
 }
 
 Vec::Vec(std::initializer_list<double> values) : Vec() { assign(values.begin(), values.size()); }
 
-Vec::Vec(const Vec& other) : Vec() { assign(other.data_, other.size_); }
+Vec::Vec(const Vec& other) : Vec() { assign(other.m_data, other.m_size); }
 
 Vec::Vec(Vec&& other) noexcept : Vec() { *this = std::move(other); }
 
 Vec& Vec::operator=(const Vec& other) {
-    if (this != &other) assign(other.data_, other.size_);
+    if (this != &other) assign(other.m_data, other.m_size);
     return *this;
 }
 
 Vec& Vec::operator=(Vec&& other) noexcept {
     if (this == &other) return *this;
-    if (other.data_ == other.inline_) {
+    if (other.m_data == other.m_inline) {
         // Inline storage cannot be handed over; short vectors are cheap to copy.
-        if (data_ != inline_) {
-            delete[] data_;
-            data_ = inline_;
-            capacity_ = kInlineCapacity;
+        if (m_data != m_inline) {
+            delete[] m_data;
+            m_data = m_inline;
+            m_capacity = kInlineCapacity;
         }
-        std::memcpy(inline_, other.inline_, other.size_ * sizeof(double));
-        size_ = other.size_;
+        std::memcpy(m_inline, other.m_inline, other.m_size * sizeof(double));
+        m_size = other.m_size;
     } else {
-        if (data_ != inline_) delete[] data_;
-        data_ = other.data_;
-        size_ = other.size_;
-        capacity_ = other.capacity_;
-        other.data_ = other.inline_;
-        other.capacity_ = kInlineCapacity;
+        if (m_data != m_inline) delete[] m_data;
+        m_data = other.m_data;
+        m_size = other.m_size;
+        m_capacity = other.m_capacity;
+        other.m_data = other.m_inline;
+        other.m_capacity = kInlineCapacity;
     }
-    other.size_ = 0;
+    other.m_size = 0;
     return *this;
 }
 
 Vec::~Vec() {
-    if (data_ != inline_) delete[] data_;
+    if (m_data != m_inline) delete[] m_data;
 }
 
 void Vec::reserveDiscard(std::size_t n) {
-    if (n <= capacity_) return;
+    if (n <= m_capacity) return;
     double* fresh = new double[n];
-    if (data_ != inline_) delete[] data_;
-    data_ = fresh;
-    capacity_ = n;
+    if (m_data != m_inline) delete[] m_data;
+    m_data = fresh;
+    m_capacity = n;
 }
 
 void Vec::resize(std::size_t n) {
-    if (n > capacity_) {
+    if (n > m_capacity) {
         double* fresh = new double[n];
-        if (size_ > 0) std::memcpy(fresh, data_, size_ * sizeof(double));
-        if (data_ != inline_) delete[] data_;
-        data_ = fresh;
-        capacity_ = n;
+        if (m_size > 0) std::memcpy(fresh, m_data, m_size * sizeof(double));
+        if (m_data != m_inline) delete[] m_data;
+        m_data = fresh;
+        m_capacity = n;
     }
-    for (std::size_t i = size_; i < n; ++i) data_[i] = 0.0;
-    size_ = n;
+    for (std::size_t i = m_size; i < n; ++i) m_data[i] = 0.0;
+    m_size = n;
 }
 
 void Vec::assign(std::size_t n, double value) {
     reserveDiscard(n);
-    size_ = n;
-    for (std::size_t i = 0; i < n; ++i) data_[i] = value;
+    m_size = n;
+    for (std::size_t i = 0; i < n; ++i) m_data[i] = value;
 }
 
 void Vec::assign(const double* values, std::size_t n) {
-    if (values >= data_ && values < data_ + size_) {
+    if (values >= m_data && values < m_data + m_size) {
         // A stretch of this Vec itself: it already fits, and may overlap.
-        std::memmove(data_, values, n * sizeof(double));
-        size_ = n;
+        std::memmove(m_data, values, n * sizeof(double));
+        m_size = n;
         return;
     }
     reserveDiscard(n);
-    size_ = n;
-    if (n > 0) std::memcpy(data_, values, n * sizeof(double));
+    m_size = n;
+    if (n > 0) std::memcpy(m_data, values, n * sizeof(double));
 }
 
 namespace {

@@ -26,16 +26,16 @@ class Vec {
     Vec& operator=(Vec&& other) noexcept;  // leaves other empty
     ~Vec();
 
-    std::size_t size() const noexcept { return size_; }
-    bool empty() const noexcept { return size_ == 0; }
-    double operator[](std::size_t i) const noexcept { return data_[i]; }
-    double& operator[](std::size_t i) noexcept { return data_[i]; }
-    const double* data() const noexcept { return data_; }
-    double* data() noexcept { return data_; }
-    const double* begin() const noexcept { return data_; }
-    const double* end() const noexcept { return data_ + size_; }
-    double* begin() noexcept { return data_; }
-    double* end() noexcept { return data_ + size_; }
+    std::size_t size() const noexcept { return m_size; }
+    bool empty() const noexcept { return m_size == 0; }
+    double operator[](std::size_t i) const noexcept { return m_data[i]; }
+    double& operator[](std::size_t i) noexcept { return m_data[i]; }
+    const double* data() const noexcept { return m_data; }
+    double* data() noexcept { return m_data; }
+    const double* begin() const noexcept { return m_data; }
+    const double* end() const noexcept { return m_data + m_size; }
+    double* begin() noexcept { return m_data; }
+    double* end() noexcept { return m_data + m_size; }
 
     // New length; existing elements are kept, new ones are 0.0. Never gives back capacity.
     void resize(std::size_t n);
@@ -48,10 +48,10 @@ class Vec {
     static constexpr std::size_t kInlineCapacity = 8;
     void reserveDiscard(std::size_t n);
 
-    double* data_;
-    std::size_t size_;
-    std::size_t capacity_;
-    double inline_[kInlineCapacity];
+    double* m_data;
+    std::size_t m_size;
+    std::size_t m_capacity;
+    double m_inline[kInlineCapacity];
 };
 
 // Elementwise operations return a new Vec of the length of the first operand; the second

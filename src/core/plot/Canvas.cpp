@@ -24,69 +24,69 @@ constexpr long long kMaxEllipseExtent = 1LL << 24;
 }  // namespace
 
 Canvas::Canvas(int width, int height, COLORREF background)
-    : width_(std::max(width, 0)),
-      height_(std::max(height, 0)),
-      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
-              PixelFromColour(background)) {
+    : m_width(std::max(width, 0)),
+      m_height(std::max(height, 0)),
+      m_pixels(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height),
+               PixelFromColour(background)) {
     ResetClip();
 }
 
 std::uint32_t Canvas::RawPixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                   static_cast<std::size_t>(x)];
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) return 0;
+    return m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) +
+                    static_cast<std::size_t>(x)];
 }
 
-void Canvas::Clear(COLORREF colour) { std::fill(pixels_.begin(), pixels_.end(), PixelFromColour(colour)); }
+void Canvas::Clear(COLORREF colour) { std::fill(m_pixels.begin(), m_pixels.end(), PixelFromColour(colour)); }
 
 Pen Canvas::SelectPen(const Pen& pen) {
-    Pen previous = pen_;
-    pen_ = pen;
+    Pen previous = m_pen;
+    m_pen = pen;
     return previous;
 }
 
 void Canvas::SetClipRect(const Rect& r) {
-    long long l = static_cast<long long>(r.left) + originX_, t = static_cast<long long>(r.top) + originY_;
-    long long rr = static_cast<long long>(r.right) + originX_,
-              b = static_cast<long long>(r.bottom) + originY_;
-    clip_.left = static_cast<int>(std::clamp<long long>(l, 0, width_));
-    clip_.top = static_cast<int>(std::clamp<long long>(t, 0, height_));
-    clip_.right = static_cast<int>(std::clamp<long long>(rr, clip_.left, width_));
-    clip_.bottom = static_cast<int>(std::clamp<long long>(b, clip_.top, height_));
+    long long l = static_cast<long long>(r.left) + m_originX, t = static_cast<long long>(r.top) + m_originY;
+    long long rr = static_cast<long long>(r.right) + m_originX,
+              b = static_cast<long long>(r.bottom) + m_originY;
+    m_clip.left = static_cast<int>(std::clamp<long long>(l, 0, m_width));
+    m_clip.top = static_cast<int>(std::clamp<long long>(t, 0, m_height));
+    m_clip.right = static_cast<int>(std::clamp<long long>(rr, m_clip.left, m_width));
+    m_clip.bottom = static_cast<int>(std::clamp<long long>(b, m_clip.top, m_height));
 }
 
 void Canvas::IntersectClipRect(const Rect& r) {
-    const Rect old = clip_;
+    const Rect old = m_clip;
     SetClipRect(r);
-    clip_.left = std::max(clip_.left, old.left);
-    clip_.top = std::max(clip_.top, old.top);
-    clip_.right = std::max(clip_.left, std::min(clip_.right, old.right));
-    clip_.bottom = std::max(clip_.top, std::min(clip_.bottom, old.bottom));
+    m_clip.left = std::max(m_clip.left, old.left);
+    m_clip.top = std::max(m_clip.top, old.top);
+    m_clip.right = std::max(m_clip.left, std::min(m_clip.right, old.right));
+    m_clip.bottom = std::max(m_clip.top, std::min(m_clip.bottom, old.bottom));
 }
 
-void Canvas::ResetClip() { clip_ = Rect{0, 0, width_, height_}; }
+void Canvas::ResetClip() { m_clip = Rect{0, 0, m_width, m_height}; }
 
-Rect Canvas::ClipRect() const { return clip_; }
+Rect Canvas::ClipRect() const { return m_clip; }
 
 void Canvas::Plot(long long x, long long y, std::uint32_t pixel) {
-    if (x < clip_.left || x >= clip_.right || y < clip_.top || y >= clip_.bottom) return;
-    pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] =
+    if (x < m_clip.left || x >= m_clip.right || y < m_clip.top || y >= m_clip.bottom) return;
+    m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)] =
         pixel;
 }
 
 void Canvas::MoveTo(int x, int y) {
-    curX_ = x;
-    curY_ = y;
+    m_curX = x;
+    m_curY = y;
 }
 
 void Canvas::LineTo(int x, int y) {
-    Record(CanvasOp::Kind::Line, static_cast<long long>(curX_) + originX_,
-           static_cast<long long>(curY_) + originY_, static_cast<long long>(x) + originX_,
-           static_cast<long long>(y) + originY_, pen_.colour, pen_.style);
-    Line(static_cast<long long>(curX_) + originX_, static_cast<long long>(curY_) + originY_,
-         static_cast<long long>(x) + originX_, static_cast<long long>(y) + originY_);
-    curX_ = x;
-    curY_ = y;
+    Record(CanvasOp::Kind::Line, static_cast<long long>(m_curX) + m_originX,
+           static_cast<long long>(m_curY) + m_originY, static_cast<long long>(x) + m_originX,
+           static_cast<long long>(y) + m_originY, m_pen.colour, m_pen.style);
+    Line(static_cast<long long>(m_curX) + m_originX, static_cast<long long>(m_curY) + m_originY,
+         static_cast<long long>(x) + m_originX, static_cast<long long>(y) + m_originY);
+    m_curX = x;
+    m_curY = y;
 }
 
 // Pixel i (0 <= i < n) of the stroke lies at major0 + i * sMajor on the major axis and at
@@ -94,7 +94,7 @@ void Canvas::LineTo(int x, int y) {
 // arithmetically (the minor coordinate is monotonic in i), so the work is bounded by the
 // visible part of the stroke.
 void Canvas::Line(long long x0, long long y0, long long x1, long long y1) {
-    if (clip_.IsEmpty()) return;
+    if (m_clip.IsEmpty()) return;
     const long long dx = x1 - x0, dy = y1 - y0;
     if (dx == 0 && dy == 0) return;
     const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
@@ -102,10 +102,10 @@ void Canvas::Line(long long x0, long long y0, long long x1, long long y1) {
     const long long dMajor = xMajor ? dx : dy, dMinor = xMajor ? dy : dx;
     const long long n = dMajor < 0 ? -dMajor : dMajor;
     const long long sMajor = dMajor < 0 ? -1 : 1;
-    const long long majLo = xMajor ? clip_.left : clip_.top,
-                    majHi = (xMajor ? clip_.right : clip_.bottom) - 1;
-    const long long minLo = xMajor ? clip_.top : clip_.left,
-                    minHi = (xMajor ? clip_.bottom : clip_.right) - 1;
+    const long long majLo = xMajor ? m_clip.left : m_clip.top,
+                    majHi = (xMajor ? m_clip.right : m_clip.bottom) - 1;
+    const long long minLo = xMajor ? m_clip.top : m_clip.left,
+                    minHi = (xMajor ? m_clip.bottom : m_clip.right) - 1;
 
     auto minorAt = [&](long long i) { return minor0 + NearestTieLow(static_cast<Wide>(i) * dMinor, n); };
 
@@ -140,8 +140,8 @@ void Canvas::Line(long long x0, long long y0, long long x1, long long y1) {
         iHi = firstTrue(iLo, iHi, [&](long long i) { return minorAt(i) < minLo; }) - 1;
     }
 
-    const std::uint32_t pixel = PixelFromColour(pen_.colour);
-    const bool dotted = pen_.style == PenStyle::Dot;
+    const std::uint32_t pixel = PixelFromColour(m_pen.colour);
+    const bool dotted = m_pen.style == PenStyle::Dot;
     for (long long i = iLo; i <= iHi; ++i) {
         if (dotted && (i & 1)) continue;
         long long major = major0 + i * sMajor, minor = minorAt(i);
@@ -153,22 +153,23 @@ void Canvas::Line(long long x0, long long y0, long long x1, long long y1) {
 }
 
 void Canvas::SetPixel(int x, int y, COLORREF colour) {
-    Record(CanvasOp::Kind::Pixel, static_cast<long long>(x) + originX_, static_cast<long long>(y) + originY_,
-           0, 0, colour);
-    Plot(static_cast<long long>(x) + originX_, static_cast<long long>(y) + originY_, PixelFromColour(colour));
+    Record(CanvasOp::Kind::Pixel, static_cast<long long>(x) + m_originX,
+           static_cast<long long>(y) + m_originY, 0, 0, colour);
+    Plot(static_cast<long long>(x) + m_originX, static_cast<long long>(y) + m_originY,
+         PixelFromColour(colour));
 }
 
 // Midpoint outline in doubled coordinates about the box centre, which lies on a pixel or
 // between two: X = 2 * (x - centre) runs over values of the parity of A = width - 1, likewise Y.
 // A midpoint exactly on the curve takes the diagonal step.
 void Canvas::Ellipse(const Rect& box) {
-    const long long left = static_cast<long long>(box.left) + originX_;
-    const long long top = static_cast<long long>(box.top) + originY_;
+    const long long left = static_cast<long long>(box.left) + m_originX;
+    const long long top = static_cast<long long>(box.top) + m_originY;
     const long long w = static_cast<long long>(box.right) - box.left;
     const long long h = static_cast<long long>(box.bottom) - box.top;
-    Record(CanvasOp::Kind::Ellipse, left, top, left + w, top + h, pen_.colour);
+    Record(CanvasOp::Kind::Ellipse, left, top, left + w, top + h, m_pen.colour);
     if (w <= 0 || h <= 0 || w > kMaxEllipseExtent || h > kMaxEllipseExtent) return;
-    const std::uint32_t pixel = PixelFromColour(pen_.colour);
+    const std::uint32_t pixel = PixelFromColour(m_pen.colour);
     if (w == 1 || h == 1) {  // degenerate: the box itself is the outline
         for (long long y = top; y < top + h; ++y)
             for (long long x = left; x < left + w; ++x) Plot(x, y, pixel);
@@ -216,13 +217,13 @@ void Canvas::Ellipse(const Rect& box) {
 }
 
 void Canvas::FillRect(const Rect& r, COLORREF colour) {
-    Record(CanvasOp::Kind::Fill, static_cast<long long>(r.left) + originX_,
-           static_cast<long long>(r.top) + originY_, static_cast<long long>(r.right) + originX_,
-           static_cast<long long>(r.bottom) + originY_, colour);
-    const long long l = std::max<long long>(static_cast<long long>(r.left) + originX_, clip_.left);
-    const long long t = std::max<long long>(static_cast<long long>(r.top) + originY_, clip_.top);
-    const long long rr = std::min<long long>(static_cast<long long>(r.right) + originX_, clip_.right);
-    const long long b = std::min<long long>(static_cast<long long>(r.bottom) + originY_, clip_.bottom);
+    Record(CanvasOp::Kind::Fill, static_cast<long long>(r.left) + m_originX,
+           static_cast<long long>(r.top) + m_originY, static_cast<long long>(r.right) + m_originX,
+           static_cast<long long>(r.bottom) + m_originY, colour);
+    const long long l = std::max<long long>(static_cast<long long>(r.left) + m_originX, m_clip.left);
+    const long long t = std::max<long long>(static_cast<long long>(r.top) + m_originY, m_clip.top);
+    const long long rr = std::min<long long>(static_cast<long long>(r.right) + m_originX, m_clip.right);
+    const long long b = std::min<long long>(static_cast<long long>(r.bottom) + m_originY, m_clip.bottom);
     const std::uint32_t pixel = PixelFromColour(colour);
     for (long long y = t; y < b; ++y)
         for (long long x = l; x < rr; ++x) Plot(x, y, pixel);
@@ -230,22 +231,22 @@ void Canvas::FillRect(const Rect& r, COLORREF colour) {
 
 // Every other pixel of the outline, starting with the top-left corner, inverted.
 void Canvas::DrawFocusRect(const Rect& r) {
-    const long long l = static_cast<long long>(r.left) + originX_,
-                    t = static_cast<long long>(r.top) + originY_;
-    const long long rr = static_cast<long long>(r.right) + originX_ - 1,
-                    b = static_cast<long long>(r.bottom) + originY_ - 1;
+    const long long l = static_cast<long long>(r.left) + m_originX,
+                    t = static_cast<long long>(r.top) + m_originY;
+    const long long rr = static_cast<long long>(r.right) + m_originX - 1,
+                    b = static_cast<long long>(r.bottom) + m_originY - 1;
     if (rr < l || b < t) return;
     auto invert = [&](long long x, long long y) {
         if (((x - l) + (y - t)) % 2 != 0) return;
-        if (x < clip_.left || x >= clip_.right || y < clip_.top || y >= clip_.bottom) return;
-        std::uint32_t& p = pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                                   static_cast<std::size_t>(x)];
+        if (x < m_clip.left || x >= m_clip.right || y < m_clip.top || y >= m_clip.bottom) return;
+        std::uint32_t& p = m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) +
+                                    static_cast<std::size_t>(x)];
         p ^= 0x00FFFFFFu;
     };
     // Only the visible part of the outline is walked.
-    const long long xa = std::max<long long>(l, clip_.left), xb = std::min<long long>(rr, clip_.right - 1);
-    const long long ya = std::max<long long>(t + 1, clip_.top),
-                    yb = std::min<long long>(b - 1, clip_.bottom - 1);
+    const long long xa = std::max<long long>(l, m_clip.left), xb = std::min<long long>(rr, m_clip.right - 1);
+    const long long ya = std::max<long long>(t + 1, m_clip.top),
+                    yb = std::min<long long>(b - 1, m_clip.bottom - 1);
     for (long long x = xa; x <= xb; ++x) {
         invert(x, t);
         if (b != t) invert(x, b);

@@ -84,11 +84,11 @@ class Canvas {
     // A width x height image filled with `background`. Negative sizes count as 0.
     Canvas(int width, int height, COLORREF background = RGB(255, 255, 255));
 
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-    int Stride() const { return width_; }
-    const std::uint32_t* Bits() const { return pixels_.data(); }
-    std::uint32_t* Bits() { return pixels_.data(); }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    int Stride() const { return m_width; }
+    const std::uint32_t* Bits() const { return m_pixels.data(); }
+    std::uint32_t* Bits() { return m_pixels.data(); }
 
     // Raw pixel (0xFFRRGGBB) and its COLORREF, in image coordinates (no origin, no clip).
     // Outside the image: 0.
@@ -101,13 +101,13 @@ class Canvas {
     // Pen selection returns the previous pen so the caller can restore it.
     // The initial pen is solid black, as a fresh device context's.
     Pen SelectPen(const Pen& pen);
-    const Pen& CurrentPen() const { return pen_; }
+    const Pen& CurrentPen() const { return m_pen; }
 
-    void SetRecorder(std::vector<CanvasOp>* ops) { recorder_ = ops; }
+    void SetRecorder(std::vector<CanvasOp>* ops) { m_recorder = ops; }
 
     void SetOrigin(int dx, int dy) {
-        originX_ = dx;
-        originY_ = dy;
+        m_originX = dx;
+        m_originY = dy;
     }
 
     // Clip rectangle in current coordinates (stored translated by the origin). ResetClip
@@ -120,8 +120,8 @@ class Canvas {
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
     void CurrentPosition(int& x, int& y) const {
-        x = curX_;
-        y = curY_;
+        x = m_curX;
+        y = m_curY;
     }
 
     void SetPixel(int x, int y, COLORREF colour);
@@ -133,16 +133,16 @@ class Canvas {
     void Plot(long long x, long long y, std::uint32_t pixel);  // image coordinates, clipped
     void Line(long long x0, long long y0, long long x1, long long y1);
 
-    int width_, height_;
-    std::vector<std::uint32_t> pixels_;
-    Pen pen_;
-    int curX_ = 0, curY_ = 0;
-    int originX_ = 0, originY_ = 0;
-    Rect clip_;  // image coordinates, intersected with the image
-    std::vector<CanvasOp>* recorder_ = nullptr;
+    int m_width, m_height;
+    std::vector<std::uint32_t> m_pixels;
+    Pen m_pen;
+    int m_curX = 0, m_curY = 0;
+    int m_originX = 0, m_originY = 0;
+    Rect m_clip;  // image coordinates, intersected with the image
+    std::vector<CanvasOp>* m_recorder = nullptr;
     void Record(CanvasOp::Kind kind, long long x0, long long y0, long long x1, long long y1, COLORREF colour,
                 PenStyle style = PenStyle::Solid) {
-        if (recorder_) recorder_->push_back(CanvasOp{kind, x0, y0, x1, y1, Pen{style, colour}, clip_});
+        if (m_recorder) m_recorder->push_back(CanvasOp{kind, x0, y0, x1, y1, Pen{style, colour}, m_clip});
     }
 };
 

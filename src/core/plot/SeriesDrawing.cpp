@@ -18,58 +18,58 @@ int ClampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, I
 // two strokes when vk is outside the range) cover exactly that and end at vk.
 class ColumnFolder {
   public:
-    explicit ColumnFolder(Canvas& canvas) : canvas_(canvas) {}
+    explicit ColumnFolder(Canvas& canvas) : m_canvas(canvas) {}
 
     void MoveTo(int x, int y) {
         Flush();
-        canvas_.MoveTo(x, y);
-        x_ = x;
-        y_ = y;
+        m_canvas.MoveTo(x, y);
+        m_x = x;
+        m_y = y;
     }
 
     void LineTo(int x, int y) {
-        if (x == x_ && y == y_) return;  // draws nothing and moves nowhere
-        if (x != x_) {
+        if (x == m_x && y == m_y) return;  // draws nothing and moves nowhere
+        if (x != m_x) {
             Flush();
-            canvas_.LineTo(x, y);
-            x_ = x;
-            y_ = y;
+            m_canvas.LineTo(x, y);
+            m_x = x;
+            m_y = y;
             return;
         }
-        if (!inRun_) {
-            inRun_ = true;
-            start_ = lo_ = hi_ = y_;
+        if (!m_inRun) {
+            m_inRun = true;
+            m_start = m_lo = m_hi = m_y;
         } else {
-            lo_ = std::min(lo_, y_);
-            hi_ = std::max(hi_, y_);
+            m_lo = std::min(m_lo, m_y);
+            m_hi = std::max(m_hi, m_y);
         }
-        y_ = y;
+        m_y = y;
     }
 
     void Flush() {
-        if (!inRun_) return;
-        inRun_ = false;
-        const int last = y_;
-        canvas_.MoveTo(x_, start_);
-        if (last > hi_) {
-            canvas_.LineTo(x_, lo_);
-        } else if (last < lo_) {
-            canvas_.LineTo(x_, hi_);
-        } else if (last == hi_) {
-            canvas_.LineTo(x_, hi_);
-            canvas_.LineTo(x_, lo_);
+        if (!m_inRun) return;
+        m_inRun = false;
+        const int last = m_y;
+        m_canvas.MoveTo(m_x, m_start);
+        if (last > m_hi) {
+            m_canvas.LineTo(m_x, m_lo);
+        } else if (last < m_lo) {
+            m_canvas.LineTo(m_x, m_hi);
+        } else if (last == m_hi) {
+            m_canvas.LineTo(m_x, m_hi);
+            m_canvas.LineTo(m_x, m_lo);
         } else {
-            canvas_.LineTo(x_, lo_);
-            canvas_.LineTo(x_, hi_);
+            m_canvas.LineTo(m_x, m_lo);
+            m_canvas.LineTo(m_x, m_hi);
         }
-        canvas_.LineTo(x_, last);
+        m_canvas.LineTo(m_x, last);
     }
 
   private:
-    Canvas& canvas_;
-    int x_ = 0, y_ = 0;
-    bool inRun_ = false;
-    int start_ = 0, lo_ = 0, hi_ = 0;  // lo/hi over the run's points before the current one
+    Canvas& m_canvas;
+    int m_x = 0, m_y = 0;
+    bool m_inRun = false;
+    int m_start = 0, m_lo = 0, m_hi = 0;  // lo/hi over the run's points before the current one
 };
 
 template <typename Sink>

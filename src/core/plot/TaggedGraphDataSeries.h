@@ -29,17 +29,17 @@ struct CTaggedGraphDataSeries {
 // changes nothing, like the framework's typed pointer array.
 class SeriesList {
   public:
-    int GetSize() const { return static_cast<int>(items_.size()); }
-    bool IsEmpty() const { return items_.empty(); }
+    int GetSize() const { return static_cast<int>(m_items.size()); }
+    bool IsEmpty() const { return m_items.empty(); }
     CTaggedGraphDataSeries* GetAt(int index) const;
     CTaggedGraphDataSeries* operator[](int index) const { return GetAt(index); }
 
     int Add(std::unique_ptr<CTaggedGraphDataSeries> series);  // returns the new size
     void RemoveAt(int index);                                 // throws like GetAt
-    void RemoveAll() { items_.clear(); }
+    void RemoveAll() { m_items.clear(); }
 
   private:
-    std::vector<std::unique_ptr<CTaggedGraphDataSeries>> items_;
+    std::vector<std::unique_ptr<CTaggedGraphDataSeries>> m_items;
 };
 
 }  // namespace vantrel

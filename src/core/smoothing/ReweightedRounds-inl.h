@@ -27,48 +27,48 @@ class RoundCyclesLanes {
 
     // Before the first round, with the fits that the lanes start from.
     void Start(long long rounds, const Lanes<N> (&fit)[D + 1]) {
-        left_ = Bits{} + static_cast<std::int64_t>(rounds);
-        cycle_ = Bits{};
-        for (int j = 0; j <= D; ++j) mark_[j] = fit[j];
-        sinceMark_ = 0;
-        markSpan_ = 1;
+        m_left = Bits{} + static_cast<std::int64_t>(rounds);
+        m_cycle = Bits{};
+        for (int j = 0; j <= D; ++j) m_mark[j] = fit[j];
+        m_sinceMark = 0;
+        m_markSpan = 1;
     }
 
     // The lanes whose next round is the last one to be made (as RoundCycles::LastRound).
-    HWY_INLINE Bits LastRound() const { return left_ == 1; }
+    HWY_INLINE Bits LastRound() const { return m_left == 1; }
 
     // After a round that produced `fit` in the lanes `refitted` (the others made no round): the
     // lanes among them that make another round (as RoundCycles::More in each).
     HWY_INLINE Bits More(const Lanes<N> (&fit)[D + 1], Bits refitted) {
-        left_ = refitted ? left_ - 1 : left_;
-        Bits more = refitted & (left_ > 0);
-        const Bits looking = more & ~cycle_;
+        m_left = refitted ? m_left - 1 : m_left;
+        Bits more = refitted & (m_left > 0);
+        const Bits looking = more & ~m_cycle;
         if (NoneSet<N>(looking)) return more;
-        ++sinceMark_;
+        ++m_sinceMark;
         Bits same = looking;
-        for (int j = 0; j <= D; ++j) same &= (Bits)fit[j].v == (Bits)mark_[j].v;
+        for (int j = 0; j <= D; ++j) same &= (Bits)fit[j].v == (Bits)m_mark[j].v;
         if (!NoneSet<N>(same))
             for (int l = 0; l < N; ++l) {
                 if (same[l] == 0) continue;
-                cycle_[l] = -1;
-                left_[l] %= sinceMark_;
-                if (left_[l] <= 0) more[l] = 0;
+                m_cycle[l] = -1;
+                m_left[l] %= m_sinceMark;
+                if (m_left[l] <= 0) more[l] = 0;
             }
-        if (sinceMark_ == markSpan_) {
+        if (m_sinceMark == m_markSpan) {
             // Lanes that just closed a cycle no longer look at the mark.
-            for (int j = 0; j <= D; ++j) mark_[j] = fit[j];
-            markSpan_ *= 2;
-            sinceMark_ = 0;
+            for (int j = 0; j <= D; ++j) m_mark[j] = fit[j];
+            m_markSpan *= 2;
+            m_sinceMark = 0;
         }
         return more;
     }
 
   private:
-    Bits left_;   // rounds still to make
-    Bits cycle_;  // lanes that found their cycle
-    Lanes<N> mark_[D + 1];
-    std::int64_t sinceMark_ = 0;  // rounds since the mark was set
-    std::int64_t markSpan_ = 1;   // rounds after which the mark moves on
+    Bits m_left;   // rounds still to make
+    Bits m_cycle;  // lanes that found their cycle
+    Lanes<N> m_mark[D + 1];
+    std::int64_t m_sinceMark = 0;  // rounds since the mark was set
+    std::int64_t m_markSpan = 1;   // rounds after which the mark moves on
 };
 
 }  // namespace vantrel::smoothing_detail::HWY_NAMESPACE

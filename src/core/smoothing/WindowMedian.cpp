@@ -32,7 +32,7 @@ double NetworkMedian(const double* values, std::size_t n) {
 
 bool BandMedian::Holds(std::size_t n, std::size_t below, std::size_t inBand) const {
     const std::size_t k = n / 2 + 1;
-    return valid_ && below < k && k <= below + inBand;
+    return m_valid && below < k && k <= below + inBand;
 }
 
 double SelectSmall(double* a, std::size_t n, std::size_t k) {
@@ -43,23 +43,23 @@ double SelectSmall(double* a, std::size_t n, std::size_t k) {
 }
 
 double BandMedian::FinishInBand(std::size_t n, std::size_t below, std::size_t inBand) {
-    const double median = SelectSmall(band_, inBand, n / 2 + 1 - below);
+    const double median = SelectSmall(m_band, inBand, n / 2 + 1 - below);
     Found(n, inBand, median);
     return median;
 }
 
 void BandMedian::Missed(double median) {
     const double fresh = std::fabs(median) * kFirstRelativeWidth;
-    halfWidth_ = valid_ ? std::max(halfWidth_ * kMissWidening, fresh) : fresh;
-    centre_ = median;
-    valid_ = std::isfinite(median) && std::isfinite(halfWidth_);
+    m_halfWidth = m_valid ? std::max(m_halfWidth * kMissWidening, fresh) : fresh;
+    m_centre = median;
+    m_valid = std::isfinite(median) && std::isfinite(m_halfWidth);
 }
 
 void BandMedian::Found(std::size_t n, std::size_t inBand, double median) {
     const double adjust = static_cast<double>(TargetBandCount(n)) / static_cast<double>(inBand);
-    halfWidth_ *= std::clamp(adjust, kLeastAdjustment, kMostAdjustment);
-    centre_ = median;
-    valid_ = std::isfinite(median) && std::isfinite(halfWidth_);
+    m_halfWidth *= std::clamp(adjust, kLeastAdjustment, kMostAdjustment);
+    m_centre = median;
+    m_valid = std::isfinite(median) && std::isfinite(m_halfWidth);
 }
 
 }  // namespace vantrel::smoothing_detail

@@ -89,11 +89,11 @@ class BandMedian {
     // The buffer the passes store the band's values in (the caller's, with room for a whole
     // window and what a vector store or the band network reads past it); guesses whose medians
     // are never wanted at the same time share one.
-    void UseBand(double* band) { band_ = band; }
+    void UseBand(double* band) { m_band = band; }
     // Band limits for the pass that produces the values; an empty band before the first median.
-    double Low() const { return valid_ ? centre_ - halfWidth_ : kEmptyLow; }
-    double High() const { return valid_ ? centre_ + halfWidth_ : kEmptyHigh; }
-    double* Band() { return band_; }
+    double Low() const { return m_valid ? m_centre - m_halfWidth : kEmptyLow; }
+    double High() const { return m_valid ? m_centre + m_halfWidth : kEmptyHigh; }
+    double* Band() { return m_band; }
     // Whether the median of n values lies in the band, given how many lay below Low() and
     // in it: FinishInBand then reads only the band.
     bool Holds(std::size_t n, std::size_t below, std::size_t inBand) const;
@@ -110,10 +110,10 @@ class BandMedian {
   private:
     static constexpr double kEmptyLow = 1.0;
     static constexpr double kEmptyHigh = 0.0;
-    double* band_ = nullptr;
-    double centre_ = 0.0;
-    double halfWidth_ = 0.0;
-    bool valid_ = false;
+    double* m_band = nullptr;
+    double m_centre = 0.0;
+    double m_halfWidth = 0.0;
+    bool m_valid = false;
 };
 
 // What a pass over a window's values counted against a BandMedian's band.
