@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 EXAMPLE    ?= examples/outliers.txt
 
-.PHONY: all deps configure build run test test-unit test-asan bench fuzz clean
+.PHONY: all deps configure build run test test-unit test-asan format-check format bench fuzz clean
 
 all: build
 
@@ -20,9 +20,17 @@ build: configure
 run: build
 	@bash scripts/run.sh $(BUILD) $(EXAMPLE)
 
-test: build
+# The format check first: it takes seconds, the tests minutes.
+test: format-check build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 	@$(MAKE) --no-print-directory test-asan
+
+# Every C++ file under src/ tests/ bench/ fuzz/ python/ matches .clang-format; `make format` makes it so.
+format-check: deps
+	@bash scripts/format-check.sh
+
+format: deps
+	@bash scripts/format-check.sh --fix
 
 # The sanitizer build: everything, the windows included, under AddressSanitizer and
 # UndefinedBehaviorSanitizer, with the fuzzers.
