@@ -1,5 +1,5 @@
 // The smoother's entry: its arguments, a stop and the progress, around the work on every point
-// (SmoothLocalReweighted.cpp).
+// (simd/SmoothPoints.cpp).
 #include <algorithm>
 #include <cstddef>
 #include <limits>
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/numeric/SmootherRow.h"
-#include "core/smoothing/ReweightedLane.h"
 #include "core/smoothing/SmoothLocalReweighted.h"
 #include "core/smoothing/SmoothingWindow.h"
+#include "core/smoothing/simd/SmoothPoints.h"
 
 namespace vantrel {
 
@@ -37,15 +37,15 @@ bool SmoothLocalReweighted(int n, const double* x, const double* y, double* out,
         if (rows != nullptr) rows = &scratchRows;
     }
     if (rows != nullptr) rows->Reset(count);
-    const smoothing_detail::Job job{
+    const smoothing_detail::SmoothingRun run{
         x, y, out, count, smoothing_detail::HalfWindow(window, count), std::max(rounds, 0), rows, progress};
-    const bool atOnce = degree < 0 || degree > kMaxSmoothingDegree || job.h == 0;
+    const bool atOnce = degree < 0 || degree > kMaxSmoothingDegree || run.h == 0;
     if (degree < 0 || degree > kMaxSmoothingDegree)
         std::fill(out, out + count, kNaN);
-    else if (job.h == 0)
+    else if (run.h == 0)
         std::copy(y, y + count, out);  // a window of one point: its own value
     else
-        smoothing_detail::SmoothEveryPoint(degree, job, threads);
+        smoothing_detail::SmoothEveryPoint(degree, run, threads);
     if (progress == nullptr) return true;
     if (progress->StopRequested()) return false;
     if (apart) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "SmoothingTestSupport.h"
@@ -69,33 +70,40 @@ struct VectorTarget {
 constexpr VectorTarget kVectorTargets[] = {
     {HWY_EMU128, 2, "SSE2"}, {HWY_AVX2, 4, "AVX2"}, {HWY_AVX3, 8, "AVX-512"}};
 
-// Makes the smoother take one target, as on a machine that has nothing wider; the machine's own
-// choice again afterwards.
-class ForcedTarget {
-  public:
-    explicit ForcedTarget(std::int64_t bits) { hwy::SetSupportedTargetsForTest(bits); }
-    ~ForcedTarget() { hwy::SetSupportedTargetsForTest(0); }
-    ForcedTarget(const ForcedTarget&) = delete;
-    ForcedTarget& operator=(const ForcedTarget&) = delete;
-};
+void PrintTo(const VectorTarget& t, std::ostream* os) { *os << t.name; }
 
-// Runs check() on every target this machine has, each forced in turn.
-template <class Check>
-void ForEachVectorTarget(const Check& check) {
-    const std::int64_t machine = hwy::SupportedTargets();
-    for (const VectorTarget& target : kVectorTargets) {
-        if ((machine & target.bits) == 0) continue;
-        SCOPED_TRACE(target.name);
-        const ForcedTarget forced(target.bits);
-        ASSERT_EQ(SmoothingLanes(), target.lanes);
-        check();
-    }
+const VectorTarget& TargetOf(const VectorTarget& t) { return t; }
+template <class Other>
+const VectorTarget& TargetOf(const std::tuple<Other, VectorTarget>& p) {
+    return std::get<1>(p);
 }
 
-class MatchesPlainSmoother : public ::testing::TestWithParam<Case> {};
+// Tests on one vector target each: the smoother takes it as on a machine that has nothing wider
+// (and the machine's own choice again afterwards). A target this machine lacks is skipped, and
+// reported so.
+template <class Param>
+class OnVectorTarget : public ::testing::TestWithParam<Param> {
+  protected:
+    void SetUp() override {
+        const VectorTarget& target = TargetOf(this->GetParam());
+        if ((hwy::SupportedTargets() & target.bits) == 0)
+            GTEST_SKIP() << "this machine has no " << target.name << " to test";
+        hwy::SetSupportedTargetsForTest(target.bits);
+        m_forced = true;
+        ASSERT_EQ(SmoothingLanes(), target.lanes);
+    }
+    void TearDown() override {
+        if (m_forced) hwy::SetSupportedTargetsForTest(0);
+    }
+
+  private:
+    bool m_forced = false;
+};
+
+class MatchesPlainSmoother : public OnVectorTarget<std::tuple<Case, VectorTarget>> {};
 
 TEST_P(MatchesPlainSmoother, BitForBit) {
-    const Case c = GetParam();
+    const Case c = std::get<0>(GetParam());
     Series s = NoisySeries(c.n, 1000 + c.n + static_cast<unsigned>(c.window), c.wholeNumbers);
     if (c.spoiled) {
         s.y[c.n / 3] = std::nan("");
@@ -107,14 +115,12 @@ TEST_P(MatchesPlainSmoother, BitForBit) {
         for (std::size_t i = 0; i < c.n; ++i) s.x[i] = static_cast<double>(i);
     for (double& x : s.x) x *= c.xScale;
     const std::vector<double> plain = RunReweightedPlain(s, c.window, c.degree, c.rounds);
-    ForEachVectorTarget([&] {
-        for (int threads : {1, 2, 3}) {
-            const std::vector<double> fast = RunReweighted(s, c.window, c.degree, c.rounds, threads);
-            const long at = FirstBitDifference(plain, fast);
-            EXPECT_EQ(at, -1) << "threads " << threads << " at " << at << ": plain " << plain[at < 0 ? 0 : at]
-                              << " fast " << fast[at < 0 ? 0 : at];
-        }
-    });
+    for (int threads : {1, 2, 3}) {
+        const std::vector<double> fast = RunReweighted(s, c.window, c.degree, c.rounds, threads);
+        const long at = FirstBitDifference(plain, fast);
+        EXPECT_EQ(at, -1) << "threads " << threads << " at " << at << ": plain " << plain[at < 0 ? 0 : at]
+                          << " fast " << fast[at < 0 ? 0 : at];
+    }
 }
 
 // The machine's own choice is the widest target it has.
@@ -126,38 +132,44 @@ TEST(SmoothLocalReweighted, TakesTheWidestVectorsOfTheMachine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, MatchesPlainSmoother,
-    ::testing::Values(Case{200, 3, 0, 2, false}, Case{200, 3, 1, 3, false}, Case{200, 7, 1, 10, false},
-                      Case{200, 7, 1, 10, true}, Case{150, 9, 2, 4, false}, Case{150, 15, 3, 3, true},
-                      Case{150, 31, 1, 2, false}, Case{150, 33, 4, 2, false}, Case{160, 35, 2, 5, true},
-                      Case{150, 41, 6, 1, false}, Case{600, 101, 1, 3, false}, Case{600, 201, 1, 10, true},
-                      Case{601, 601, 1, 3, false}, Case{300, 299, 2, 2, true}, Case{17, 17, 2, 4, false},
-                      Case{2000, 801, 1, 2, false}, Case{40, 9, 5, 0, false},
-                      Case{120, 7, 1, 10, false, true}, Case{200, 41, 2, 3, false, true},
-                      Case{90, 15, 3, 2, true, true}, Case{203, 7, 1, 4, false}, Case{201, 5, 2, 3, true},
-                      Case{9, 7, 1, 10, false},
-                      // Windows longer than the data, one-point windows, a degree out of range.
-                      Case{20, 41, 1, 3, false}, Case{30, 1, 1, 3, false}, Case{30, 7, 7, 1, false}));
+    ::testing::Combine(
+        ::testing::Values(Case{200, 3, 0, 2, false}, Case{200, 3, 1, 3, false}, Case{200, 7, 1, 10, false},
+                          Case{200, 7, 1, 10, true}, Case{150, 9, 2, 4, false}, Case{150, 15, 3, 3, true},
+                          Case{150, 31, 1, 2, false}, Case{150, 33, 4, 2, false}, Case{160, 35, 2, 5, true},
+                          Case{150, 41, 6, 1, false}, Case{600, 101, 1, 3, false},
+                          Case{600, 201, 1, 10, true}, Case{601, 601, 1, 3, false},
+                          Case{300, 299, 2, 2, true}, Case{17, 17, 2, 4, false}, Case{2000, 801, 1, 2, false},
+                          Case{40, 9, 5, 0, false}, Case{120, 7, 1, 10, false, true},
+                          Case{200, 41, 2, 3, false, true}, Case{90, 15, 3, 2, true, true},
+                          Case{203, 7, 1, 4, false}, Case{201, 5, 2, 3, true}, Case{9, 7, 1, 10, false},
+                          // Windows longer than the data, one-point windows, a degree out of range.
+                          Case{20, 41, 1, 3, false}, Case{30, 1, 1, 3, false}, Case{30, 7, 7, 1, false}),
+        ::testing::ValuesIn(kVectorTargets)));
 
 // X in any units: the scales of windows whose distances are subnormal (X itself subnormal, or
 // normal X close together), near the smallest and largest normal scales, and so large that a
 // window's distances add up to infinity; windows whose largest distance is a power of two.
 INSTANTIATE_TEST_SUITE_P(Scales, MatchesPlainSmoother,
-                         ::testing::Values(Case{200, 7, 1, 3, false, false, 0x1p-1064},
-                                           Case{200, 7, 1, 3, false, false, 0x1p-1030},
-                                           Case{150, 41, 2, 2, false, false, 0x1p-1012},
-                                           Case{200, 7, 1, 3, true, false, 0x1p-1000},
-                                           Case{200, 7, 1, 3, false, false, 1e304},
-                                           Case{300, 201, 1, 2, false, false, 1.2e305},
-                                           Case{120, 9, 2, 3, false, true, 0x1p-1040},
-                                           Case{201, 5, 2, 3, false, false, 1.0, true},
-                                           Case{201, 9, 1, 3, true, false, 0x1p-1000, true}));
+                         ::testing::Combine(::testing::Values(Case{200, 7, 1, 3, false, false, 0x1p-1064},
+                                                              Case{200, 7, 1, 3, false, false, 0x1p-1030},
+                                                              Case{150, 41, 2, 2, false, false, 0x1p-1012},
+                                                              Case{200, 7, 1, 3, true, false, 0x1p-1000},
+                                                              Case{200, 7, 1, 3, false, false, 1e304},
+                                                              Case{300, 201, 1, 2, false, false, 1.2e305},
+                                                              Case{120, 9, 2, 3, false, true, 0x1p-1040},
+                                                              Case{201, 5, 2, 3, false, false, 1.0, true},
+                                                              Case{201, 9, 1, 3, true, false, 0x1p-1000,
+                                                                   true}),
+                                            ::testing::ValuesIn(kVectorTargets)));
 
 // "Robust iter" has no upper bound. Most windows' fits fall into a short cycle after some
 // dozens of rounds, and the fast smoother then skips whole cycles: the result must still be
 // the one every single round gives, whatever the parity and phase of the count.
-INSTANTIATE_TEST_SUITE_P(ManyRounds, MatchesPlainSmoother,
-                         ::testing::Values(Case{60, 7, 1, 1000, false}, Case{60, 7, 1, 1001, false},
-                                           Case{60, 11, 2, 997, true}, Case{50, 21, 1, 600, false}));
+INSTANTIATE_TEST_SUITE_P(
+    ManyRounds, MatchesPlainSmoother,
+    ::testing::Combine(::testing::Values(Case{60, 7, 1, 1000, false}, Case{60, 7, 1, 1001, false},
+                                         Case{60, 11, 2, 997, true}, Case{50, 21, 1, 600, false}),
+                       ::testing::ValuesIn(kVectorTargets)));
 
 // The smoother rows of the plain method: each point's final local fit made step by step, and
 // its row worked out from that fit's weights on their own.
@@ -194,7 +206,9 @@ SmootherRows PlainRows(const Series& s, int window, int degree, int rounds) {
 // The fast smoother hands back the rows of the very fits the plain method makes, to rounding:
 // small windows (two pairs at a time) and large ones, refits that fail (windows of zeros) next
 // to refits that stand, NaN and infinities in the data, several threads, every vector target.
-TEST(SmoothLocalReweighted, RowsAreThoseOfThePlainMethodsFinalFits) {
+class RowsOfTheFinalFits : public OnVectorTarget<VectorTarget> {};
+
+TEST_P(RowsOfTheFinalFits, AreThoseOfThePlainMethod) {
     const Case cases[] = {
         Case{120, 5, 0, 2, false},       Case{120, 7, 1, 0, false},   Case{120, 7, 1, 3, false},
         Case{121, 7, 2, 10, true},       Case{150, 9, 1, 4, false},   Case{150, 31, 2, 1, false},
@@ -211,25 +225,22 @@ TEST(SmoothLocalReweighted, RowsAreThoseOfThePlainMethodsFinalFits) {
             }
             SCOPED_TRACE(::testing::PrintToString(c) + " zeros " + std::to_string(zeros));
             const SmootherRows want = PlainRows(s, c.window, c.degree, c.rounds);
-            ForEachVectorTarget([&] {
-                for (int threads : {1, 2}) {
-                    std::vector<double> out(c.n);
-                    SmootherRows got;
-                    SmoothLocalReweighted(s.n(), s.x.data(), s.y.data(), out.data(), c.window, c.degree,
-                                          c.rounds, threads, &got);
-                    ASSERT_EQ(got.own.size(), c.n);
-                    for (std::size_t i = 0; i < c.n; ++i) {
-                        ASSERT_EQ(std::isnan(got.own[i]), std::isnan(want.own[i])) << i;
-                        ASSERT_EQ(std::isnan(got.sumSquares[i]), std::isnan(want.sumSquares[i])) << i;
-                        if (std::isnan(want.own[i])) continue;
-                        EXPECT_NEAR(got.own[i], want.own[i], 1e-12 * std::max(1.0, std::fabs(want.own[i])))
-                            << i;
-                        EXPECT_NEAR(got.sumSquares[i], want.sumSquares[i],
-                                    1e-12 * std::max(1.0, want.sumSquares[i]))
-                            << i;
-                    }
+            for (int threads : {1, 2}) {
+                std::vector<double> out(c.n);
+                SmootherRows got;
+                SmoothLocalReweighted(s.n(), s.x.data(), s.y.data(), out.data(), c.window, c.degree, c.rounds,
+                                      threads, &got);
+                ASSERT_EQ(got.own.size(), c.n);
+                for (std::size_t i = 0; i < c.n; ++i) {
+                    ASSERT_EQ(std::isnan(got.own[i]), std::isnan(want.own[i])) << i;
+                    ASSERT_EQ(std::isnan(got.sumSquares[i]), std::isnan(want.sumSquares[i])) << i;
+                    if (std::isnan(want.own[i])) continue;
+                    EXPECT_NEAR(got.own[i], want.own[i], 1e-12 * std::max(1.0, std::fabs(want.own[i]))) << i;
+                    EXPECT_NEAR(got.sumSquares[i], want.sumSquares[i],
+                                1e-12 * std::max(1.0, want.sumSquares[i]))
+                        << i;
                 }
-            });
+            }
         }
     }
 }
@@ -240,7 +251,7 @@ TEST(SmoothLocalReweighted, RowsAreThoseOfThePlainMethodsFinalFits) {
 // every degree, in windows with weights of 0 (the ends of each distance weighting, the outliers
 // that rounds weigh to 0, a stretch of zeros where refits fail) and with rounds that end in a
 // cycle. The bound grows with the degree as the normal matrices' condition does.
-TEST(SmoothLocalReweighted, RowSumsOfSquaresAreTheExplicitOnes) {
+TEST_P(RowsOfTheFinalFits, SumsOfSquaresAreTheExplicitOnes) {
     struct RowCase {
         std::size_t n;
         int window;
@@ -257,23 +268,22 @@ TEST(SmoothLocalReweighted, RowSumsOfSquaresAreTheExplicitOnes) {
         SCOPED_TRACE("n " + std::to_string(c.n) + " window " + std::to_string(c.window) + " degree " +
                      std::to_string(c.degree) + " rounds " + std::to_string(c.rounds));
         const SmootherRows want = PlainRows(s, c.window, c.degree, c.rounds);
-        ForEachVectorTarget([&] {
-            std::vector<double> out(c.n);
-            SmootherRows got;
-            SmoothLocalReweighted(s.n(), s.x.data(), s.y.data(), out.data(), c.window, c.degree, c.rounds, 1,
-                                  &got);
-            double worst = 0.0;
-            for (std::size_t i = 0; i < c.n; ++i) {
-                ASSERT_EQ(std::isnan(got.sumSquares[i]), std::isnan(want.sumSquares[i])) << i;
-                if (std::isnan(want.sumSquares[i])) continue;
-                ASSERT_GT(want.sumSquares[i], 0.0) << i;
-                worst =
-                    std::max(worst, std::fabs(got.sumSquares[i] - want.sumSquares[i]) / want.sumSquares[i]);
-            }
-            EXPECT_LE(worst, kBound[c.degree]);
-        });
+        std::vector<double> out(c.n);
+        SmootherRows got;
+        SmoothLocalReweighted(s.n(), s.x.data(), s.y.data(), out.data(), c.window, c.degree, c.rounds, 1,
+                              &got);
+        double worst = 0.0;
+        for (std::size_t i = 0; i < c.n; ++i) {
+            ASSERT_EQ(std::isnan(got.sumSquares[i]), std::isnan(want.sumSquares[i])) << i;
+            if (std::isnan(want.sumSquares[i])) continue;
+            ASSERT_GT(want.sumSquares[i], 0.0) << i;
+            worst = std::max(worst, std::fabs(got.sumSquares[i] - want.sumSquares[i]) / want.sumSquares[i]);
+        }
+        EXPECT_LE(worst, kBound[c.degree]);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, RowsOfTheFinalFits, ::testing::ValuesIn(kVectorTargets));
 
 TEST(SmoothLocalReweighted, NoRoundsIsTheTricubeWeightedFit) {
     const Series s = NoisySeries(60, 7);

@@ -1,4 +1,4 @@
-// The buffers of SmoothLocalReweighted: one set per thread, made before the threads start so
+// The buffers of the smoother: one set per thread, made before the threads start so
 // that no window allocates.
 #pragma once
 
@@ -7,8 +7,8 @@
 #include <limits>
 #include <vector>
 
-#include "core/smoothing/Lanes.h"
 #include "core/smoothing/WindowMedian.h"
+#include "core/smoothing/simd/Pack.h"
 
 namespace vantrel::smoothing_detail {
 
@@ -34,7 +34,7 @@ struct LaneBuffers {
 template <int N>
 struct Group {
     LaneBuffers lanes[N];
-    std::vector<Lanes<N>> x, y, t, tricube, residual;
+    std::vector<Pack<N>> x, y, t, tricube, residual;
     // Every lane's window is the same long one (as when it holds all points): x, y and t are
     // then only in a row, the first lane's (and not side by side).
     bool shared = false;
@@ -61,11 +61,11 @@ struct Workspace {
                 if (shortWindow) b.residual.resize(length);
             }
             if (!oneWindow)
-                for (std::vector<Lanes<N>>* v : {&g.x, &g.y, &g.t}) v->resize(length);
+                for (std::vector<Pack<N>>* v : {&g.x, &g.y, &g.t}) v->resize(length);
             g.tricube.resize(length);
             // Room for the widest network, the places past the window's +inf (never written).
             if (shortWindow)
-                g.residual.resize(kNetworkWindow, Lanes<N>(std::numeric_limits<double>::infinity()));
+                g.residual.resize(kNetworkWindow, Pack<N>(std::numeric_limits<double>::infinity()));
         }
         for (std::vector<double>& b : bands) b.resize(length + std::max<std::size_t>(N, kNetworkBand));
         medians.resize(N * static_cast<std::size_t>(groupsUsed) *

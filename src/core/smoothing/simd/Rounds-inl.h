@@ -1,20 +1,24 @@
 // The robustness rounds of N points side by side, counted as RoundCycles counts each point's: the
 // same rounds made and the same whole cycles skipped, with the lanes' fits compared in one pass.
-// Per target, as Lanes-inl.h (included from the smoother's per-target part).
-#if defined(VANTREL_SMOOTHING_REWEIGHTED_ROUNDS_INL_H_) == defined(HWY_TARGET_TOGGLE)
-#ifdef VANTREL_SMOOTHING_REWEIGHTED_ROUNDS_INL_H_
-#undef VANTREL_SMOOTHING_REWEIGHTED_ROUNDS_INL_H_
+//
+// Per target (README.md): the toggle lets this header through once for each target that
+// foreach_target.h compiles, where an include guard would let it through only once.
+#if defined(VANTREL_SMOOTHING_SIMD_ROUNDS_INL_H_) == defined(HWY_TARGET_TOGGLE)
+#ifdef VANTREL_SMOOTHING_SIMD_ROUNDS_INL_H_
+#undef VANTREL_SMOOTHING_SIMD_ROUNDS_INL_H_
 #else
-#define VANTREL_SMOOTHING_REWEIGHTED_ROUNDS_INL_H_
+#define VANTREL_SMOOTHING_SIMD_ROUNDS_INL_H_
 #endif
 
 #include <cstdint>
 
-#include "core/smoothing/Lanes-inl.h"
-#include "core/smoothing/Lanes.h"
+#include <hwy/highway.h>
 
-HWY_BEFORE_NAMESPACE();
-namespace vantrel::smoothing_detail::HWY_NAMESPACE {
+#include "core/smoothing/simd/Pack-inl.h"
+#include "core/smoothing/simd/Pack.h"
+
+HWY_BEFORE_NAMESPACE();  // what follows is compiled with this target's instructions
+namespace vantrel::smoothing_detail::HWY_NAMESPACE {  // this target's copy (N_AVX2, ...)
 
 // RoundCycles<D + 1> for every lane at once. The lanes start together and each makes one round
 // after another until it stops, so those that have not found a cycle have made the same rounds:
@@ -23,10 +27,10 @@ namespace vantrel::smoothing_detail::HWY_NAMESPACE {
 template <int D, int N>
 class RoundCyclesLanes {
   public:
-    using Bits = typename Lanes<N>::Bits;
+    using Bits = typename Pack<N>::Bits;
 
     // Before the first round, with the fits that the lanes start from.
-    void Start(long long rounds, const Lanes<N> (&fit)[D + 1]) {
+    void Start(long long rounds, const Pack<N> (&fit)[D + 1]) {
         m_left = Bits{} + static_cast<std::int64_t>(rounds);
         m_cycle = Bits{};
         for (int j = 0; j <= D; ++j) m_mark[j] = fit[j];
@@ -39,7 +43,7 @@ class RoundCyclesLanes {
 
     // After a round that produced `fit` in the lanes `refitted` (the others made no round): the
     // lanes among them that make another round (as RoundCycles::More in each).
-    HWY_INLINE Bits More(const Lanes<N> (&fit)[D + 1], Bits refitted) {
+    HWY_INLINE Bits More(const Pack<N> (&fit)[D + 1], Bits refitted) {
         m_left = refitted ? m_left - 1 : m_left;
         Bits more = refitted & (m_left > 0);
         const Bits looking = more & ~m_cycle;
@@ -66,12 +70,12 @@ class RoundCyclesLanes {
   private:
     Bits m_left;   // rounds still to make
     Bits m_cycle;  // lanes that found their cycle
-    Lanes<N> m_mark[D + 1];
+    Pack<N> m_mark[D + 1];
     std::int64_t m_sinceMark = 0;  // rounds since the mark was set
     std::int64_t m_markSpan = 1;   // rounds after which the mark moves on
 };
 
 }  // namespace vantrel::smoothing_detail::HWY_NAMESPACE
-HWY_AFTER_NAMESPACE();
+HWY_AFTER_NAMESPACE();  // back to the base target's instructions
 
-#endif  // VANTREL_SMOOTHING_REWEIGHTED_ROUNDS_INL_H_
+#endif  // VANTREL_SMOOTHING_SIMD_ROUNDS_INL_H_

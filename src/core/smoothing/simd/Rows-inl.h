@@ -1,50 +1,56 @@
-// The rows of the smoother matrix behind SmoothLocalReweighted's final fits, for the fit
-// statistics: row i's own entry and its sum of squares, from the fit's row polynomial and either
-// the sums of its squared weights or one pass over its weights, without the matrix itself. Per
-// target, as Lanes-inl.h (included from the smoother's per-target part).
-#if defined(VANTREL_SMOOTHING_REWEIGHTED_ROWS_INL_H_) == defined(HWY_TARGET_TOGGLE)
-#ifdef VANTREL_SMOOTHING_REWEIGHTED_ROWS_INL_H_
-#undef VANTREL_SMOOTHING_REWEIGHTED_ROWS_INL_H_
+// The rows of the smoother matrix behind the smoother's final fits, for the fit statistics: row
+// i's own entry and its sum of squares, from the fit's row polynomial and either the sums of its
+// squared weights or one pass over its weights, without the matrix itself.
+//
+// Per target (README.md): the toggle lets this header through once for each target that
+// foreach_target.h compiles, where an include guard would let it through only once.
+#if defined(VANTREL_SMOOTHING_SIMD_ROWS_INL_H_) == defined(HWY_TARGET_TOGGLE)
+#ifdef VANTREL_SMOOTHING_SIMD_ROWS_INL_H_
+#undef VANTREL_SMOOTHING_SIMD_ROWS_INL_H_
 #else
-#define VANTREL_SMOOTHING_REWEIGHTED_ROWS_INL_H_
+#define VANTREL_SMOOTHING_SIMD_ROWS_INL_H_
 #endif
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 
+#include <hwy/highway.h>
+
 #include "core/numeric/PolyKernels.h"
 #include "core/numeric/SmootherRow.h"
-#include "core/smoothing/Lanes.h"
-#include "core/smoothing/ReweightedLane.h"
-#include "core/smoothing/ReweightedRounds-inl.h"
-#include "core/smoothing/ReweightedWorkspace.h"
+#include "core/smoothing/simd/Pack-inl.h"
+#include "core/smoothing/simd/Pack.h"
+#include "core/smoothing/simd/PointState.h"
+#include "core/smoothing/simd/Rounds-inl.h"
+#include "core/smoothing/simd/SmoothPoints.h"
+#include "core/smoothing/simd/Workspace.h"
 
-HWY_BEFORE_NAMESPACE();
-namespace vantrel::smoothing_detail::HWY_NAMESPACE {
+HWY_BEFORE_NAMESPACE();  // what follows is compiled with this target's instructions
+namespace vantrel::smoothing_detail::HWY_NAMESPACE {  // this target's copy (N_AVX2, ...)
 
 // The row state of a group's lanes, side by side: each lane's row polynomial g of its current fit
 // (the row entry of window point k is then w_k g(t_k), g read as a polynomial) and, where the
 // pass that made the fit was known to make the final one (kept), the sums of its squared weights.
 template <int D, int N>
 struct GroupRows {
-    Lanes<N> row[D + 1];
-    Lanes<N> squares[2 * D + 1];
+    Pack<N> row[D + 1];
+    Pack<N> squares[2 * D + 1];
     bool kept[N] = {};
-    Lanes<N> v[D + 1];  // v(t0) = (1, t0, ..., t0^D) at each lane's own point, made once
+    Pack<N> v[D + 1];  // v(t0) = (1, t0, ..., t0^D) at each lane's own point, made once
 
     GroupRows() {
-        for (Lanes<N>& q : squares) q = Lanes<N>(0.0);
+        for (Pack<N>& q : squares) q = Pack<N>(0.0);
     }
 };
 
 // g = A^-1 v(t0) for the lanes' fits at once, A^-1 their inverse normal matrices and t0 each
 // lane's own point, v(t) = (1, t, ..., t^D).
 template <int D, int N>
-void RowPolynomials(const Lanes<N>* inverse, const GroupRows<D, N>& rows, Lanes<N>* g) {
+void RowPolynomials(const Pack<N>* inverse, const GroupRows<D, N>& rows, Pack<N>* g) {
     constexpr int u = D + 1;
     for (int j = 0; j < u; ++j) {
-        Lanes<N> s(0.0);
+        Pack<N> s(0.0);
         for (int e = 0; e < u; ++e) s = s + inverse[j * u + e] * rows.v[e];
         g[j] = s;
     }
@@ -52,10 +58,10 @@ void RowPolynomials(const Lanes<N>* inverse, const GroupRows<D, N>& rows, Lanes<
 
 // The rows of the lanes' first fits: v(t0) made, then g.
 template <int D, int N>
-void FirstRows(const Lanes<N>* inverse, const Lane<D> (&lane)[N], GroupRows<D, N>& rows) {
-    Lanes<N> t0;
+void FirstRows(const Pack<N>* inverse, const PointState<D> (&lane)[N], GroupRows<D, N>& rows) {
+    Pack<N> t0;
     for (int i = 0; i < N; ++i) t0.v[i] = lane[i].t[lane[i].target];
-    rows.v[0] = Lanes<N>(1.0);
+    rows.v[0] = Pack<N>(1.0);
     for (int j = 1; j <= D; ++j) rows.v[j] = rows.v[j - 1] * t0;
     RowPolynomials<D, N>(inverse, rows, rows.row);
 }
@@ -64,7 +70,7 @@ void FirstRows(const Lanes<N>* inverse, const Lane<D> (&lane)[N], GroupRows<D, N
 // bisquare weight from the fit before it after a robustness round. The same steps as the round
 // that made the fit, so the same bits.
 template <int D>
-double FinalWeight(const Lane<D>& l, double tricube, std::size_t k) {
+double FinalWeight(const PointState<D>& l, double tricube, std::size_t k) {
     if (!l.refitted) return tricube;
     double u = std::fabs(l.y[k] - Horner<D>(l.previous, l.t[k])) / l.cutoff;
     if (!(u < 1.0)) u = 1.0;
@@ -75,11 +81,11 @@ double FinalWeight(const Lane<D>& l, double tricube, std::size_t k) {
 // The lanes whose next refit is their last: when rows are asked for, the pass that makes it
 // gathers the sums of their squared weights. Whether any lane is one.
 template <int D, int G, int N>
-bool LastRounds(const typename Lanes<N>::Bits (&active)[G], const RoundCyclesLanes<D, N> (&rounds)[G],
+bool LastRounds(const typename Pack<N>::Bits (&active)[G], const RoundCyclesLanes<D, N> (&rounds)[G],
                 bool (&last)[G][N]) {
     bool any = false;
     for (int g = 0; g < G; ++g) {
-        const typename Lanes<N>::Bits lastRound = active[g] & rounds[g].LastRound();
+        const typename Pack<N>::Bits lastRound = active[g] & rounds[g].LastRound();
         for (int i = 0; i < N; ++i) {
             last[g][i] = lastRound[i] != 0;
             any |= last[g][i];
@@ -92,7 +98,7 @@ bool LastRounds(const typename Lanes<N>::Bits (&active)[G], const RoundCyclesLan
 // row takes lane i's share of g, the lanes' row polynomials of their new fits, and of the sums of
 // the squared weights when the pass that made the fit gathered them (squares not null).
 template <int D, int N>
-void KeepRow(const Lanes<N>* g, const SquareSums<D, Lanes<N>>* squares, int i, double cutoff, Lane<D>& l,
+void KeepRow(const Pack<N>* g, const SquareSums<D, Pack<N>>* squares, int i, double cutoff, PointState<D>& l,
              GroupRows<D, N>& rows) {
     std::copy(l.c, l.c + D + 1, l.previous);
     l.cutoff = cutoff;
@@ -110,8 +116,8 @@ void KeepRow(const Lanes<N>* g, const SquareSums<D, Lanes<N>>* squares, int i, d
 // known in advance to be the last (one that closed a cycle, or the fit before a refit that
 // failed), its weights recomputed.
 template <int D, int N>
-void FinalRows(const Job& job, const std::size_t* point, const Lane<D> (&lane)[N], const Group<N>& grp,
-               const GroupRows<D, N>& rows) {
+void FinalRows(const SmoothingRun& run, const std::size_t* point, const PointState<D> (&lane)[N],
+               const Group<N>& grp, const GroupRows<D, N>& rows) {
     bool finite[N];
     bool anyFinite = false;
     bool anyPass = false;
@@ -125,58 +131,58 @@ void FinalRows(const Job& job, const std::size_t* point, const Lane<D> (&lane)[N
     }
     if (!anyFinite) return;  // no value, no row
     // A lane without a value has no row: whatever its lanes hold is passed over.
-    const Lanes<N>* gp = rows.row;
-    Lanes<N> t0(0.0), w0(0.0);
+    const Pack<N>* gp = rows.row;
+    Pack<N> t0(0.0), w0(0.0);
     for (int i = 0; i < N; ++i) {
         if (!finite[i]) continue;
-        const Lane<D>& l = lane[i];
+        const PointState<D>& l = lane[i];
         t0.v[i] = l.t[l.target];
         w0.v[i] = FinalWeight<D>(l, grp.tricube[l.target][i], l.target);
     }
-    const Lanes<N> own = w0 * Horner<D>(gp, t0);
-    const Lanes<N> kept = RowSumOfSquares<D>(rows.squares, gp);
-    Lanes<N> squares(0.0);
+    const Pack<N> own = w0 * Horner<D>(gp, t0);
+    const Pack<N> kept = RowSumOfSquares<D>(rows.squares, gp);
+    Pack<N> squares(0.0);
     if (anyPass) {
-        const std::size_t count = 2 * job.h + 1;
+        const std::size_t count = 2 * run.h + 1;
         if (!anyRefitted) {
             // Two sums, so the pass is not held up by the latency of each addition.
-            Lanes<N> other(0.0);
+            Pack<N> other(0.0);
             std::size_t k = 0;
             for (; k + 1 < count; k += 2) {
-                const Lanes<N> l = grp.tricube[k] * Horner<D>(gp, grp.t[k]);
+                const Pack<N> l = grp.tricube[k] * Horner<D>(gp, grp.t[k]);
                 squares = squares + l * l;
-                const Lanes<N> m = grp.tricube[k + 1] * Horner<D>(gp, grp.t[k + 1]);
+                const Pack<N> m = grp.tricube[k + 1] * Horner<D>(gp, grp.t[k + 1]);
                 other = other + m * m;
             }
             for (; k < count; ++k) {
-                const Lanes<N> l = grp.tricube[k] * Horner<D>(gp, grp.t[k]);
+                const Pack<N> l = grp.tricube[k] * Horner<D>(gp, grp.t[k]);
                 squares = squares + l * l;
             }
             squares = squares + other;
         } else {
             // A lane without a round keeps its distance weights: its bisquare factor is masked to 1.
-            Lanes<N> previous[D + 1];
-            Lanes<N> cutoff, mask;
+            Pack<N> previous[D + 1];
+            Pack<N> cutoff, mask;
             for (int i = 0; i < N; ++i) {
                 const bool r = lane[i].refitted;
                 for (int j = 0; j <= D; ++j) previous[j].v[i] = r ? lane[i].previous[j] : 0.0;
                 cutoff.v[i] = r ? lane[i].cutoff : 1.0;
                 mask.v[i] = r ? 1.0 : 0.0;
             }
-            const Lanes<N> keep = Lanes<N>(1.0) - mask;
+            const Pack<N> keep = Pack<N>(1.0) - mask;
             for (std::size_t k = 0; k < count; ++k) {
-                const Lanes<N> u = ClipAtOne(Abs(grp.y[k] - Horner<D>(previous, grp.t[k])) / cutoff);
-                const Lanes<N> v = Lanes<N>(1.0) - u * u;
-                const Lanes<N> l = (v * v * mask + keep) * grp.tricube[k] * Horner<D>(gp, grp.t[k]);
+                const Pack<N> u = ClipAtOne(Abs(grp.y[k] - Horner<D>(previous, grp.t[k])) / cutoff);
+                const Pack<N> v = Pack<N>(1.0) - u * u;
+                const Pack<N> l = (v * v * mask + keep) * grp.tricube[k] * Horner<D>(gp, grp.t[k]);
                 squares = squares + l * l;
             }
         }
     }
     for (int i = 0; i < N; ++i)
-        if (finite[i]) job.rows->Set(point[i], {own[i], rows.kept[i] ? kept[i] : squares[i]});
+        if (finite[i]) run.rows->Set(point[i], {own[i], rows.kept[i] ? kept[i] : squares[i]});
 }
 
 }  // namespace vantrel::smoothing_detail::HWY_NAMESPACE
-HWY_AFTER_NAMESPACE();
+HWY_AFTER_NAMESPACE();  // back to the base target's instructions
 
-#endif  // VANTREL_SMOOTHING_REWEIGHTED_ROWS_INL_H_
+#endif  // VANTREL_SMOOTHING_SIMD_ROWS_INL_H_

@@ -1,42 +1,47 @@
-// The passes of SmoothLocalReweighted's steps 4 and 6 over the windows of G groups of N points:
-// the power sums of the distance-weighted fits, and of the refits with bisquare weights. Per
-// target, as Lanes-inl.h (included from the smoother's per-target part).
-#if defined(VANTREL_SMOOTHING_REWEIGHTED_PASSES_INL_H_) == defined(HWY_TARGET_TOGGLE)
-#ifdef VANTREL_SMOOTHING_REWEIGHTED_PASSES_INL_H_
-#undef VANTREL_SMOOTHING_REWEIGHTED_PASSES_INL_H_
+// The passes of the smoother's steps 4 and 6 over the windows of G groups of N points: the power
+// sums of the distance-weighted fits, and of the refits with bisquare weights.
+//
+// Per target (README.md): the toggle lets this header through once for each target that
+// foreach_target.h compiles, where an include guard would let it through only once.
+#if defined(VANTREL_SMOOTHING_SIMD_PASSES_INL_H_) == defined(HWY_TARGET_TOGGLE)
+#ifdef VANTREL_SMOOTHING_SIMD_PASSES_INL_H_
+#undef VANTREL_SMOOTHING_SIMD_PASSES_INL_H_
 #else
-#define VANTREL_SMOOTHING_REWEIGHTED_PASSES_INL_H_
+#define VANTREL_SMOOTHING_SIMD_PASSES_INL_H_
 #endif
 
 #include <algorithm>
 #include <cstddef>
 #include <type_traits>
 
-#include "core/numeric/PolyKernels.h"
-#include "core/smoothing/Lanes-inl.h"
-#include "core/smoothing/Lanes.h"
-#include "core/smoothing/ReweightedLane.h"
-#include "core/smoothing/ReweightedWorkspace.h"
+#include <hwy/highway.h>
 
-HWY_BEFORE_NAMESPACE();
-namespace vantrel::smoothing_detail::HWY_NAMESPACE {
+#include "core/numeric/PolyKernels.h"
+#include "core/numeric/SmootherRow.h"
+#include "core/smoothing/WindowMedian.h"
+#include "core/smoothing/simd/Pack.h"
+#include "core/smoothing/simd/PointState.h"
+#include "core/smoothing/simd/Workspace.h"
+
+HWY_BEFORE_NAMESPACE();  // what follows is compiled with this target's instructions
+namespace vantrel::smoothing_detail::HWY_NAMESPACE {  // this target's copy (N_AVX2, ...)
 
 // The y and t of window point k in every lane of a group: side by side, or (One) where one long
 // window serves every lane (Group::shared), the first lane's own row read into every lane.
 template <int D, int N, bool One>
 struct WindowPoints {
     const Group<N>& group;
-    const Lane<D>& first;
+    const PointState<D>& first;
 
-    Lanes<N> Y(std::size_t k) const {
+    Pack<N> Y(std::size_t k) const {
         if constexpr (One)
-            return Lanes<N>(first.y[k]);
+            return Pack<N>(first.y[k]);
         else
             return group.y[k];
     }
-    Lanes<N> T(std::size_t k) const {
+    Pack<N> T(std::size_t k) const {
         if constexpr (One)
-            return Lanes<N>(first.t[k]);
+            return Pack<N>(first.t[k]);
         else
             return group.t[k];
     }
@@ -48,9 +53,9 @@ struct WindowPoints {
 
 // Step 4: the sums of the distance-weighted fits.
 template <int D, int G, int N, bool One>
-void FitPass(const Workspace<N>& ws, const Lane<D> (&lane)[G][N], std::size_t count,
-             PowerSums<D, Lanes<N>> (&sums)[G]) {
-    PowerSums<D, Lanes<N>> s[G];
+void FitPass(const Workspace<N>& ws, const PointState<D> (&lane)[G][N], std::size_t count,
+             PowerSums<D, Pack<N>> (&sums)[G]) {
+    PowerSums<D, Pack<N>> s[G];
     for (std::size_t k = 0; k < count; ++k)
         for (int g = 0; g < G; ++g) {
             const WindowPoints<D, N, One> at{ws.groups[g], lane[g][0]};
@@ -60,8 +65,8 @@ void FitPass(const Workspace<N>& ws, const Lane<D> (&lane)[G][N], std::size_t co
 }
 
 template <int D, int G, int N>
-void FitSums(const Workspace<N>& ws, const Lane<D> (&lane)[G][N], std::size_t count, bool shared,
-             PowerSums<D, Lanes<N>> (&sums)[G]) {
+void FitSums(const Workspace<N>& ws, const PointState<D> (&lane)[G][N], std::size_t count, bool shared,
+             PowerSums<D, Pack<N>> (&sums)[G]) {
     if (shared)
         FitPass<D, G, N, true>(ws, lane, count, sums);
     else
@@ -74,23 +79,23 @@ void FitSums(const Workspace<N>& ws, const Lane<D> (&lane)[G][N], std::size_t co
 // than storing them there). RowsToo: the sums of the squared weights too, for the rows of fits
 // known to be final.
 template <int D, int G, int N, bool Kept, bool One, bool RowsToo>
-void ReweighPass(const Workspace<N>& ws, const Lane<D> (&lane)[G][N], std::size_t count,
-                 const Lanes<N> (&c)[G][D + 1], const Lanes<N> (&cutoff)[G],
-                 PowerSums<D, Lanes<N>> (&sums)[G], SquareSums<D, Lanes<N>> (&squares)[G]) {
-    PowerSums<D, Lanes<N>> s[G];
+void ReweighPass(const Workspace<N>& ws, const PointState<D> (&lane)[G][N], std::size_t count,
+                 const Pack<N> (&c)[G][D + 1], const Pack<N> (&cutoff)[G], PowerSums<D, Pack<N>> (&sums)[G],
+                 SquareSums<D, Pack<N>> (&squares)[G]) {
+    PowerSums<D, Pack<N>> s[G];
     // The squares' sums only where they are gathered (made for nothing, they cost a share of a
     // short window).
-    std::conditional_t<RowsToo, SquareSums<D, Lanes<N>>, std::false_type> q[G];
+    std::conditional_t<RowsToo, SquareSums<D, Pack<N>>, std::false_type> q[G];
     for (std::size_t k = 0; k < count; ++k)
         for (int g = 0; g < G; ++g) {
             const Group<N>& grp = ws.groups[g];
             const WindowPoints<D, N, One> at{grp, lane[g][0]};
-            const Lanes<N> y = at.Y(k);
-            const Lanes<N> t = at.T(k);
-            const Lanes<N> r = Kept ? grp.residual[k] : Abs(y - Horner<D>(c[g], t));
-            const Lanes<N> u = ClipAtOne(r / cutoff[g]);
-            const Lanes<N> v = Lanes<N>(1.0) - u * u;
-            const Lanes<N> w = v * v * grp.tricube[k];
+            const Pack<N> y = at.Y(k);
+            const Pack<N> t = at.T(k);
+            const Pack<N> r = Kept ? grp.residual[k] : Abs(y - Horner<D>(c[g], t));
+            const Pack<N> u = ClipAtOne(r / cutoff[g]);
+            const Pack<N> v = Pack<N>(1.0) - u * u;
+            const Pack<N> w = v * v * grp.tricube[k];
             s[g].Add(w, y, t);
             if constexpr (RowsToo) q[g].Add(w, t);
         }
@@ -99,9 +104,9 @@ void ReweighPass(const Workspace<N>& ws, const Lane<D> (&lane)[G][N], std::size_
 }
 
 template <int D, int G, int N, bool Kept, bool One>
-void ReweighFor(const Workspace<N>& ws, const Lane<D> (&lane)[G][N], std::size_t count, bool rowsToo,
-                const Lanes<N> (&c)[G][D + 1], const Lanes<N> (&cutoff)[G], PowerSums<D, Lanes<N>> (&sums)[G],
-                SquareSums<D, Lanes<N>> (&squares)[G]) {
+void ReweighFor(const Workspace<N>& ws, const PointState<D> (&lane)[G][N], std::size_t count, bool rowsToo,
+                const Pack<N> (&c)[G][D + 1], const Pack<N> (&cutoff)[G], PowerSums<D, Pack<N>> (&sums)[G],
+                SquareSums<D, Pack<N>> (&squares)[G]) {
     if (rowsToo)
         ReweighPass<D, G, N, Kept, One, true>(ws, lane, count, c, cutoff, sums, squares);
     else
@@ -110,9 +115,9 @@ void ReweighFor(const Workspace<N>& ws, const Lane<D> (&lane)[G][N], std::size_t
 
 // Step 6's sums for every group, from the lanes' current fits c (side by side) and their cutoffs.
 template <int D, int G, int N>
-void ReweighSums(const Workspace<N>& ws, const Lane<D> (&lane)[G][N], std::size_t count, bool shared,
-                 bool rowsToo, const Lanes<N> (&c)[G][D + 1], const Lanes<N> (&cutoff)[G],
-                 PowerSums<D, Lanes<N>> (&sums)[G], SquareSums<D, Lanes<N>> (&squares)[G]) {
+void ReweighSums(const Workspace<N>& ws, const PointState<D> (&lane)[G][N], std::size_t count, bool shared,
+                 bool rowsToo, const Pack<N> (&c)[G][D + 1], const Pack<N> (&cutoff)[G],
+                 PowerSums<D, Pack<N>> (&sums)[G], SquareSums<D, Pack<N>> (&squares)[G]) {
     if (count <= kNetworkWindow)
         ReweighFor<D, G, N, true, false>(ws, lane, count, rowsToo, c, cutoff, sums, squares);
     else if (shared)
@@ -122,6 +127,6 @@ void ReweighSums(const Workspace<N>& ws, const Lane<D> (&lane)[G][N], std::size_
 }
 
 }  // namespace vantrel::smoothing_detail::HWY_NAMESPACE
-HWY_AFTER_NAMESPACE();
+HWY_AFTER_NAMESPACE();  // back to the base target's instructions
 
-#endif  // VANTREL_SMOOTHING_REWEIGHTED_PASSES_INL_H_
+#endif  // VANTREL_SMOOTHING_SIMD_PASSES_INL_H_

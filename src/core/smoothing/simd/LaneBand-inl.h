@@ -2,16 +2,16 @@
 // consecutive window points side by side in a vector (the lane's y and t lie in a row), counted
 // against the lane's median guess, the ones in its band packed into the guess's band by the
 // vector's compress. Each point's residual takes exactly the steps of ResidualsLanes (y minus the
-// fit by Horner's rule, the sign cleared), so the values are the same bits. Compiled once for
-// every vector target inside SmoothLocalReweighted.cpp's per-target namespace, as Lanes-inl.h.
-#if defined(VANTREL_SMOOTHING_LANE_BAND_INL_H_) == defined(HWY_TARGET_TOGGLE)
-#ifdef VANTREL_SMOOTHING_LANE_BAND_INL_H_
-#undef VANTREL_SMOOTHING_LANE_BAND_INL_H_
+// fit by Horner's rule, the sign cleared), so the values are the same bits.
+//
+// Per target (README.md): the toggle lets this header through once for each target that
+// foreach_target.h compiles, where an include guard would let it through only once.
+#if defined(VANTREL_SMOOTHING_SIMD_LANE_BAND_INL_H_) == defined(HWY_TARGET_TOGGLE)
+#ifdef VANTREL_SMOOTHING_SIMD_LANE_BAND_INL_H_
+#undef VANTREL_SMOOTHING_SIMD_LANE_BAND_INL_H_
 #else
-#define VANTREL_SMOOTHING_LANE_BAND_INL_H_
+#define VANTREL_SMOOTHING_SIMD_LANE_BAND_INL_H_
 #endif
-
-#include <hwy/highway.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,12 +19,14 @@
 #include <cstdint>
 #include <limits>
 
+#include <hwy/highway.h>
+
 #include "core/numeric/Vec.h"
 #include "core/smoothing/WindowMedian.h"
 
-HWY_BEFORE_NAMESPACE();
-namespace vantrel::smoothing_detail::HWY_NAMESPACE {
-namespace hn = hwy::HWY_NAMESPACE;
+HWY_BEFORE_NAMESPACE();  // what follows is compiled with this target's instructions
+namespace vantrel::smoothing_detail::HWY_NAMESPACE {  // this target's copy (N_AVX2, ...)
+namespace hn = hwy::HWY_NAMESPACE;                    // Highway's operations for this target
 
 // Horner's rule as Horner<D> in PolyKernels.h, step for step, on Highway's vectors (which that
 // template, compiled without the target's instructions, cannot take).
@@ -40,7 +42,7 @@ HWY_INLINE V HornerOf(const V* c, V t) {
 // lane and step past the ones kept.
 template <class V, class M>
 HWY_INLINE std::size_t PackInto(V r, M keep, double* out) {
-#if HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL
+#if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX3  // every AVX-512 target
     _mm512_storeu_pd(out, _mm512_maskz_compress_pd(keep.raw, r.raw));
     return static_cast<std::size_t>(__builtin_popcount(keep.raw));
 #else
@@ -48,12 +50,13 @@ HWY_INLINE std::size_t PackInto(V r, M keep, double* out) {
     constexpr std::size_t N = hn::MaxLanes(d);
     HWY_ALIGN double value[N];
     hn::Store(r, d, value);
-    std::uint8_t bits[8] = {};
+    // One bit a lane; StoreMaskBits may write 8 bytes however few lanes there are.
+    std::uint8_t bits[std::max<std::size_t>(8, (N + 7) / 8)] = {};
     hn::StoreMaskBits(d, keep, bits);
     std::size_t n = 0;
     for (std::size_t i = 0; i < N; ++i) {
         out[n] = value[i];
-        n += (bits[0] >> i) & 1u;
+        n += (bits[i / 8] >> (i % 8)) & 1u;
     }
     return n;
 #endif
@@ -187,6 +190,6 @@ double MissedMedian(const double* c, const double* y, const double* t, std::size
 }
 
 }  // namespace vantrel::smoothing_detail::HWY_NAMESPACE
-HWY_AFTER_NAMESPACE();
+HWY_AFTER_NAMESPACE();  // back to the base target's instructions
 
-#endif  // VANTREL_SMOOTHING_LANE_BAND_INL_H_
+#endif  // VANTREL_SMOOTHING_SIMD_LANE_BAND_INL_H_

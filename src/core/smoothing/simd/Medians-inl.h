@@ -1,13 +1,14 @@
-// Step 5 of SmoothLocalReweighted for N points side by side: the absolute residuals of their
-// fits and the median of each window, by one sorting network for all lanes where it can, by each
-// lane's band guess, or by a selection beside the band where it misses (WindowMedian.h,
-// LaneBand-inl.h). Per target, as
-// Lanes-inl.h (included from the smoother's per-target part).
-#if defined(VANTREL_SMOOTHING_REWEIGHTED_MEDIANS_INL_H_) == defined(HWY_TARGET_TOGGLE)
-#ifdef VANTREL_SMOOTHING_REWEIGHTED_MEDIANS_INL_H_
-#undef VANTREL_SMOOTHING_REWEIGHTED_MEDIANS_INL_H_
+// Step 5 of the smoother for N points side by side: the absolute residuals of their fits and the
+// median of each window, by one sorting network for all lanes where it can, by each lane's band
+// guess, or by a selection beside the band where it misses (WindowMedian.h, LaneBand-inl.h).
+//
+// Per target (README.md): the toggle lets this header through once for each target that
+// foreach_target.h compiles, where an include guard would let it through only once.
+#if defined(VANTREL_SMOOTHING_SIMD_MEDIANS_INL_H_) == defined(HWY_TARGET_TOGGLE)
+#ifdef VANTREL_SMOOTHING_SIMD_MEDIANS_INL_H_
+#undef VANTREL_SMOOTHING_SIMD_MEDIANS_INL_H_
 #else
-#define VANTREL_SMOOTHING_REWEIGHTED_MEDIANS_INL_H_
+#define VANTREL_SMOOTHING_SIMD_MEDIANS_INL_H_
 #endif
 
 #include <algorithm>
@@ -16,16 +17,55 @@
 #include <limits>
 #include <utility>
 
-#include "core/numeric/Vec.h"
-#include "core/smoothing/LaneBand-inl.h"
-#include "core/smoothing/Lanes-inl.h"
-#include "core/smoothing/Lanes.h"
-#include "core/smoothing/ReweightedLane.h"
-#include "core/smoothing/ReweightedWorkspace.h"
-#include "core/smoothing/WindowMedian.h"
+#include <hwy/highway.h>
 
-HWY_BEFORE_NAMESPACE();
-namespace vantrel::smoothing_detail::HWY_NAMESPACE {
+#include "core/numeric/PolyKernels.h"
+#include "core/numeric/Vec.h"
+#include "core/smoothing/WindowMedian.h"
+#include "core/smoothing/simd/LaneBand-inl.h"
+#include "core/smoothing/simd/Pack-inl.h"
+#include "core/smoothing/simd/Pack.h"
+#include "core/smoothing/simd/PointState.h"
+#include "core/smoothing/simd/Workspace.h"
+
+HWY_BEFORE_NAMESPACE();  // what follows is compiled with this target's instructions
+namespace vantrel::smoothing_detail::HWY_NAMESPACE {  // this target's copy (N_AVX2, ...)
+
+// The absolute residuals |y - fit(t)| of the lanes' fits c, side by side into residual. Returns
+// their sums, which are NaN exactly where a residual is NaN (they are all >= 0).
+template <int D, int N>
+HWY_INLINE Pack<N> ResidualsLanes(const Pack<N>* c, const Pack<N>* y, const Pack<N>* t, std::size_t count,
+                                  Pack<N>* residual) {
+    Pack<N> probe(0.0);
+    for (std::size_t k = 0; k < count; ++k) {
+        const Pack<N> r = Abs(y[k] - Horner<D>(c, t[k]));
+        residual[k] = r;
+        probe = probe + r;
+    }
+    return probe;
+}
+
+// Element `at` of M values side by side sorted by Network, all of it in registers: the values
+// read at once, the element taken by comparing its index with each place.
+template <std::size_t M, const auto& Network, int N>
+HWY_INLINE Pack<N> SortedLanesAt(const Pack<N>* values, std::size_t at) {
+    Pack<N> a[M];
+    for (std::size_t i = 0; i < M; ++i) a[i] = values[i];
+    RunNetwork<Network>(a, std::make_index_sequence<Network.size()>{});
+    Pack<N> r = a[0];
+    for (std::size_t i = 1; i < M; ++i)
+        if (i == at) r = a[i];
+    return r;
+}
+
+// The medians of N windows of the same n <= kNetworkWindow values without NaN, through one
+// network. values (the residuals side by side, as ResidualsLanes left them) has room for
+// kNetworkWindow, +inf past the first n (which leaves the n smallest in front).
+template <int N>
+HWY_INLINE Pack<N> NetworkMediansLanes(const Pack<N>* values, std::size_t n) {
+    static_assert(kNetworkWindow == 16, "the networks of 8 and 16 values cover every short window");
+    return n <= 8 ? SortedLanesAt<8, kNetwork8>(values, n / 2) : SortedLanesAt<16, kNetwork16>(values, n / 2);
+}
 
 // The medians of the lanes whose band holds their median in at most kNetworkBand values, all
 // through one sorting network: each lane's band side by side, padded with +inf, and each lane's
@@ -46,17 +86,17 @@ void BandsByNetwork(const bool (&active)[N], const bool (&anyNaN)[N], std::size_
     // Without branches: every lane reads the first values of its band (which has room for more
     // than the network takes), and those past its count (all in a lane not taken) become +inf.
     constexpr double kInf = std::numeric_limits<double>::infinity();
-    Lanes<N> a[kNetworkBand];
+    Pack<N> a[kNetworkBand];
     const std::size_t size = most <= 8 ? 8 : most <= 16 ? 16 : kNetworkBand;
     const double* band[N];
-    Lanes<N> taken;
+    Pack<N> taken;
     for (int l = 0; l < N; ++l) {
         band[l] = guesses[l]->Band();
         taken.v[l] = done[l] ? static_cast<double>(counts[l].inBand) : 0.0;
     }
-    const typename Lanes<N>::Raw inf = Lanes<N>(kInf).v;
+    const typename Pack<N>::Raw inf = Pack<N>(kInf).v;
     for (std::size_t i = 0; i < size; ++i)
-        a[i].v = Lanes<N>(static_cast<double>(i)).v < taken.v ? Across(band, i).v : inf;
+        a[i].v = Pack<N>(static_cast<double>(i)).v < taken.v ? Across(band, i).v : inf;
     if (size == 8)
         RunNetwork<kNetwork8>(a, std::make_index_sequence<kNetwork8.size()>{});
     else if (size == 16)
@@ -75,12 +115,12 @@ void BandsByNetwork(const bool (&active)[N], const bool (&anyNaN)[N], std::size_
 // lane not in active). guess holds the lanes' median guesses. Short windows go side by side
 // through one network; longer ones lane by lane against their band guesses (LaneBand-inl.h).
 template <int D, int N>
-void ResidualMedians(const Lanes<N> (&c)[D + 1], typename Lanes<N>::Bits active, const Lane<D> (&lane)[N],
-                     std::size_t count, Group<N>& group, BandMedian* guess, Lanes<N>& median) {
+void ResidualMedians(const Pack<N> (&c)[D + 1], typename Pack<N>::Bits active, const PointState<D> (&lane)[N],
+                     std::size_t count, Group<N>& group, BandMedian* guess, Pack<N>& median) {
     if (count <= kNetworkWindow) {
-        const Lanes<N> probe =
+        const Pack<N> probe =
             ResidualsLanes<D, N>(c, group.y.data(), group.t.data(), count, group.residual.data());
-        const typename Lanes<N>::Bits nan = probe.v != probe.v;
+        const typename Pack<N>::Bits nan = probe.v != probe.v;
         if (NoneSet<N>(~active | nan)) {
             median = NetworkMediansLanes<N>(group.residual.data(), count);
             return;
@@ -117,7 +157,7 @@ void ResidualMedians(const Lanes<N> (&c)[D + 1], typename Lanes<N>::Bits active,
             median.v[l] = found[l];
             continue;
         }
-        const Lane<D>& a = lane[l];
+        const PointState<D>& a = lane[l];
         BandMedian& g = *guesses[l];
         if (!on[l]) {
             median.v[l] = 1.0;
@@ -133,6 +173,6 @@ void ResidualMedians(const Lanes<N> (&c)[D + 1], typename Lanes<N>::Bits active,
 }
 
 }  // namespace vantrel::smoothing_detail::HWY_NAMESPACE
-HWY_AFTER_NAMESPACE();
+HWY_AFTER_NAMESPACE();  // back to the base target's instructions
 
-#endif  // VANTREL_SMOOTHING_REWEIGHTED_MEDIANS_INL_H_
+#endif  // VANTREL_SMOOTHING_SIMD_MEDIANS_INL_H_
