@@ -2,8 +2,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
+#include "core/io/DataFileReader.h"
 #include "core/io/PasteParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -18,9 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (outcome.x.size() < 2 || outcome.x.size() > static_cast<std::size_t>(kMaxWindowPoints))
                 std::abort();
             for (std::size_t i = 0; i < outcome.x.size(); ++i) {
-                // Single precision: every value is a float widened.
-                if (!std::isfinite(outcome.x[i]) ||
-                    static_cast<double>(static_cast<float>(outcome.x[i])) != outcome.x[i])
+                if (!std::isfinite(outcome.x[i]) || !std::isfinite(outcome.y[i])) std::abort();
+            }
+            // Where a file with the same text loads too, it gives the same points to the bit.
+            if (status == ClipboardStatus::TextOk && text.find('\0') == std::string_view::npos) {
+                const LoadOutcome file = ReadDataText(text);
+                if (file.status == LoadStatus::Loaded &&
+                    (file.x.size() != outcome.x.size() ||
+                     std::memcmp(file.x.data(), outcome.x.data(), file.x.size() * sizeof(double)) != 0 ||
+                     std::memcmp(file.y.data(), outcome.y.data(), file.y.size() * sizeof(double)) != 0))
                     std::abort();
             }
             break;

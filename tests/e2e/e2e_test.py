@@ -9,7 +9,6 @@ import argparse
 import os
 import shlex
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
@@ -507,11 +506,16 @@ def case_paste(ctx):
     if app.grab(1005).pixels != items_before:
         raise Failure('"Items: " changed with a refused paste')
     same_text("Copy text after a refused paste", copy_text(app, clipboard), shown_before)
+    # Timestamps keep every digit, as they do in a file.
+    stamps = "".join(f"{1700000000 + 10 * i}\t{i % 7}.25\n" for i in range(50))
+    clipboard.write(stamps)
+    app.click(1001)
+    same_text("Copy text after pasting 50 timestamps", copy_text(app, clipboard),
+              "".join(f"{1700000000 + 10 * i}.000000\t{i % 7}.250000\n" for i in range(50)))
     clipboard.write(text)
     app.click(1001)
     pairs = [float(t) for t in text.split()[2:]]
-    single = [struct.unpack("f", struct.pack("f", v))[0] for v in pairs]
-    want = "".join(f"{single[i]:f}\t{single[i + 1]:f}\n" for i in range(0, len(single), 2))
+    want = "".join(f"{pairs[i]:f}\t{pairs[i + 1]:f}\n" for i in range(0, len(pairs), 2))
     got = copy_text(app, clipboard)
     same_text("Copy text after Paste (7 items, no fit)", got, want)
     # "Items: " as drawn must read as it does for a file of the same 7 points in another window. That

@@ -34,9 +34,8 @@ bool IsPlainDecimal(std::string_view field) {
     return exponentDigits > 0 && i == field.size();
 }
 
-template <typename T>
-bool FromChars(std::string_view field, T& value) {
-    T parsed;
+bool FromChars(std::string_view field, double& value) {
+    double parsed;
     const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), parsed);
     // Out of range (overflow, underflow) is left to scanf, which gives inf or the rounded tiny value.
     if (error != std::errc() || end != field.data() + field.size()) return false;
@@ -45,8 +44,7 @@ bool FromChars(std::string_view field, T& value) {
 }
 
 // scanf on a copy ended by NUL, in the C locale; returns the characters used, or -1.
-template <typename T>
-int Scan(std::string_view field, const char* format, T& value, NumberScratch& scratch) {
+int Scan(std::string_view field, const char* format, double& value, NumberScratch& scratch) {
     scratch.text.assign(field);
     int used = -1;
     CLocaleScope cLocale;
@@ -66,15 +64,6 @@ bool ConvertWholeField(std::string_view field, double& value, NumberScratch& scr
     double scanned = 0.0;
     if (Scan(field, "%lf%n", scanned, scratch) != static_cast<int>(field.size())) return false;
     value = scanned;
-    return true;
-}
-
-bool ConvertFieldStart(std::string_view field, double& value, NumberScratch& scratch) {
-    if (field.empty()) return false;
-    float single = 0.0f;
-    if (!(IsPlainDecimal(field) && FromChars(field, single)) && Scan(field, "%f%n", single, scratch) < 0)
-        return false;
-    value = static_cast<double>(single);
     return true;
 }
 

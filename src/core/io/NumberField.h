@@ -1,9 +1,8 @@
 // Converting one field of a data line to a number.
 //
-// Files keep the C library's "%lf" conversion in the C locale: a field is a number when that
-// conversion uses all of it ("1e" reads 1 and "0x1p3" reads 8, as "%lf" takes them whole;
-// "1-2" is not one number). Pasted text keeps "%f": single precision, and the value of the
-// longest start of the field that converts ("1-2" reads 1).
+// Files and pasted text alike keep the C library's "%lf" conversion in the C locale: a field is
+// a number when that conversion uses all of it ("1e" reads 1 and "0x1p3" reads 8, as "%lf"
+// takes them whole; "1-2" is not one number).
 #pragma once
 
 #include <string>
@@ -25,9 +24,6 @@ bool ConvertWholeField(std::string_view field, double& value, NumberScratch& scr
 // plain decimal (optional minus, digits with at most one point, an optional exponent) whose
 // value lies in range; false leaves the field to ConvertWholeField.
 bool ConvertPlainDecimal(std::string_view field, double& value);
-
-// The start of the field as "%f" reads it, widened to double; false when no number converts.
-bool ConvertFieldStart(std::string_view field, double& value, NumberScratch& scratch);
 
 // Made only of the characters numbers are written with: digits, + - . e E.
 bool HasOnlyNumberChars(std::string_view field);

@@ -1,6 +1,6 @@
-// The paste parser: the point reader (PointReader.h) on clipboard text. Blank lines are
-// skipped anywhere, values are read at single precision ("%f" on the start of each field,
-// widened to double), and at least two points are needed.
+// The paste parser: the point reader (PointReader.h) on clipboard text. Numbers are read as a
+// file's are (double precision, whole fields), so a paste gives the points a file with the same
+// text gives; blank lines are skipped anywhere, and at least two points are needed.
 #pragma once
 
 #include <cstdio>

@@ -54,31 +54,31 @@ class LineParser {
         return HasOnlyNumberChars(text) || ConvertWholeField(text, value, m_scratch);
     }
 
-    // The field as its kind of text converts it; false when it is no number.
+    // The field's number; false when it is no number.
     bool Convert(const Field& field, double& value) {
         const std::string_view text = field.malformed ? std::string_view() : NumberText(field);
-        return m_kind == TextKind::File ? ConvertWholeField(text, value, m_scratch)
-                                        : ConvertFieldStart(text, value, m_scratch);
+        return ConvertWholeField(text, value, m_scratch);
     }
 
     // The point of a data line that the read takes as it stands: the right number of fields,
     // X and Y finite numbers. False for any line that needs the reader's closer look (blank, too
     // long, ragged, not a number, not finite, holding a zero byte in pasted text).
     bool PlainPoint(std::string_view line, double& x, double& y) {
+        // Pasted text ends at a zero byte, even in a column that is neither X nor Y.
+        if (m_kind == TextKind::Paste && std::memchr(line.data(), '\0', line.size()) != nullptr) return false;
         if (QuickPoint(line, x, y)) return true;
         if (line.size() > static_cast<std::size_t>(kMaxLineLength) || IsBlankLine(line)) return false;
-        if (m_kind == TextKind::Paste && std::memchr(line.data(), '\0', line.size()) != nullptr) return false;
         SplitFields(line, separator, fields);
         return static_cast<int>(fields.size()) == columns && Convert(fields[choice.x], x) &&
                Convert(fields[choice.y], y) && std::isfinite(x) && std::isfinite(y);
     }
 
   private:
-    // A file's line split on white space, no field opening a quote, X and Y plain decimals: the
-    // same fields and values as the general way, without making the list of fields. False for
-    // any other line, which then goes the general way.
+    // A line split on white space, no field opening a quote, X and Y plain decimals: the same
+    // fields and values as the general way, without making the list of fields. False for any
+    // other line, which then goes the general way.
     bool QuickPoint(std::string_view line, double& x, double& y) const {
-        if (m_kind != TextKind::File || (separator != Separator::WhiteSpace && separator != Separator::Tab) ||
+        if ((separator != Separator::WhiteSpace && separator != Separator::Tab) ||
             line.size() > static_cast<std::size_t>(kMaxLineLength))
             return false;
         int column = 0;

@@ -44,9 +44,11 @@ struct ReadRules {
     ColumnChooser chooseColumns;  // none: columns 1 and 2
 };
 
+// Both read every number as "%lf" takes a whole field, so the same text gives the same points
+// bit for bit either way; they differ only in their blank lines and their least number of points.
 enum class TextKind {
-    File,   // "%lf", whole fields; a blank line before the data is an error
-    Paste,  // "%f" on the start of each field; blank lines anywhere are skipped; two points at least
+    File,   // a blank line before the data, or between points, is an error
+    Paste,  // blank lines anywhere are skipped; two points at least; text ends at a zero byte
 };
 
 LoadOutcome ReadPoints(LineSource& lines, TextKind kind, const ReadRules& rules);

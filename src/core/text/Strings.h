@@ -171,7 +171,7 @@ inline constexpr const char* kFitHelpHalfWindow =
 inline constexpr const char* kFitHelpRobust =
     "0 plain least squares, R > 0 bisquare rounds, R < 0 iterated robust fit (default 10)";
 inline constexpr const char* kFitHelpPaste =
-    "read the input as clipboard text (blank lines skipped, single precision)";
+    "read the input as clipboard text (blank lines skipped, at least two points)";
 inline constexpr const char* kFitHelpPrecise = "print values with \"%.17g\" instead of \"%lf\"";
 inline constexpr const char* kFitHelpCoefficients =
     "print the degree+1 coefficients, constant term first (polynomial mode only)";
@@ -260,8 +260,8 @@ inline constexpr const char* kHelpText =
     "first; with more than two, you choose the X and Y columns. Blank lines at the end are "
     "ignored; at most 1000000 points. X should rise from point to point.</p>"
     "<p><b>Paste</b> reads the same formats from the clipboard, a range copied from a spreadsheet "
-    "included; blank lines are skipped and at least two points are needed. Pasted values keep "
-    "about seven significant digits.</p>"
+    "included; blank lines are skipped and at least two points are needed. Pasted numbers keep "
+    "every digit, as a file's do.</p>"
     "<h4>The four kinds of fit</h4>"
     "<ul>"
     "<li><b>Polynomial</b>, <b>Robust iter</b> 0 or more: least squares of the given "

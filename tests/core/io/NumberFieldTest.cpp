@@ -11,9 +11,8 @@
 namespace vantrel {
 namespace {
 
-// What "%lf" (or "%f") makes of the field, and how many characters it uses; -1 when nothing converts.
-template <typename T>
-int Scanf(const std::string& field, const char* format, T& value) {
+// What "%lf" makes of the field, and how many characters it uses; -1 when nothing converts.
+int Scanf(const std::string& field, const char* format, double& value) {
     int used = -1;
     if (std::sscanf(field.c_str(), format, &value, &used) != 1) return -1;
     return used;
@@ -28,15 +27,6 @@ void ExpectAsScanf(const std::string& field) {
     EXPECT_EQ(used >= 0 && used == static_cast<int>(field.size()), converted) << '"' << field << '"';
     if (converted) {
         EXPECT_TRUE(test::SameBits(scanned, whole)) << field;
-    }
-
-    float single = 0.0f;
-    const int usedSingle = Scanf(field, "%f%n", single);
-    double start = -7.0;
-    EXPECT_EQ(usedSingle >= 0, ConvertFieldStart(field, start, scratch)) << '"' << field << '"';
-    if (usedSingle >= 0) {
-        const double widened = static_cast<double>(single);
-        EXPECT_TRUE(test::SameBits(widened, start)) << field;
     }
 }
 

@@ -5,7 +5,9 @@
 #include <clocale>
 #include <string>
 
+#include "core/io/DataFileReader.h"
 #include "core/text/Strings.h"
+#include "support/SameBits.h"
 #include "support/TestUtil.h"
 
 namespace vantrel {
@@ -75,14 +77,28 @@ const PasteCase kPasteCases[] = {
      {1, 3},
      {2, 4},
      {}},
-    {"SinglePrecision",
+    {"NulInAnotherColumnEndsText",
      ClipboardStatus::TextOk,
-     "0.1 16777217\n2 3",
+     std::string("1 2 3\n4 5 6\0\n8 9 10\n", 20),
      LoadStatus::Loaded,
-     {static_cast<double>(0.1f), 2},
-     {16777216.0, 3},
+     {1, 4},
+     {2, 5},
      {}},
-    {"TokenStartOnly", ClipboardStatus::TextOk, "1-2 3\n4 5", LoadStatus::Loaded, {1, 4}, {3, 5}, {}},
+    // Numbers are whole fields at double precision, as in a file.
+    {"DoublePrecision",
+     ClipboardStatus::TextOk,
+     "0.1 16777217\n1700000010 9007199254740993",
+     LoadStatus::Loaded,
+     {0.1, 1700000010.0},
+     {16777217.0, 9007199254740992.0},
+     {}},
+    {"FieldIsOneNumber",
+     ClipboardStatus::TextOk,
+     "1-2 3\n4 5",
+     LoadStatus::Failed,
+     {},
+     {},
+     {"Line 1: column 1 is not a number."}},
     {"SortHintOnce",
      ClipboardStatus::TextOk,
      "3 1\n1 2\n0 1",
@@ -152,7 +168,7 @@ const PasteCase kPasteCases[] = {
     {"TenThousand", ClipboardStatus::TextOk, Pairs(10000), LoadStatus::Loaded, {}, {}, {}},
     {"NotFinite",
      ClipboardStatus::TextOk,
-     "1 2\n3 1e39\n",
+     "1 2\n3 1e309\n",
      LoadStatus::Failed,
      {},
      {},
@@ -223,6 +239,30 @@ TEST_P(PasteCases, GivesPointsAndMessagesInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Paste, PasteCases, testing::ValuesIn(kPasteCases),
                          [](const testing::TestParamInfo<PasteCase>& info) { return info.param.name; });
+
+// A paste and a file with the same text give the same points, bit for bit: large offsets, values
+// that single precision would round, the ends of the doubles, hex and decimal commas.
+TEST(PasteAndFile, SameTextGivesTheSameBits) {
+    std::string timestamps;
+    for (int i = 0; i < 50; ++i)
+        timestamps += std::to_string(1700000000 + 10 * i) + "\t" + std::to_string(i) + "\n";
+    const std::string texts[] = {
+        timestamps,
+        "0.1 0.2\n0.3 0.7\n16777217 1e-300\n",
+        "1.7976931348623157e308 4.9e-324\n-2.2250738585072014e-308 2.4e-324\n",
+        "0x1.8p3 +1e5\n1e 0X1P-2\n",
+        "x;y\n0,1;3,25\n1,5;-2,75\n",
+        "\"a\",\"b\"\n\"1,5\",2.25\n3,1e-5\n",
+    };
+    for (const std::string& text : texts) {
+        const LoadOutcome file = ReadDataText(text);
+        const LoadOutcome pasted = ParsePaste(ClipboardStatus::TextOk, text);
+        ASSERT_EQ(LoadStatus::Loaded, file.status) << text;
+        ASSERT_EQ(LoadStatus::Loaded, pasted.status) << text;
+        EXPECT_TRUE(test::SameBits(file.x, pasted.x)) << text;
+        EXPECT_TRUE(test::SameBits(file.y, pasted.y)) << text;
+    }
+}
 
 TEST(PasteLocale, DecimalCommaLocaleStillReadsPoints) {
     const std::string previous = std::setlocale(LC_ALL, nullptr);

@@ -38,12 +38,21 @@ std::vector<fs::path> FilesIn(const std::vector<std::string>& folders) {
     return files;
 }
 
-// True when the old reader loaded the input (and so the new one was held to it).
-bool ExpectReadsAsBefore(const LoadOutcome& before, const LoadOutcome& now, const std::string& name) {
+// The values as the old paste parser kept them: rounded to single precision.
+std::vector<double> AsSingle(const std::vector<double>& values) {
+    std::vector<double> rounded;
+    for (const double v : values) rounded.push_back(static_cast<double>(static_cast<float>(v)));
+    return rounded;
+}
+
+// True when the old reader loaded the input (and so the new one was held to it). Pasted values are
+// now read at double precision: rounded to single precision they must be the old ones.
+bool ExpectReadsAsBefore(const LoadOutcome& before, const LoadOutcome& now, const std::string& name,
+                         bool single = false) {
     if (before.status != LoadStatus::Loaded) return false;
     if (now.status == LoadStatus::Loaded) {
-        EXPECT_EQ(before.x, now.x) << name;
-        EXPECT_EQ(before.y, now.y) << name;
+        EXPECT_EQ(before.x, single ? AsSingle(now.x) : now.x) << name;
+        EXPECT_EQ(before.y, single ? AsSingle(now.y) : now.y) << name;
         EXPECT_EQ(Texts(before.messages), Texts(now.messages)) << name;
     } else {
         const std::string refusal = now.messages.empty() ? std::string() : now.messages.back().text;
@@ -67,7 +76,7 @@ TEST(ReaderCompatibility, PastesThatLoadedLoadTheSame) {
     for (const fs::path& file : FilesIn({"examples", "tests/core/io/data", "tests/cli/data"})) {
         const std::string content = ReadWhole(file);
         held += ExpectReadsAsBefore(present::ParsePaste(ClipboardStatus::TextOk, content),
-                                    ParsePaste(ClipboardStatus::TextOk, content), file.string());
+                                    ParsePaste(ClipboardStatus::TextOk, content), file.string(), true);
     }
     // The paste seeds start with a byte that picks the clipboard's outcome.
     for (const fs::path& file : FilesIn({"fuzz/corpus/paste"})) {
@@ -76,8 +85,8 @@ TEST(ReaderCompatibility, PastesThatLoadedLoadTheSame) {
         const ClipboardStatus status =
             static_cast<ClipboardStatus>(static_cast<unsigned char>(content[0]) % 4);
         const std::string_view text = std::string_view(content).substr(1);
-        held +=
-            ExpectReadsAsBefore(present::ParsePaste(status, text), ParsePaste(status, text), file.string());
+        held += ExpectReadsAsBefore(present::ParsePaste(status, text), ParsePaste(status, text),
+                                    file.string(), true);
     }
     EXPECT_GT(held, 0);
 }
