@@ -16,6 +16,7 @@ constexpr double kMantissas[] = {1.0, 2.0, 5.0, 10.0};
 constexpr double kDataStepsPerSpan = 8.0;  // the limits' step is at least an eighth of the span
 constexpr double kEqualValueRoom = 0.1;    // room on each side of a single value, relative
 constexpr int kMostIntervals = 10;
+constexpr double kMostTickSteps = 1000;  // a sanity bound: the step makes at most kMostIntervals
 // Labels longer than this take out a common offset or power of ten.
 constexpr std::size_t kLongLabel = 7;
 constexpr double kOffsetDigits = 1e4;  // |value| / step from which an offset pays
@@ -127,13 +128,20 @@ AxisTicks MakeTicks(double min, double max, int coarser) {
     // The quotients carry the limits' rounding, relative to their size: a millionth of a step
     // is no tick's business.
     const double first = std::ceil(min / t.step - 1e-6), last = std::floor(max / t.step + 1e-6);
-    if (!(last >= first) || last - first > 1000) return t;
+    if (!(last >= first) || last - first > kMostTickSteps) return t;
+    // Counted by a whole number: past 2^53 steps from zero, first + 1 is first again, and
+    // neighbouring multiples of the step may round to one double. Such ticks are left out, so
+    // the loop always ends and the values always rise.
+    const int count = static_cast<int>(last - first);
     std::vector<double> steps;  // each tick as a whole number of steps
-    for (double k = first; k <= last; k += 1.0) {
+    for (int i = 0; i <= count; ++i) {
+        const double k = first + i;
         double v = k * t.step;
         if (std::fabs(v) < tolerance) v = 0.0;  // no "-0" or "1e-17" in place of zero
+        v = std::clamp(v, min, max);
+        if (!t.values.empty() && !(v > t.values.back())) continue;
         steps.push_back(k);
-        t.values.push_back(std::clamp(v, min, max));
+        t.values.push_back(v);
     }
 
     const auto longest = [](const std::vector<std::string>& labels) {

@@ -1,4 +1,5 @@
 #include "core/plot/AxisScaling.h"
+#include "core/plot/GraphLayout.h"
 #include "core/plot/XYGraphCore.h"
 
 #include "RecordingGraph.h"
@@ -122,6 +123,46 @@ TEST(AxisTicks, LabelsAndMarkers) {
     EXPECT_EQ(ShortNumber(1.7e9), "1.7e9");
     EXPECT_EQ(ShortNumber(0.1), "0.1");
     EXPECT_EQ(ShortNumber(-0.0), "0");
+}
+
+// Limits whose steps lie past 2^53 from zero, or at the ends of the doubles: a bounded number of
+// ticks (or none), rising, inside the limits, one label each; the layout the window paints with
+// ends too.
+TEST(AxisTicks, BoundedWhereStepsNoLongerMove) {
+    const double one = 1.0, huge = 5e15;
+    const struct {
+        const char* name;
+        double min, max;
+    } cases[] = {
+        {"two ulps above one", one, std::nextafter(std::nextafter(one, 2.0), 2.0)},
+        {"one ulp above one", one, std::nextafter(one, 2.0)},
+        {"5e15 to 5e15+1", huge, huge + 1},
+        {"auto limits of 5e15 and 5e15+1", 4999999999999999.0, 5000000000000002.0},
+        {"near the largest double", std::nextafter(DBL_MAX, 0.0), DBL_MAX},
+        {"whole range", -DBL_MAX, DBL_MAX},
+        {"subnormal", 0.0, std::numeric_limits<double>::denorm_min()},
+        {"two subnormals", std::numeric_limits<double>::denorm_min(),
+         3 * std::numeric_limits<double>::denorm_min()},
+        {"1e300 and its neighbour", 1e300, std::nextafter(1e300, DBL_MAX)},
+        {"negative 2^60", -std::ldexp(1.0, 60) - 4096, -std::ldexp(1.0, 60)},
+    };
+    for (const auto& c : cases) {
+        for (int coarser = 0; coarser < 12; ++coarser) {
+            const AxisTicks t = MakeTicks(c.min, c.max, coarser);
+            EXPECT_LE(t.values.size(), 11u) << c.name;
+            EXPECT_EQ(t.labels.size(), t.values.size()) << c.name;
+            for (std::size_t i = 0; i < t.values.size(); ++i) {
+                EXPECT_GE(t.values[i], c.min) << c.name;
+                EXPECT_LE(t.values[i], c.max) << c.name;
+                if (i > 0) {
+                    EXPECT_GT(t.values[i], t.values[i - 1]) << c.name;
+                }
+            }
+        }
+        const GraphGeometry g = LayOutGraph(200, 150, AxisLimits{c.min, c.max, c.min, c.max}, 3, {});
+        EXPECT_LE(g.xTicks.values.size(), 11u) << c.name;
+        EXPECT_LE(g.yTicks.values.size(), 11u) << c.name;
+    }
 }
 
 TEST(SeriesList, AddRemoveAndIndexing) {
