@@ -37,6 +37,28 @@ QString FirstVisibleLine(const QString& text, const QFontMetrics& fm, int width)
     return line.left(n);
 }
 
+// The text without the characters no XML document may hold (control characters other than tab,
+// line feed and carriage return; U+FFFE and U+FFFF; a surrogate without its pair), so that an
+// SVG always parses; the PNG shows the same text.
+QString DrawableText(const std::string& text) {
+    const QString decoded = QString::fromStdString(text);
+    QString kept;
+    kept.reserve(decoded.size());
+    for (qsizetype i = 0; i < decoded.size(); ++i) {
+        const QChar c = decoded[i];
+        if (c.isHighSurrogate() && i + 1 < decoded.size() && decoded[i + 1].isLowSurrogate()) {
+            kept.append(c);
+            kept.append(decoded[++i]);
+            continue;
+        }
+        const char16_t u = c.unicode();
+        const bool allowed = (u >= 0x20 || u == u'\t' || u == u'\n' || u == u'\r') && !c.isSurrogate() &&
+                             u != 0xFFFE && u != 0xFFFF;
+        if (allowed) kept.append(c);
+    }
+    return kept;
+}
+
 QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 // The axis numbers, markers and titles, shifted by (dx, dy).
@@ -54,7 +76,7 @@ void DrawGraphTexts(QPainter& painter, const GraphGeometry& g, int dx, int dy) {
             r.moveLeft(t.x + dx - kWideText / 2);
             align = Qt::AlignHCenter;
         }
-        painter.drawText(r, align | Qt::AlignTop | Qt::TextSingleLine, QString::fromStdString(t.text));
+        painter.drawText(r, align | Qt::AlignTop | Qt::TextSingleLine, DrawableText(t.text));
     }
 }
 
@@ -72,8 +94,7 @@ void DrawLimitBoxes(QPainter& painter, const GraphGeometry& g, const LimitTexts&
         painter.fillRect(box, Qt::white);
         painter.setPen(Qt::black);
         const QRect textArea = box.adjusted(kTextMargin, 0, -kTextMargin, 0);
-        const QString text =
-            FirstVisibleLine(QString::fromStdString(texts[LimitTextIndex(id)]), fm, textArea.width());
+        const QString text = FirstVisibleLine(DrawableText(texts[LimitTextIndex(id)]), fm, textArea.width());
         painter.drawText(textArea, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, text);
     }
     painter.setClipping(false);

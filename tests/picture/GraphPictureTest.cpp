@@ -168,6 +168,33 @@ TEST_F(Picture, SvgParsesBack) {
     EXPECT_GT(agree, dark * 6 / 10);  // most ink falls on the same pixels (text differs by smoothing)
 }
 
+// Titles holding characters that XML cannot hold (from a header line of any bytes): the SVG
+// leaves them out and still parses, with the rest of each title kept.
+TEST_F(Picture, SvgOfTitlesWithCharactersXmlCannotHold) {
+    const struct {
+        const char* name;
+        std::string title;
+        const char* shown;
+    } cases[] = {
+        {"control character", "a\x01 b", "a b"},      {"escape", "\x1b[31mred", "[31mred"},
+        {"NUL inside", std::string("x\0y", 3), "xy"}, {"U+FFFE", "volt\xef\xbf\xbe", "volt"},
+        {"invalid UTF-8", "t\xff", "t\xef\xbf\xbd"},  {"markup", "<b>&amp;", "<b>&amp;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g.m_titles = AxisTitles{c.title, "y"};
+        const QByteArray svg = RenderGraphSvg(g, 302, 202);
+        QXmlStreamReader xml(svg);
+        QStringList texts;
+        while (!xml.atEnd()) {
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("text"))
+                texts << xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+        }
+        ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(c.shown))) << texts.join("|").toStdString();
+    }
+}
+
 TEST_F(Picture, SaveByExtension) {
     const std::string dir = ::testing::TempDir();
     const SaveOutcome png = SaveGraphPicture(g, 200, 150, dir + "vantrel_save.PNG");
