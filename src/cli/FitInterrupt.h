@@ -9,9 +9,10 @@ namespace vantrel::cli {
 FitProgress& ProgramProgress();
 
 // SIGINT while a fit runs asks ProgramProgress() for a stop: the fits end soon, nothing is
-// written, and the program ends with status 130. At any other time, or a second time, SIGINT
-// ends the program at once, with the same status and nothing more written. SIGPIPE is ignored,
-// so a standard output that nobody reads any longer is a write error like any other.
+// written, and the program ends with status 130. While an output is saved (SavingOutput), the
+// save finishes first. At any other time, or a second time, SIGINT ends the program at once, with the same
+// status and nothing more written. SIGPIPE is ignored, so a standard output that nobody reads any longer is a
+// write error like any other.
 void InstallInterruptHandling();
 
 // Brackets one fit: while any is running, SIGINT stops fits rather than the program.
@@ -21,6 +22,18 @@ class InterruptibleFit {
     ~InterruptibleFit();
     InterruptibleFit(const InterruptibleFit&) = delete;
     InterruptibleFit& operator=(const InterruptibleFit&) = delete;
+};
+
+// Brackets the save of an output: SIGINT meanwhile lets it finish (and stops any fit still
+// running), so that a file is never left half-written; once it is saved, the status says so.
+class SavingOutput {
+  public:
+    SavingOutput() noexcept;
+    ~SavingOutput();
+    // The output is saved: from now on a first SIGINT lets the program end as usual.
+    void Saved() noexcept;
+    SavingOutput(const SavingOutput&) = delete;
+    SavingOutput& operator=(const SavingOutput&) = delete;
 };
 
 // Whether a fit is running now.

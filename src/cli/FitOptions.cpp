@@ -1,6 +1,11 @@
 #include "cli/FitOptions.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "cli/PlotOptions.h"
 #include "core/text/MessageFormat.h"
@@ -53,6 +58,7 @@ std::optional<std::string> ApplyColumns(FitOptions& options, const std::string& 
 }
 
 std::optional<std::string> ApplyOutputDir(FitOptions& options, const std::string& value) {
+    if (value.empty()) return std::string(strings::kFitEmptyOutputDir);
     options.outputDir = value;
     return std::nullopt;
 }
@@ -67,15 +73,14 @@ std::optional<std::string> CheckInputsAndOutputs(const FitOptions& options) {
     if (options.output && options.outputDir) return strings::kFitOutputOrOutputDir;
     if (!options.outputDir) return std::nullopt;
     // Two inputs saved under one name would leave only the last one's results.
-    std::vector<std::string> names;
-    for (const std::string& input : InputsOrStandardInput(options)) {
-        const std::string name = OutputFileName(input);
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            if (names[i] == name)
-                return FormatMessage(strings::kFitSameOutputName, options.inputs[i].c_str(), input.c_str(),
-                                     name.c_str());
-        }
-        names.push_back(name);
+    const std::vector<std::string> inputsOrStandard = InputsOrStandardInput(options);
+    std::unordered_map<std::string, std::size_t> named;
+    for (std::size_t i = 0; i < inputsOrStandard.size(); ++i) {
+        const std::string& input = inputsOrStandard[i];
+        const auto [at, added] = named.emplace(OutputFileName(input), i);
+        if (!added)
+            return FormatMessage(strings::kFitSameOutputName, inputsOrStandard[at->second].c_str(),
+                                 input.c_str(), at->first.c_str());
     }
     return std::nullopt;
 }
@@ -160,6 +165,35 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
     if (!parsed.usageError && !options.help && !options.version)
         parsed.usageError = CheckInputsAndOutputs(options);
     return parsed;
+}
+
+std::vector<std::string> OutputPaths(const FitOptions& options) {
+    std::vector<std::string> outputs;
+    if (options.output) outputs.push_back(*options.output);
+    if (options.plot.file) outputs.push_back(*options.plot.file);
+    if (options.outputDir) {
+        for (const std::string& input : InputsOrStandardInput(options))
+            outputs.push_back(*options.outputDir + "/" + OutputFileName(input));
+    }
+    return outputs;
+}
+
+std::optional<std::string> CheckOutputsAreNotInputs(const FitOptions& options) {
+    std::unordered_set<std::string> paths;
+    std::set<std::pair<dev_t, ino_t>> files;
+    for (const std::string& input : options.inputs) {
+        if (input == "-") continue;
+        paths.insert(input);
+        struct stat info;
+        if (stat(input.c_str(), &info) == 0) files.emplace(info.st_dev, info.st_ino);
+    }
+    for (const std::string& output : OutputPaths(options)) {
+        struct stat info;
+        if (paths.contains(output) ||
+            (stat(output.c_str(), &info) == 0 && files.contains({info.st_dev, info.st_ino})))
+            return FormatMessage(strings::kFitOutputIsInput, output.c_str());
+    }
+    return std::nullopt;
 }
 
 std::vector<std::string> InputsOrStandardInput(const FitOptions& options) {

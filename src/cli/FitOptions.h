@@ -61,6 +61,13 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments);
 inline constexpr const char* kOutputSuffix = ".fit.txt";
 std::string OutputFileName(const std::string& input);
 
+// Every file the options would write: -o, --plot, and each input's under --output-dir.
+std::vector<std::string> OutputPaths(const FitOptions& options);
+
+// A message when an output is one of the input files (the same path, or the same file by
+// device and inode), which must then not be touched.
+std::optional<std::string> CheckOutputsAreNotInputs(const FitOptions& options);
+
 // The inputs as given, or "-" (standard input) when none is.
 std::vector<std::string> InputsOrStandardInput(const FitOptions& options);
 

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <thread>
 
 #include "cli/FitInterrupt.h"
@@ -92,17 +93,27 @@ LoadOutcome ReadInput(const FitOptions& options, const std::string& input, std::
     std::string message;
     std::FILE* stream = OpenRegularFile(input, message);
     if (stream == nullptr) return CouldntOpen(std::move(message));
+    rules.sourceName = input;
     LoadOutcome outcome = ParsePasteStream(stream, rules);
     std::fclose(stream);
     return outcome;
 }
 
-// The points and their fitted values, kept for standard output: their text is made while it
-// is written.
+// The points and their fitted values, kept for standard output: their text (the results
+// table, or the JSON report when it has a head) is made while it is written.
 struct ResultsTable {
     std::vector<double> x, y, fitted;
     LineEnd lineEnd = LineEnd::Lf;
     NumberStyle style = NumberStyle::Fixed;
+    std::optional<nlohmann::ordered_json> reportHead;
+    FitOutcome outcome;  // the statistics the report's points carry
+
+    bool Write(const TakePiece& take) const {
+        const int n = static_cast<int>(x.size());
+        if (reportHead)
+            return WriteFitReport(*reportHead, n, x.data(), y.data(), fitted.data(), outcome, lineEnd, take);
+        return ResultsTextPieces(n, x.data(), y.data(), fitted.data(), lineEnd, style, take);
+    }
 };
 
 // What one input gave: the text for standard output (neither out nor table when saved or
@@ -112,8 +123,9 @@ struct InputRun {
     std::optional<ResultsTable> table;
     std::vector<std::string> messages;
     int status = kExitFitted;
+    bool noMemory = false;  // ran out of memory: strings::kNoMemoryForFit
 
-    bool HasOutput() const { return !out.empty() || (table && !table->x.empty()); }
+    bool HasOutput() const { return !out.empty() || (table && (table->reportHead || !table->x.empty())); }
 };
 
 InputRun FitInput(const FitOptions& options, const FitParameters& parameters, const std::string& input,
@@ -171,42 +183,51 @@ InputRun FitInput(const FitOptions& options, const FitParameters& parameters, co
         if (std::optional<std::string> message = hook(fitRun)) return refuse(std::move(message));
     }
 
+    const int nonFinite = outcome.nonFinite;
     if (options.wantText) {
         const bool saved = options.output || options.outputDir;
         const LineEnd lineEnd = saved ? LineEnd::CrLf : LineEnd::Lf;
         const NumberStyle style = options.precise ? NumberStyle::Precise : NumberStyle::Fixed;
         std::string text;
+        ResultsTable table{
+            std::move(loaded.x), std::move(loaded.y), std::move(fitted), lineEnd, style, {}, {}};
         if (options.json) {
-            nlohmann::ordered_json report =
-                FitReportJson(parameters, n, loaded.x.data(), loaded.y.data(), fitted.data(), outcome);
-            // Among several inputs, one object per line, each naming its file.
-            if (several) {
-                nlohmann::ordered_json named{{"file", input}};
-                named.update(report);
-                report = std::move(named);
-            }
-            text = FitReportText(report) + (lineEnd == LineEnd::CrLf ? "\r\n" : "\n");
+            // Among several inputs, one object per line, each naming its file first.
+            nlohmann::ordered_json head =
+                several ? nlohmann::ordered_json{{"file", input}} : nlohmann::ordered_json::object();
+            head.update(FitReportHead(parameters, outcome));
+            table.reportHead = std::move(head);
+            table.outcome = std::move(outcome);
         } else if (options.stats) {
             text = StatisticsText(*outcome.statistics, lineEnd);
         } else if (options.coefficients) {
             text = ValueLines(static_cast<int>(outcome.coefficients.size()), outcome.coefficients.data(),
                               lineEnd, options.precise ? NumberStyle::Precise : NumberStyle::Coefficient);
-        } else if (!saved) {
-            run.table =
-                ResultsTable{std::move(loaded.x), std::move(loaded.y), std::move(fitted), lineEnd, style};
-        } else {
-            text = ResultsText(n, loaded.x.data(), loaded.y.data(), fitted.data(), lineEnd, style);
+        }
+        const bool tabled = options.json || (!options.stats && !options.coefficients);
+        if (tabled && saved) {
+            table.Write([&text](std::string_view piece) {
+                text += piece;
+                return true;
+            });
+        } else if (tabled) {
+            run.table = std::move(table);
         }
         if (saved) {
             const std::string path =
                 options.output ? *options.output : *options.outputDir + "/" + OutputFileName(input);
-            const SaveOutcome result = SaveTextFile(path, text);
+            SaveOutcome result;
+            {
+                SavingOutput saving;
+                result = SaveTextFile(path, text);
+                if (result.ok) saving.Saved();
+            }
             if (!result.ok) return refuse(result.message);
         } else {
             run.out = std::move(text);
         }
     }
-    run.status = outcome.nonFinite > 0 ? kExitNotComputed : kExitFitted;
+    run.status = nonFinite > 0 ? kExitNotComputed : kExitFitted;
     return run;
 }
 
@@ -217,11 +238,13 @@ InputRun RunInput(const FitOptions& options, const FitParameters& parameters, co
     try {
         return FitInput(options, parameters, input, in, several);
     } catch (const std::bad_alloc&) {
-        InputRun run;
-        run.messages.push_back(strings::kNoMemoryForFit);
-        run.status = kExitRefused;
-        return run;
     }
+    // Out of the handler, where what was held is given back, and without a fresh allocation:
+    // the message is written from its constant when the run is reported.
+    InputRun run;
+    run.noMemory = true;
+    run.status = kExitRefused;
+    return run;
 }
 
 // Standard output took the text (after heading); otherwise the message and status 1.
@@ -231,10 +254,8 @@ bool WriteOut(std::FILE* out, std::FILE* err, const std::string& heading, const 
     };
     bool written = put(heading) && put(run.out);
     if (written && run.table) {
-        const ResultsTable& table = *run.table;
         try {
-            written = ResultsTextPieces(static_cast<int>(table.x.size()), table.x.data(), table.y.data(),
-                                        table.fitted.data(), table.lineEnd, table.style, put);
+            written = run.table->Write(put);
         } catch (const std::bad_alloc&) {
             Say(err, strings::kNoMemoryForResults);
             return false;
@@ -243,6 +264,26 @@ bool WriteOut(std::FILE* out, std::FILE* err, const std::string& heading, const 
     if (written && std::fflush(out) == 0) return true;
     Say(err, FileMessage(strings::kCouldntWriteFile, strings::kFitStandardOutputName, errno));
     return false;
+}
+
+// Of two exit statuses, the one that says more is wrong: an interruption, then a usage error,
+// then a refusal, then values not computed, then none of these.
+int MoreSerious(int a, int b) {
+    const auto rank = [](int status) {
+        switch (status) {
+            case kExitInterrupted:
+                return 4;
+            case kExitUsage:
+                return 3;
+            case kExitRefused:
+                return 2;
+            case kExitNotComputed:
+                return 1;
+            default:
+                return 0;
+        }
+    };
+    return rank(b) > rank(a) ? b : a;
 }
 
 // Several inputs: fitted in parallel on all cores, written in the order given as each is ready.
@@ -254,20 +295,35 @@ int RunInputs(const FitOptions& options, const FitParameters& parameters,
     std::mutex mutex;
     std::condition_variable ready;
     std::atomic<std::size_t> next{0};
+    // Fits the next input not yet taken; false when none is left.
+    const auto workOne = [&] {
+        const std::size_t i = next++;
+        if (i >= count) return false;
+        InputRun run = RunInput(options, parameters, inputs[i], in, true);
+        const std::lock_guard<std::mutex> lock(mutex);
+        runs[i] = std::move(run);
+        done[i] = 1;
+        ready.notify_all();
+        return true;
+    };
     const auto work = [&] {
-        for (std::size_t i; (i = next++) < count;) {
-            InputRun run = RunInput(options, parameters, inputs[i], in, true);
-            const std::lock_guard<std::mutex> lock(mutex);
-            runs[i] = std::move(run);
-            done[i] = 1;
-            ready.notify_all();
+        while (workOne()) {
         }
     };
-    const std::size_t workers =
-        std::min<std::size_t>(count, std::max(1u, std::thread::hardware_concurrency()));
+    // This thread fits inputs too, so helpers are needed only for the other cores.
+    const std::size_t helpers =
+        std::min<std::size_t>(count, std::max(1u, std::thread::hardware_concurrency())) - 1;
     ProgressLine line(err, IsTerminal(err), ProgramProgress(), FitRunning);
     std::vector<std::thread> threads;
-    for (std::size_t t = 0; t < workers; ++t) threads.emplace_back(work);
+    for (std::size_t t = 0; t < helpers; ++t) {
+        // Where no more threads can start (a limit on processes or memory), fewer do the work,
+        // or this one alone.
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
 
     int status = kExitFitted;
     bool anyBlock = false, outputOk = true;
@@ -275,7 +331,12 @@ int RunInputs(const FitOptions& options, const FitParameters& parameters,
         InputRun run;
         {
             std::unique_lock<std::mutex> lock(mutex);
-            ready.wait(lock, [&] { return done[i] != 0; });
+            while (done[i] == 0) {
+                lock.unlock();
+                const bool took = workOne();
+                lock.lock();
+                if (!took) ready.wait(lock, [&] { return done[i] != 0; });
+            }
             run = std::move(runs[i]);
         }
         // Ctrl+C stops every fit; from then on nothing more is written.
@@ -287,6 +348,7 @@ int RunInputs(const FitOptions& options, const FitParameters& parameters,
         line.Aside([&] {
             for (const std::string& message : run.messages)
                 Say(err, FormatMessage(strings::kFitFileMessage, name.c_str(), message.c_str()));
+            if (run.noMemory) std::fprintf(err, "%s: %s\n", name.c_str(), strings::kNoMemoryForFit);
             if (run.HasOutput() && outputOk) {
                 // JSON lines name their file themselves.
                 const std::string heading =
@@ -295,10 +357,10 @@ int RunInputs(const FitOptions& options, const FitParameters& parameters,
                         : (anyBlock ? "\n" : "") + FormatMessage(strings::kFitFileBlock, name.c_str());
                 outputOk = WriteOut(out, err, heading, run);
                 anyBlock = true;
-                if (!outputOk) run.status = std::max(run.status, static_cast<int>(kExitRefused));
+                if (!outputOk) run.status = MoreSerious(run.status, kExitRefused);
             }
         });
-        status = std::max(status, run.status);
+        status = MoreSerious(status, run.status);
     }
     for (std::thread& thread : threads) thread.join();
     return status;
@@ -320,6 +382,11 @@ int RunFitProgram(const std::vector<std::string>& arguments, std::FILE* in, std:
         return std::fflush(out) == 0 && !std::ferror(out) ? kExitFitted : kExitRefused;
     }
 
+    if (std::optional<std::string> message = CheckOutputsAreNotInputs(options)) {
+        Say(err, *message);
+        return kExitUsage;
+    }
+
     FitParameters parameters;
     if (std::optional<std::string> message = ReadParameters(options, parameters)) {
         Say(err, *message);
@@ -335,6 +402,7 @@ int RunFitProgram(const std::vector<std::string>& arguments, std::FILE* in, std:
     }
     if (run.status == kExitInterrupted) return kExitInterrupted;
     for (const std::string& message : run.messages) Say(err, message);
+    if (run.noMemory) Say(err, strings::kNoMemoryForFit);
     if (run.HasOutput() && !WriteOut(out, err, std::string(), run)) return kExitRefused;
     return run.status;
 }

@@ -1,5 +1,7 @@
 #include "cli/PlotOptions.h"
 
+#include "cli/FitInterrupt.h"
+
 #include "core/io/SafeSave.h"
 #include "core/plot/PictureFormat.h"
 #include "core/text/MessageFormat.h"
@@ -175,7 +177,12 @@ std::optional<std::string> WritePlot(const PlotSettings& settings, const std::ve
     const std::optional<std::string> bytes =
         PlotWriter()(*graph, settings.width, settings.height, *settings.file);
     if (!bytes) return FormatMessage(strings::kPlotCouldntWrite, settings.file->c_str());
-    const SaveOutcome saved = SaveBytes(*settings.file, *bytes);
+    SaveOutcome saved;
+    {
+        SavingOutput saving;
+        saved = SaveBytes(*settings.file, *bytes);
+        if (saved.ok) saving.Saved();
+    }
     if (!saved.ok) return saved.message;
     return std::nullopt;
 }

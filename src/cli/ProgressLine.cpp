@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <system_error>
 
 #include "core/text/MessageFormat.h"
 #include "core/text/Strings.h"
@@ -14,7 +15,12 @@ bool IsTerminal(std::FILE* stream) { return isatty(fileno(stream)) == 1; }
 ProgressLine::ProgressLine(std::FILE* err, bool enabled, const FitProgress& progress,
                            std::function<bool()> running)
     : m_err(err), m_progress(progress), m_running(std::move(running)) {
-    if (enabled) m_thread = std::thread([this] { Run(); });
+    if (!enabled) return;
+    // The line is a courtesy: where no thread can start, the fit runs without it.
+    try {
+        m_thread = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+    }
 }
 
 ProgressLine::~ProgressLine() {

@@ -147,7 +147,7 @@ TEST_F(PlotRun, PictureFailuresAreReportedAndLeaveTheOldPicture) {
     } cases[] = {
         {"--plot " + full, "", "Couldn't write file\n" + full + ": No space left on device\n"},
         {"--plot-only --plot " + full, "", "Couldn't write file\n" + full + ": No space left on device\n"},
-        {"--plot " + fifo, "", "Couldn't open file: nothing is reading from this pipe\n"},
+        {"--plot " + fifo, "", "Couldn't open file\n" + fifo + ": nothing is reading from this pipe\n"},
         // A file-size limit of one block stops the PNG part way (the signal ignored, as a write
         // error is reported instead).
         {"--plot " + old, "trap '' XFSZ; ulimit -f 1; ",

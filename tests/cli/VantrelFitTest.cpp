@@ -21,8 +21,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/text/MessageFormat.h"
 #include "core/text/Strings.h"
 #include "core/text/Version.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VANTREL_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VANTREL_ADDRESS_SANITIZER 1
+#endif
+#endif
 
 namespace {
 
@@ -50,7 +59,9 @@ class VantrelFit : public testing::Test {
     }
     void TearDown() override { fs::remove_all(m_folder); }
 
-    ProgramRun Execute(const std::vector<std::string>& arguments, const std::string& input = "") const {
+    // environment: "NAME=VALUE" settings added to the program's own.
+    ProgramRun Execute(const std::vector<std::string>& arguments, const std::string& input = "",
+                       const std::vector<std::string>& environment = {}) const {
         const std::string inPath = m_folder + "/stdin", outPath = m_folder + "/stdout",
                           errPath = m_folder + "/stderr";
         std::ofstream(inPath, std::ios::binary) << input;
@@ -65,6 +76,7 @@ class VantrelFit : public testing::Test {
             dup2(in, 0);
             dup2(out, 1);
             dup2(err, 2);
+            for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
             execv(argv[0], argv.data());
             _exit(127);
         }
@@ -85,6 +97,8 @@ constexpr std::size_t kMaxLine = 1 << 20;
 const std::string kLineFit =
     "1.000000\t3.000000\t3.000000\n2.000000\t5.000000\t5.000000\n3.000000\t7.000000\t7.000000\n";
 const std::string kLine = "x y\n1 3\n2 5\n3 7\n";
+const std::string kLineFitCrLf =
+    "1.000000\t3.000000\t3.000000\r\n2.000000\t5.000000\t5.000000\r\n3.000000\t7.000000\t7.000000\r\n";
 const std::vector<std::string> kPolynomialLine{"--mode", "polynomial", "--robust", "0"};
 // Scattered about a line; its statistics are worked out exactly in tests/core/fitting.
 const std::string kScatter = "1 1\n2 3\n3 2\n4 5\n5 4\n6 7\n";
@@ -417,7 +431,7 @@ TEST_F(VantrelFit, OutputFileRefused) {
 }
 
 // Several files: each one's results after "==> FILE <==", in the order given, the same as one call
-// per file; a refused file names itself and the others go on; the status is the highest.
+// per file; a refused file names itself and the others go on; the status is the most serious.
 TEST_F(VantrelFit, SeveralFilesInOneCall) {
     const std::string bad = m_folder + "/bad.txt", wide = m_folder + "/wide.txt", nan = m_folder + "/nan.txt";
     std::ofstream(bad) << "1 2\n3 4 5\n";
@@ -439,7 +453,7 @@ TEST_F(VantrelFit, SeveralFilesInOneCall) {
     EXPECT_EQ(out, run.out);
     EXPECT_EQ(err, run.err);
     EXPECT_NE(std::string::npos, run.err.find(bad + ": Line 2 holds 3 numbers; every line needs 2.\n"));
-    EXPECT_EQ(3, run.status);  // the singular fit's 3 over the refusals' 1
+    EXPECT_EQ(1, run.status);  // a refusal weighs more than the singular fit's 3
 
     EXPECT_EQ(1, Execute({"--mode", "polynomial", line, bad}).status);
     EXPECT_EQ(0, Execute({"--mode", "polynomial", line, wide}).status);
@@ -461,6 +475,85 @@ TEST_F(VantrelFit, SeveralFilesAsJsonLinesNamingTheirFile) {
     EXPECT_EQ(expected, run.out);
 }
 
+// A file name that is not UTF-8 is written with its invalid bytes replaced; the other file's
+// results still follow.
+TEST_F(VantrelFit, JsonNamesThatAreNotUtf8) {
+    const std::string bad = m_folder + "/bad\xff\xc3.txt";
+    std::ofstream(bad) << kScatter;
+    const ProgramRun run = Execute({"--mode", "polynomial", "--format", "json", bad, kData + "/line.txt"});
+    EXPECT_EQ(0, run.status);
+    EXPECT_EQ("", run.err);
+    std::istringstream lines(run.out);
+    std::vector<nlohmann::json> reports;
+    for (std::string line; std::getline(lines, line);) reports.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(2u, reports.size());
+    EXPECT_EQ(m_folder + "/bad\uFFFD\uFFFD.txt", reports[0]["file"]);
+    EXPECT_EQ(6u, reports[0]["points"].size());
+    EXPECT_EQ(kData + "/line.txt", reports[1]["file"]);
+}
+
+// Where no thread can start, the inputs are fitted one after another, as one call per file
+// would fit them.
+TEST_F(VantrelFit, SeveralFilesWithoutThreads) {
+#ifdef VANTREL_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the sanitizers' runtime must be the first library loaded";
+#else
+    // Long enough for the reader, the smoother and the results text to share their work out.
+    const std::string big = m_folder + "/big.txt";
+    {
+        std::ofstream file(big);
+        for (int i = 0; i < 300000; ++i) file << i << ' ' << (i % 1000) * 7 % 1000 << '\n';
+    }
+    const std::string small = m_folder + "/small.txt";
+    std::ofstream(small) << kScatter << "7 6\n8 8\n";
+    const std::vector<std::string> arguments{"--robust", "1", big, small, big};
+    const ProgramRun plain = Execute(arguments);
+    const ProgramRun threadless = Execute(arguments, "", {"LD_PRELOAD=" VANTREL_NO_THREADS_LIBRARY});
+    EXPECT_EQ(0, threadless.status);
+    EXPECT_EQ(plain.status, threadless.status);
+    EXPECT_EQ(plain.err, threadless.err);
+    EXPECT_TRUE(plain.out == threadless.out);
+    EXPECT_GT(threadless.out.size(), 600000u);
+#endif
+}
+
+// The JSON report is written as it is made: 200,000 points within an address space that the
+// whole report as one object did not fit into.
+TEST_F(VantrelFit, JsonReportIsStreamed) {
+#ifdef VANTREL_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limit leaves";
+#else
+    constexpr int kPoints = 200000;
+    const std::string input = m_folder + "/large.txt";
+    {
+        std::ofstream file(input);
+        for (int i = 0; i < kPoints; ++i) file << i << ' ' << (i % 1000) * 7 % 1000 << '\n';
+    }
+    const std::string outPath = m_folder + "/out.json", errPath = m_folder + "/err";
+    const pid_t child = fork();
+    if (child == 0) {
+        constexpr rlim_t kLimit = rlim_t{110} << 20;
+        const rlimit limit{kLimit, kLimit};
+        setrlimit(RLIMIT_AS, &limit);
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        dup2(err, 2);
+        execl(VANTREL_FIT_PROGRAM, VANTREL_FIT_PROGRAM, "--mode", "polynomial", "--format", "json",
+              input.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(0, WEXITSTATUS(status)) << ReadFile(errPath);
+    const nlohmann::json report = nlohmann::json::parse(ReadFile(outPath));
+    ASSERT_EQ(static_cast<std::size_t>(kPoints), report["points"].size());
+    EXPECT_EQ(kPoints - 1.0, report["points"][kPoints - 1]["x"].get<double>());
+    EXPECT_EQ(((kPoints - 1) % 1000) * 7 % 1000, report["points"][kPoints - 1]["y"].get<double>());
+#endif
+}
+
 TEST_F(VantrelFit, AMillionPointsEndToEnd) {
     const std::string path = m_folder + "/million.csv";
     {
@@ -475,14 +568,6 @@ TEST_F(VantrelFit, AMillionPointsEndToEnd) {
     EXPECT_EQ(0u, run.out.rfind("0.000000\t1.000000\t", 0));
     EXPECT_NE(std::string::npos, run.out.find("\n999999.000000\t1999999.000000\t"));
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VANTREL_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VANTREL_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 // More points than memory holds, or than the fit's statistics leave room for: a message and
 // status 1, never an uncaught exception.
@@ -559,6 +644,78 @@ TEST_F(VantrelFit, OutputDirectorySavesEachFile) {
         Execute(With(kPolynomialLine, {"--output-dir", dir + "/none", kData + "/line.txt"}));
     EXPECT_EQ(1, refused.status);
     EXPECT_NE(std::string::npos, refused.err.find("Couldn't open file")) << refused.err;
+}
+
+// An output that is one of the inputs (by its path, or as the same file under another name) is
+// refused before anything is read or written; so is an empty --output-dir.
+TEST_F(VantrelFit, OutputsThatAreInputsAreRefused) {
+    const std::string dir = m_folder + "/o2";
+    fs::create_directory(dir);
+    const std::string input = dir + "/q.fit.txt", other = m_folder + "/q.dat",
+                      alias = m_folder + "/alias.txt", picture = m_folder + "/alias.png";
+    std::ofstream(input) << kLine;
+    std::ofstream(other) << kLine;
+    ASSERT_EQ(0, link(input.c_str(), alias.c_str()));
+    ASSERT_EQ(0, link(input.c_str(), picture.c_str()));
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string refused;  // the output named in the message
+    } cases[] = {
+        {"--output-dir over an input", {"--output-dir", dir, input, other}, input},
+        {"-o over the input", {"-o", input, input}, input},
+        {"-o over a hard link of the input", {"-o", alias, input}, alias},
+        {"--plot over a hard link of the input", {"--plot", picture, input}, picture},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun run = Execute(With(kPolynomialLine, c.arguments));
+        EXPECT_EQ(2, run.status);
+        EXPECT_EQ(vantrel::FormatMessage(strings::kFitOutputIsInput, c.refused.c_str()) + "\n", run.err);
+        EXPECT_EQ("", run.out);
+        EXPECT_EQ(kLine, ReadFile(input));
+    }
+    const ProgramRun empty = Execute(With(kPolynomialLine, {"--output-dir", "", input}));
+    EXPECT_EQ(2, empty.status);
+    EXPECT_EQ(std::string(strings::kFitEmptyOutputDir) + "\n" + strings::kFitTryHelp + "\n", empty.err);
+    EXPECT_EQ(kLine, ReadFile(input));
+}
+
+// "-o /dev/stdout" and its kin write to the descriptor the shell opened, as it stands: appended
+// to where the shell appends, never a file put in its place.
+TEST_F(VantrelFit, OutputToOwnDescriptorsIsWrittenAsItStands) {
+    const std::string log = m_folder + "/log";
+    for (const std::string target : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
+        SCOPED_TRACE(target);
+        std::ofstream(log) << "old\n";
+        const std::string command = std::string(VANTREL_FIT_PROGRAM) + " --mode polynomial --robust 0 -o " +
+                                    target + " " + kData + "/line.txt >> " + log;
+        EXPECT_EQ(0, std::system(command.c_str()));
+        EXPECT_EQ("old\n" + kLineFitCrLf, ReadFile(log));
+    }
+}
+
+// A read that fails names the input and the system's reason.
+TEST_F(VantrelFit, ReadErrorsNameTheInput) {
+    const struct {
+        const char* name;
+        std::string command;
+        std::string message;
+    } cases[] = {
+        {"folder as standard input", " < /", "Couldn't read file\nstandard input: Is a directory\n"},
+        {"closed standard input", " <&-", "Couldn't read file\nstandard input: Bad file descriptor\n"},
+        {"/proc/self/mem", " /proc/self/mem", "Couldn't read file\n/proc/self/mem: Input/output error\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string errPath = m_folder + "/err";
+        const std::string command =
+            std::string(VANTREL_FIT_PROGRAM) + c.command + " 2> " + errPath + " > /dev/null";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(1, WEXITSTATUS(status));
+        EXPECT_EQ(c.message, ReadFile(errPath));
+    }
 }
 
 TEST_F(VantrelFit, StandardOutputThatCannotBeWritten) {

@@ -1,13 +1,14 @@
 #include "core/fitting/FitReport.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <limits>
+#include <cstring>
+#include <string>
 
 namespace vantrel {
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 nlohmann::ordered_json Number(double value) {
     if (!std::isfinite(value)) return nullptr;
@@ -20,10 +21,26 @@ nlohmann::ordered_json Numbers(const std::vector<double>& values) {
     return array;
 }
 
+constexpr std::size_t kNumberRoom = 32;  // the shortest form of any double, "-2.2250738585072014e-308"
+constexpr char kPointKeys[][10] = {
+    "{\"x\":", ",\"y\":", ",\"fit\":", ",\"se\":", ",\"lower\":", ",\"upper\":"};
+constexpr std::size_t kPointRoom = 1 + 6 * (9 + kNumberRoom) + 1;
+
+char* Put(char* at, std::string_view text) { return std::copy(text.begin(), text.end(), at); }
+
+// The shortest text that reads back as the same double, as the head's numbers are written
+// ("2.0", "0.5", "1e+300"); null where the value is not finite.
+char* WriteNumber(char* at, double value) {
+    if (!std::isfinite(value)) return Put(at, "null");
+    char* const start = at;
+    at = std::to_chars(at, at + kNumberRoom, value).ptr;
+    if (std::find_if(start, at, [](char c) { return c == '.' || c == 'e'; }) == at) at = Put(at, ".0");
+    return at;
+}
+
 }  // namespace
 
-nlohmann::ordered_json FitReportJson(const FitParameters& parameters, int n, const double* x, const double* y,
-                                     const double* fitted, const FitOutcome& outcome) {
+nlohmann::ordered_json FitReportHead(const FitParameters& parameters, const FitOutcome& outcome) {
     const bool polynomial = outcome.Polynomial();
     nlohmann::ordered_json report = nlohmann::ordered_json::object();
     report["mode"] = polynomial ? "polynomial" : "smooth";
@@ -44,20 +61,35 @@ nlohmann::ordered_json FitReportJson(const FitParameters& parameters, int n, con
     report["residual_df"] = Number(s.residualDf);
     report["equivalent_parameters"] = Number(s.equivalentParameters);
     report["not_computed"] = outcome.nonFinite;
-    nlohmann::ordered_json points = nlohmann::ordered_json::array();
-    for (int i = 0; i < n; ++i) {
-        const bool known = static_cast<std::size_t>(i) < s.se.size();
-        points.push_back({{"x", Number(x[i])},
-                          {"y", Number(y[i])},
-                          {"fit", Number(fitted[i])},
-                          {"se", Number(known ? s.se[i] : kNaN)},
-                          {"lower", Number(known ? s.lower[i] : kNaN)},
-                          {"upper", Number(known ? s.upper[i] : kNaN)}});
-    }
-    report["points"] = std::move(points);
     return report;
 }
 
-std::string FitReportText(const nlohmann::ordered_json& report) { return report.dump(); }
+bool WriteFitReport(const nlohmann::ordered_json& head, int n, const double* x, const double* y,
+                    const double* fitted, const FitOutcome& outcome, LineEnd lineEnd, const TakePiece& take) {
+    std::string opening = head.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    opening.pop_back();  // the closing brace: the points come before it
+    opening += head.empty() ? "\"points\":[" : ",\"points\":[";
+    if (!take(opening)) return false;
+
+    const FitStatistics empty;
+    const FitStatistics& s = outcome.statistics ? *outcome.statistics : empty;
+    const std::size_t known = std::min({s.se.size(), s.lower.size(), s.upper.size()});
+    const WriteLine point = [&](char* at, int i) {
+        if (i > 0) *at++ = ',';
+        const std::size_t k = static_cast<std::size_t>(i);
+        const double nan = std::nan("");
+        const double values[6] = {x[i],
+                                  y[i],
+                                  fitted[i],
+                                  k < known ? s.se[k] : nan,
+                                  k < known ? s.lower[k] : nan,
+                                  k < known ? s.upper[k] : nan};
+        for (int v = 0; v < 6; ++v) at = WriteNumber(Put(at, kPointKeys[v]), values[v]);
+        *at++ = '}';
+        return at;
+    };
+    if (!LinePieces(n, kPointRoom, point, take)) return false;
+    return take(lineEnd == LineEnd::CrLf ? "]}\r\n" : "]}\n");
+}
 
 }  // namespace vantrel

@@ -4,19 +4,24 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
-#include <string>
+#include <string_view>
 
 #include "core/fitting/FitRequest.h"
+#include "core/io/ResultsText.h"
 
 namespace vantrel {
 
-// The object for one fit. outcome must carry statistics (RunFit with wantStatistics); x, y and
-// fitted hold the n points the fit was run on. Non-finite numbers are null. A caller that
-// reports several fits adds its own keys (a file name, say) to each object.
-nlohmann::ordered_json FitReportJson(const FitParameters& parameters, int n, const double* x, const double* y,
-                                     const double* fitted, const FitOutcome& outcome);
+// Every key of the object but the points. outcome should carry statistics (RunFit with
+// wantStatistics); without them the figures are null. A caller that reports several fits adds
+// its own keys (a file name, say) in front.
+nlohmann::ordered_json FitReportHead(const FitParameters& parameters, const FitOutcome& outcome);
 
-// The object as text, numbers written so that they read back as the same doubles.
-std::string FitReportText(const nlohmann::ordered_json& report);
+// The whole object as text on one line, ending with lineEnd, in pieces handed to take in order:
+// the head, then the n points (x, y and fitted, with the statistics' se and band), written as
+// they are made, so that the memory it takes does not grow with n. Numbers read back as the
+// same doubles; non-finite ones are null. Text that is not UTF-8 (a file name) has its invalid
+// bytes replaced by U+FFFD. False when take refused a piece.
+bool WriteFitReport(const nlohmann::ordered_json& head, int n, const double* x, const double* y,
+                    const double* fitted, const FitOutcome& outcome, LineEnd lineEnd, const TakePiece& take);
 
 }  // namespace vantrel

@@ -68,9 +68,11 @@ int DistinctValues(int n, const double* values) {
     return static_cast<int>(std::unique(sorted.begin(), sorted.end()) - sorted.begin());
 }
 
-// The fits work in X scaled to [-1, 1] and in sums of Y and of squared residuals: finite data
-// overflow when the X range, the sum of |Y| or the largest square of Y does not fit a double.
-bool FitOverflows(int n, const double* x, const double* y) {
+// Finite data overflow a fit when the sum of |Y| or the largest square of Y does not fit a
+// double, or the X range raised to `xPower` does not: the polynomial fits square distances in X
+// on the way to X scaled to [-1, 1] (xPower 2), a local fit of degree d sums powers of its
+// distances up to 2d.
+bool FitOverflows(int n, const double* x, const double* y, int xPower) {
     const auto [xMin, xMax] = std::minmax_element(x, x + n);
     double sumAbsY = 0.0;
     double maxAbsY = 0.0;
@@ -78,7 +80,8 @@ bool FitOverflows(int n, const double* x, const double* y) {
         sumAbsY += std::fabs(y[i]);
         maxAbsY = std::max(maxAbsY, std::fabs(y[i]));
     }
-    return !std::isfinite(*xMax - *xMin) || !std::isfinite(sumAbsY) || !std::isfinite(maxAbsY * maxAbsY);
+    return !std::isfinite(std::pow(*xMax - *xMin, xPower)) || !std::isfinite(sumAbsY) ||
+           !std::isfinite(maxAbsY * maxAbsY);
 }
 
 // The highest degree below `degree` whose plain least-squares fit (as the Polynomial mode makes
@@ -98,13 +101,14 @@ int HighestSolvableDegree(int n, const double* x, const double* y, int degree) {
 std::string PolynomialTroubleReason(int n, const double* x, const double* y, int degree) {
     if (!AllFinite(n, x) || !AllFinite(n, y)) return strings::kPointsNotFinite;
     if (DistinctValues(n, x) < degree + 1) return strings::kPolynomialSingular;
-    if (FitOverflows(n, x, y)) return strings::kPolynomialOverflow;
+    if (FitOverflows(n, x, y, 2)) return strings::kFitOverflow;
     return FormatMessage(strings::kPolynomialIllConditioned, degree, HighestSolvableDegree(n, x, y, degree));
 }
 
 std::string SmoothingTroubleReason(int n, const double* x, const double* y, int degree) {
     if (!AllFinite(n, x) || !AllFinite(n, y)) return strings::kPointsNotFinite;
     if (DistinctValues(n, x) < degree + 1) return strings::kSmoothingTooFewDistinctX;
+    if (FitOverflows(n, x, y, 2 * std::max(degree, 1))) return strings::kFitOverflow;
     return strings::kSmoothingSingular;
 }
 

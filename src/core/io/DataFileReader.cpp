@@ -44,7 +44,9 @@ LoadOutcome LoadDataFile(const std::string& path, const ReadRules& rules) {
     std::string message;
     std::FILE* stream = OpenRegularFile(path, message);
     if (stream == nullptr) return CouldntOpen(std::move(message));
-    LoadOutcome outcome = ReadDataStream(stream, rules);
+    ReadRules named = rules;
+    named.sourceName = path;
+    LoadOutcome outcome = ReadDataStream(stream, named);
     std::fclose(stream);
     return outcome;
 }

@@ -2,21 +2,41 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace vantrel {
 
 namespace {
+
 constexpr std::size_t kBlockSize = 1 << 16;
+
+// A carriage return that no line feed follows ends a line as one does (old Mac files, some
+// instruments): it becomes a line feed. One at the very end of [begin, end) is left as it is: the
+// text after it decides, and at the end of the input it is white space at the end of the last line.
+void EndLoneCarriageReturns(char* begin, char* end) {
+    for (char* cr = begin; cr < end; ++cr) {
+        cr = static_cast<char*>(std::memchr(cr, '\r', static_cast<std::size_t>(end - cr)));
+        if (cr == nullptr) return;
+        if (cr + 1 < end && cr[1] != '\n') *cr = '\n';
+    }
+}
+
 }  // namespace
 
 LineSource::Result TextLines::Next(std::string_view& line) {
     if (m_text.empty()) return Result::End;
-    const std::size_t lineFeed = m_text.find('\n');
-    const std::size_t length = lineFeed == std::string_view::npos ? m_text.size() : lineFeed;
+    // A line feed ends a line, and so does a carriage return on its own; the carriage return of
+    // CR LF stays in the line, as white space.
+    std::size_t lineEnd = m_text.find_first_of("\r\n");
+    if (lineEnd != std::string_view::npos && m_text[lineEnd] == '\r' && lineEnd + 1 < m_text.size() &&
+        m_text[lineEnd + 1] == '\n')
+        ++lineEnd;
+    const std::size_t length = lineEnd == std::string_view::npos ? m_text.size() : lineEnd;
     if (length > static_cast<std::size_t>(kMaxLineLength)) return Result::TooLong;
     line = m_text.substr(0, length);
-    m_text.remove_prefix(lineFeed == std::string_view::npos ? m_text.size() : lineFeed + 1);
+    m_text.remove_prefix(lineEnd == std::string_view::npos ? m_text.size() : lineEnd + 1);
     return Result::Line;
 }
 
@@ -30,6 +50,7 @@ LineSource::Result TextLines::NextLines(std::string& lines, std::size_t size) {
     }
     lines.assign(m_text.substr(0, take));
     m_text.remove_prefix(take);
+    EndLoneCarriageReturns(lines.data(), lines.data() + lines.size());
     return Result::Line;
 }
 
@@ -43,8 +64,15 @@ bool StreamLines::ReadMore() {
     }
     if (m_buffer.size() < m_end + kBlockSize) m_buffer.resize(m_end + kBlockSize);
     const std::size_t got = std::fread(m_buffer.data() + m_end, 1, kBlockSize, m_stream);
+    if (got < kBlockSize) {
+        m_atEnd = true;
+        if (std::ferror(m_stream)) m_error = errno;
+    }
+    // A carriage return that ended the text before waited for this block's first byte.
+    const std::size_t from = m_end > m_begin && m_buffer[m_end - 1] == '\r' ? m_end - 1 : m_end;
     m_end += got;
-    if (got < kBlockSize) m_atEnd = true;
+    EndLoneCarriageReturns(m_buffer.data() + from, m_buffer.data() + m_end);
+    m_scanned = std::min(m_scanned, from);
     return got > 0;
 }
 

@@ -17,7 +17,8 @@ class LineSource {
     enum class Result { Line, End, TooLong, Error };
     virtual ~LineSource() = default;
     // The next line without its line feed (a carriage return before it stays: it is white
-    // space to the reader). The view lasts until the next call.
+    // space to the reader). A carriage return that no line feed follows ends a line too. The
+    // view lasts until the next call.
     virtual Result Next(std::string_view& line) = 0;
     // The next whole lines, about `size` bytes of them (more when one line is longer), into
     // lines with their line feeds (the last line of the input may have none); Line while there
@@ -26,6 +27,8 @@ class LineSource {
     virtual Result NextLines(std::string& lines, std::size_t size) = 0;
     // How many bytes of text are still to come, when that is known beforehand; else 0.
     virtual std::size_t RemainingHint() const = 0;
+    // After Error: the system's error number of the read that failed.
+    virtual int ReadError() const { return 0; }
 };
 
 // Lines of a text in memory.
@@ -47,6 +50,7 @@ class StreamLines : public LineSource {
     Result Next(std::string_view& line) override;
     Result NextLines(std::string& lines, std::size_t size) override;
     std::size_t RemainingHint() const override;
+    int ReadError() const override { return m_error; }
 
   private:
     bool ReadMore();
@@ -57,6 +61,7 @@ class StreamLines : public LineSource {
     std::size_t m_end = 0;      // end of the text read so far
     std::size_t m_scanned = 0;  // m_buffer[m_begin, m_scanned) holds no line feed
     bool m_atEnd = false;
+    int m_error = 0;
 };
 
 }  // namespace vantrel

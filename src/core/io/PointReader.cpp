@@ -6,6 +6,7 @@
 #include <new>
 #include <thread>
 
+#include "core/io/FileMessage.h"
 #include "core/io/NumberField.h"
 #include "core/io/OrderedPipeline.h"
 #include "core/io/TableFields.h"
@@ -200,7 +201,7 @@ class PointReader {
             case LineSource::Result::TooLong:
                 return FailTooLong();
             case LineSource::Result::Error:
-                return Fail(strings::kReadError);
+                return FailReading();
         }
         return false;
     }
@@ -209,6 +210,13 @@ class PointReader {
         m_outcome = FailedLoad(m_outcome, std::move(message));
         m_failed = true;
         return false;
+    }
+
+    // A read that failed is the system's doing, not the data's: the source and the reason.
+    bool FailReading() {
+        const std::string& name =
+            m_rules.sourceName.empty() ? std::string(strings::kStandardInputName) : m_rules.sourceName;
+        return Fail(FileMessage(strings::kCouldntReadFile, name, m_lines.ReadError()));
     }
 
     bool FailTooMany() { return Fail(FormatMessage(strings::kTooManyPoints, m_rules.maxPoints)); }
@@ -225,6 +233,8 @@ class PointReader {
         while (NextLine(m_lines)) {
             if (IsBlankLine(m_line)) {
                 if (m_kind == TextKind::File) return Fail(strings::kNeedTwoDimensions);
+                // Skipped, but counted as the header lines are: endless blank lines end too.
+                if (++headerLines > m_rules.maxPoints) return FailTooMany();
                 continue;
             }
             m_parser.separator = DetectSeparator(m_line);
@@ -363,7 +373,7 @@ class PointReader {
         if (batch.result != LineSource::Result::Line) {
             if (batch.result == LineSource::Result::End) m_atEnd = true;
             if (batch.result == LineSource::Result::TooLong) return FailTooLong();
-            if (batch.result == LineSource::Result::Error) return Fail(strings::kReadError);
+            if (batch.result == LineSource::Result::Error) return FailReading();
             return false;
         }
         std::string_view rest = batch.text;

@@ -42,6 +42,7 @@ using ColumnChooser = std::function<ColumnAnswer(const TableShape&)>;
 struct ReadRules {
     int maxPoints = kMaxWindowPoints;
     ColumnChooser chooseColumns;  // none: columns 1 and 2
+    std::string sourceName;       // what a failed read names: the file, or empty for standard input
 };
 
 // Both read every number as "%lf" takes a whole field, so the same text gives the same points

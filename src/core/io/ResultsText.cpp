@@ -113,13 +113,11 @@ constexpr int kPiecesAheadPerThread = 2;
 constexpr unsigned kMostHelpers = 7;
 constexpr std::size_t kLineRoom = 3 * kMaxValueChars + 4;  // the longest line there can be
 
-struct Table {
+// Lines 0 .. n-1, each at most lineRoom characters.
+struct Lines {
     int n;
-    const double* x;
-    const double* y;
-    const double* fitted;
-    LineEnd lineEnd;
-    NumberStyle style;
+    std::size_t lineRoom;
+    const WriteLine& writeLine;
     int Pieces() const { return (n + kLinesPerPiece - 1) / kLinesPerPiece; }
 };
 
@@ -128,28 +126,19 @@ class PieceBuffer {
   public:
     std::string_view Text() const { return {m_data.get(), m_size}; }
 
-    void Format(const Table& table, int piece) {
+    void Format(const Lines& lines, int piece) {
         const int first = piece * kLinesPerPiece;
-        const int last = std::min(first + kLinesPerPiece, table.n);
+        const int last = std::min(first + kLinesPerPiece, lines.n);
         m_size = 0;
         for (int i = first; i < last; ++i) {
-            if (m_capacity - m_size < kLineRoom) Grow();
-            char* at = m_data.get() + m_size;
-            at = WriteValue(at, table.x[i], table.style);
-            *at++ = '\t';
-            at = WriteValue(at, table.y[i], table.style);
-            if (table.fitted != nullptr) {
-                *at++ = '\t';
-                at = WriteValue(at, table.fitted[i], table.style);
-            }
-            at = WriteLineEnd(at, table.lineEnd);
-            m_size = static_cast<std::size_t>(at - m_data.get());
+            if (m_capacity - m_size < lines.lineRoom) Grow(lines.lineRoom);
+            m_size = static_cast<std::size_t>(lines.writeLine(m_data.get() + m_size, i) - m_data.get());
         }
     }
 
   private:
-    void Grow() {
-        const std::size_t capacity = std::max<std::size_t>(2 * m_capacity, 64 * kLineRoom);
+    void Grow(std::size_t lineRoom) {
+        const std::size_t capacity = std::max<std::size_t>(2 * m_capacity, 64 * lineRoom);
         std::unique_ptr<char[]> data(new char[capacity]);
         std::copy_n(m_data.get(), m_size, data.get());
         m_data = std::move(data);
@@ -161,7 +150,7 @@ class PieceBuffer {
     std::size_t m_size = 0;
 };
 
-// The pieces of a table's text, formatted on every thread.
+// The pieces of the lines' text, formatted on every thread.
 struct PieceMaker {
     struct Item {
         PieceBuffer buffer;
@@ -169,14 +158,14 @@ struct PieceMaker {
     };
     struct Worker {};
 
-    const Table& table;
+    const Lines& lines;
 
     Worker NewWorker() const { return {}; }
     bool Claim(Item& item, int piece) const {
         item.piece = piece;
-        return piece + 1 < table.Pieces();
+        return piece + 1 < lines.Pieces();
     }
-    void Make(Item& item, Worker&) const { item.buffer.Format(table, item.piece); }
+    void Make(Item& item, Worker&) const { item.buffer.Format(lines, item.piece); }
 };
 
 }  // namespace
@@ -192,23 +181,37 @@ std::string FormatValue(double value, NumberStyle style) {
     return text;
 }
 
-bool ResultsTextPieces(int n, const double* x, const double* y, const double* fitted, LineEnd lineEnd,
-                       NumberStyle style, const TakePiece& take) {
-    const Table table{std::max(n, 0), x, y, fitted, lineEnd, style};
+bool LinePieces(int n, std::size_t lineRoom, const WriteLine& writeLine, const TakePiece& take) {
+    const Lines lines{std::max(n, 0), lineRoom, writeLine};
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const unsigned helpers =
-        std::min({cores - 1, kMostHelpers, static_cast<unsigned>(std::max(table.Pieces() - 1, 0))});
+        std::min({cores - 1, kMostHelpers, static_cast<unsigned>(std::max(lines.Pieces() - 1, 0))});
     if (helpers == 0) {
         PieceBuffer buffer;
-        for (int piece = 0; piece < table.Pieces(); ++piece) {
-            buffer.Format(table, piece);
+        for (int piece = 0; piece < lines.Pieces(); ++piece) {
+            buffer.Format(lines, piece);
             if (!take(buffer.Text())) return false;
         }
         return true;
     }
-    PieceMaker maker{table};
+    PieceMaker maker{lines};
     OrderedPipeline<PieceMaker> pipeline(maker, helpers, kPiecesAheadPerThread, HelpersStart::Now);
     return pipeline.Run([&](PieceMaker::Item& item) { return take(item.buffer.Text()); });
+}
+
+bool ResultsTextPieces(int n, const double* x, const double* y, const double* fitted, LineEnd lineEnd,
+                       NumberStyle style, const TakePiece& take) {
+    const WriteLine line = [&](char* at, int i) {
+        at = WriteValue(at, x[i], style);
+        *at++ = '\t';
+        at = WriteValue(at, y[i], style);
+        if (fitted != nullptr) {
+            *at++ = '\t';
+            at = WriteValue(at, fitted[i], style);
+        }
+        return WriteLineEnd(at, lineEnd);
+    };
+    return LinePieces(n, kLineRoom, line, take);
 }
 
 std::string ResultsText(int n, const double* x, const double* y, const double* fitted, LineEnd lineEnd,

@@ -35,6 +35,11 @@ using TakePiece = std::function<bool(std::string_view piece)>;
 bool ResultsTextPieces(int n, const double* x, const double* y, const double* fitted, LineEnd lineEnd,
                        NumberStyle style, const TakePiece& take);
 
+// Lines of any kind made the same way: writeLine puts line `index` at `at` (at most lineRoom
+// characters) and returns its end. The JSON report's points are written so.
+using WriteLine = std::function<char*(char* at, int index)>;
+bool LinePieces(int n, std::size_t lineRoom, const WriteLine& writeLine, const TakePiece& take);
+
 // One value per line (the coefficient list), in the given order.
 std::string ValueLines(int count, const double* values, LineEnd lineEnd,
                        NumberStyle style = NumberStyle::Fixed);

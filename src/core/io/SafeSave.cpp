@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/acl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -78,7 +79,7 @@ SaveOutcome Outcome(const Result& result, const std::string& path) {
         case Result::NothingReads:
             break;
     }
-    return {false, strings::kNothingReadsPipe};
+    return {false, FileMessage(strings::kCouldntOpenFile, path, strings::kNothingReadsPipe)};
 }
 
 bool IsPermissionError(int error) { return error == EACCES || error == EPERM || error == EROFS; }
@@ -166,57 +167,63 @@ void SyncFolder(const std::string& folder) {
     close(fd);
 }
 
-// ---- Named temporary files and the signals that would strand them ---------------------------
+// ---- Signals held while a save commits ---------------------------------------------------------
 
-// The names our saves hold right now. A signal that ends the process removes them first; a
-// SIGKILL cannot be caught, and what it leaves the next save into the folder removes.
-struct NameSlot {
-    std::atomic<bool> claimed{false};    // taken by a save
-    std::atomic<bool> published{false};  // its path is complete and may be removed
-    char path[PATH_MAX]{};
+// SIGHUP, SIGINT and SIGTERM are held while a save cannot be stopped without leaving something
+// wrong behind: while a temporary file has a name (it would be left over), and while the old file
+// itself is written over (it would be torn). A signal that comes meanwhile is noted and raised
+// again once the last such save is done, so that it then acts as it would have (ends the
+// process, or calls the program's own handler). SIGKILL cannot be held.
+constexpr int kHeldSignals[] = {SIGHUP, SIGINT, SIGTERM};
+constexpr int kHeldSignalCount = sizeof kHeldSignals / sizeof kHeldSignals[0];
+struct sigaction g_heldActions[kHeldSignalCount];
+bool g_holding[kHeldSignalCount];
+std::atomic<unsigned> g_arrived{0};  // bit i: kHeldSignals[i] came while held
+static_assert(std::atomic<unsigned>::is_always_lock_free);
+int g_holders = 0;
+std::mutex g_holdMutex;
+
+extern "C" void NoteHeldSignal(int signal) {
+    for (int i = 0; i < kHeldSignalCount; ++i) {
+        if (kHeldSignals[i] == signal) g_arrived.fetch_or(1u << i);
+    }
+}
+
+class SignalHold {
+  public:
+    SignalHold() {
+        const std::lock_guard<std::mutex> lock(g_holdMutex);
+        if (g_holders++ > 0) return;
+        for (int i = 0; i < kHeldSignalCount; ++i) {
+            g_holding[i] = false;
+            struct sigaction current {};
+            // An ignored signal needs no holding.
+            if (sigaction(kHeldSignals[i], nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
+            struct sigaction action {};
+            action.sa_handler = NoteHeldSignal;
+            action.sa_flags = SA_RESTART;
+            sigemptyset(&action.sa_mask);
+            g_holding[i] = sigaction(kHeldSignals[i], &action, &g_heldActions[i]) == 0;
+        }
+    }
+    SignalHold(const SignalHold&) = delete;
+    SignalHold& operator=(const SignalHold&) = delete;
+    ~SignalHold() {
+        unsigned arrived = 0;
+        {
+            const std::lock_guard<std::mutex> lock(g_holdMutex);
+            if (--g_holders > 0) return;
+            for (int i = 0; i < kHeldSignalCount; ++i) {
+                if (g_holding[i]) sigaction(kHeldSignals[i], &g_heldActions[i], nullptr);
+                g_holding[i] = false;
+            }
+            arrived = g_arrived.exchange(0);
+        }
+        for (int i = 0; i < kHeldSignalCount; ++i) {
+            if ((arrived & (1u << i)) != 0) raise(kHeldSignals[i]);
+        }
+    }
 };
-constexpr int kNameSlots = 8;
-NameSlot g_nameSlots[kNameSlots];
-constexpr int kGuardedSignals[] = {SIGHUP, SIGINT, SIGTERM};
-constexpr int kGuardedSignalCount = sizeof kGuardedSignals / sizeof kGuardedSignals[0];
-struct sigaction g_previousActions[kGuardedSignalCount];
-bool g_handlerInstalled[kGuardedSignalCount];
-int g_guardUsers = 0;
-std::mutex g_guardMutex;
-
-void RemoveNamesAndEnd(int signal) {
-    for (NameSlot& slot : g_nameSlots) {
-        if (slot.published.load(std::memory_order_acquire)) unlink(slot.path);
-    }
-    // SA_RESETHAND has put the default action back and SA_NODEFER lets it act at once.
-    raise(signal);
-}
-
-// Only signals that would end the process are taken over; a program that handles or ignores
-// one goes on running, and its save then removes its own name.
-void InstallSignalGuard() {
-    const std::lock_guard<std::mutex> lock(g_guardMutex);
-    if (g_guardUsers++ > 0) return;
-    for (int i = 0; i < kGuardedSignalCount; ++i) {
-        g_handlerInstalled[i] = false;
-        struct sigaction current {};
-        if (sigaction(kGuardedSignals[i], nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
-        struct sigaction action {};
-        action.sa_handler = RemoveNamesAndEnd;
-        action.sa_flags = SA_RESETHAND | SA_NODEFER;
-        sigemptyset(&action.sa_mask);
-        g_handlerInstalled[i] = sigaction(kGuardedSignals[i], &action, &g_previousActions[i]) == 0;
-    }
-}
-
-void RemoveSignalGuard() {
-    const std::lock_guard<std::mutex> lock(g_guardMutex);
-    if (--g_guardUsers > 0) return;
-    for (int i = 0; i < kGuardedSignalCount; ++i) {
-        if (g_handlerInstalled[i]) sigaction(kGuardedSignals[i], &g_previousActions[i], nullptr);
-        g_handlerInstalled[i] = false;
-    }
-}
 
 std::string HostName() {
     char name[256] = {};
@@ -235,38 +242,21 @@ std::string NewTemporaryPath(const std::string& folder) {
 }
 
 // A temporary file's name, removed again unless Keep() is called (after the rename, when the
-// name no longer exists), and by the signal guard meanwhile.
+// name no longer exists). Signals are held while it exists.
 class TemporaryName {
   public:
-    explicit TemporaryName(const std::string& folder) : m_path(NewTemporaryPath(folder)) {
-        for (int i = 0; i < kNameSlots && m_path.size() < PATH_MAX; ++i) {
-            NameSlot& slot = g_nameSlots[i];
-            bool expected = false;
-            if (!slot.claimed.compare_exchange_strong(expected, true)) continue;
-            m_path.copy(slot.path, m_path.size());
-            slot.path[m_path.size()] = '\0';
-            slot.published.store(true, std::memory_order_release);
-            m_claimed = i;
-            break;
-        }
-        InstallSignalGuard();
-    }
+    explicit TemporaryName(const std::string& folder) : m_path(NewTemporaryPath(folder)) {}
     TemporaryName(const TemporaryName&) = delete;
     TemporaryName& operator=(const TemporaryName&) = delete;
     ~TemporaryName() {
         if (!m_kept) unlink(m_path.c_str());
-        if (m_claimed) {
-            g_nameSlots[*m_claimed].published.store(false, std::memory_order_release);
-            g_nameSlots[*m_claimed].claimed.store(false, std::memory_order_release);
-        }
-        RemoveSignalGuard();
     }
     const std::string& Path() const { return m_path; }
     void Keep() { m_kept = true; }
 
   private:
+    SignalHold m_hold;
     std::string m_path;
-    std::optional<int> m_claimed;
     bool m_kept = false;
 };
 
@@ -377,6 +367,13 @@ Result WriteInPlace(const std::string& target, std::string_view bytes) {
         if (!WriteAll(fd.Get(), bytes, SaveStep::WriteInPlace, false)) return CouldntWrite();
         return fd.Close() ? Succeeded() : CouldntWrite();
     }
+    // Other saves of ours into this file wait for this one, and this one for them: two
+    // savers writing over one file at once would mix their contents.
+    while (flock(fd.Get(), LOCK_EX) != 0) {
+        if (errno != EINTR) break;  // a file system without locks is written all the same
+    }
+    // From here until the file is whole again, a signal would tear it.
+    const SignalHold hold;
     const off_t size = static_cast<off_t>(bytes.size());
     if (size > 0 && (Faulted(SaveStep::Reserve) || fallocate(fd.Get(), FALLOC_FL_KEEP_SIZE, 0, size) != 0) &&
         errno != EOPNOTSUPP && errno != ENOSYS) {
@@ -469,8 +466,45 @@ void SetSaveFaultHook(SaveFaultHook hook) { FaultHook() = std::move(hook); }
 
 namespace {
 
+// The descriptor a path names when it is one of this process's own open files ("/dev/stdout",
+// "/dev/fd/1", "/proc/self/fd/1", or a link to one of them).
+std::optional<int> OwnDescriptor(std::string path) {
+    const std::string ownProc = "/proc/" + std::to_string(getpid()) + "/fd/";
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        for (const std::string_view folder :
+             {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/"),
+              std::string_view("/proc/thread-self/fd/"), std::string_view(ownProc)}) {
+            if (!path.starts_with(folder)) continue;
+            const std::string_view number = std::string_view(path).substr(folder.size());
+            int fd = -1;
+            const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), fd);
+            if (error == std::errc() && end == number.data() + number.size() && fd >= 0 &&
+                fcntl(fd, F_GETFD) != -1)
+                return fd;
+        }
+        struct stat info;
+        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return std::nullopt;
+        std::vector<char> buffer(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 2);
+        const ssize_t length = readlink(path.c_str(), buffer.data(), buffer.size() - 1);
+        if (length < 0) return std::nullopt;
+        const std::string link(buffer.data(), static_cast<std::size_t>(length));
+        path = (!link.empty() && link[0] == '/') ? link : FolderOf(path) + "/" + link;
+    }
+    return std::nullopt;
+}
+
+// Into an open descriptor of ours, as it is: where its offset stands (or at the end of a file
+// opened for appending), nothing cut or replaced.
+Result WriteToDescriptor(int fd, std::string_view bytes) {
+    if (Faulted(SaveStep::OpenInPlace) || fcntl(fd, F_GETFL) == -1) return CouldntOpen();
+    if ((fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY) return CouldntOpen(EBADF);
+    if (!WriteAll(fd, bytes, SaveStep::WriteInPlace, false)) return CouldntWrite();
+    return Succeeded();
+}
+
 Result Save(const std::string& path, std::string_view bytes) {
     if (path.empty()) return CouldntOpen(ENOENT);
+    if (const std::optional<int> fd = OwnDescriptor(path)) return WriteToDescriptor(*fd, bytes);
     struct stat info;
     // Pipes and devices are written where they are (also when named through /proc's links,
     // which only the kernel can follow).

@@ -18,22 +18,29 @@ struct SaveOutcome {
 // A regular file is written into an unnamed temporary file in the target's folder (a named one
 // where the file system has no unnamed files), given the old file's owner, group, permission
 // bits, ACL and extended attributes, flushed to disk, and only then named and renamed over the
-// target; a killed save leaves the old file and nothing else (a named temporary file of a
-// killed save is removed by the next save into that folder). A symbolic link is replaced where
-// it points.
+// target; a killed save leaves the old file and nothing else (a named temporary file left by a
+// SIGKILL is removed by the next save into that folder). A symbolic link is replaced where it
+// points.
 //
 // The old file itself is written over instead (space reserved first, then written, cut to
 // length and flushed; every error still reported) where replacing it would lose something:
 // the target has other hard links, its owner, group, ACL or attributes cannot be given to a new
-// file, the folder is not writable, or the rename is refused (a sticky folder).
+// file, the folder is not writable, or the rename is refused (a sticky folder). Such a write
+// takes an exclusive lock on the file (flock), so that saves of ours into it follow one another.
 //
-// A pipe or device is opened without waiting for a reader and written directly.
+// SIGHUP, SIGINT and SIGTERM are held while a temporary file has a name and while a file is
+// written over, then raised again: they end the process (or reach its own handler) once the file
+// is whole. Only SIGKILL or a power loss during a write over the old file can leave it torn.
+//
+// A pipe or device is opened without waiting for a reader and written directly. A path naming
+// one of the process's own descriptors ("/dev/stdout", "/dev/fd/N", "/proc/self/fd/N") is written
+// to that open descriptor as it stands (appending where it appends), never replaced.
 //
 // Failures: "Couldn't open file" when the target cannot be created or opened for writing (or
-// is a folder, or a file we may not write to), the pipe message when nothing reads from a
-// pipe, "Couldn't write file" when writing fails, each followed by the path as given and the
-// system's reason ("Couldn't write file\n/home/me/fit.txt: No space left on device"); a regular
-// file is then left as it was, except after an in-place write that failed part way.
+// is a folder, or a file we may not write to, or a pipe nothing reads from), "Couldn't write
+// file" when writing fails, each followed by the path as given and the system's reason
+// ("Couldn't write file\n/home/me/fit.txt: No space left on device"); a regular file is then
+// left as it was, except after an in-place write that failed part way.
 SaveOutcome SaveBytes(const std::string& path, std::string_view bytes);
 
 // The results text goes through the same save.

@@ -27,7 +27,7 @@ inline constexpr const char* kSmoothingNeedsPointsOne =
 inline constexpr const char* kValuesNotComputed = "%d of %d fitted values could not be computed.";
 inline constexpr const char* kPolynomialSingular =
     "The least-squares system is singular: too few distinct X values for this degree.";
-inline constexpr const char* kPolynomialOverflow =
+inline constexpr const char* kFitOverflow =
     "The values are too large: the fit overflows the range of double precision numbers (about 1.8e308). "
     "Scale the data down first.";
 inline constexpr const char* kPolynomialIllConditioned =
@@ -55,7 +55,10 @@ inline constexpr const char* kStatsEquivalentParameters = "equivalent parameters
 // ---- Data file and paste -----------------------------------------------------------------
 inline constexpr const char* kCouldntOpenFile = "Couldn't open file";
 inline constexpr const char* kCouldntWriteFile = "Couldn't write file";
-inline constexpr const char* kNothingReadsPipe = "Couldn't open file: nothing is reading from this pipe";
+inline constexpr const char* kCouldntReadFile = "Couldn't read file";
+inline constexpr const char* kStandardInputName = "standard input";
+// The reason after "Couldn't open file" and the pipe's name.
+inline constexpr const char* kNothingReadsPipe = "nothing is reading from this pipe";
 inline constexpr const char* kNeedTwoDimensions = "ERROR: need 2 dimensions of data (X and Y values).";
 inline constexpr const char* kTooManyPoints =
     "At the moment this program cannot handle more that %d data points";
@@ -119,6 +122,8 @@ inline constexpr const char* kFitPlotOneInput = "vantrel-fit: --plot takes one i
 inline constexpr const char* kFitOutputOrOutputDir =
     "vantrel-fit: -o and --output-dir cannot be used together";
 inline constexpr const char* kFitSameOutputName = "vantrel-fit: '%s' and '%s' would both be saved as %s";
+inline constexpr const char* kFitOutputIsInput = "vantrel-fit: %s is also an input: it would be written over";
+inline constexpr const char* kFitEmptyOutputDir = "vantrel-fit: --output-dir needs a folder name";
 inline constexpr const char* kFitBadColumns =
     "vantrel-fit: --columns must be X,Y (column numbers from 1, or header names), not '%s'";
 inline constexpr const char* kFitNoColumnNumber =
@@ -141,7 +146,7 @@ inline constexpr const char* kFitUsage =
     "separated by white space, commas, semicolons or tabs; at most 100000000 points). With no FILE,\n"
     "or when FILE is -, the points are read from standard input. Several files are fitted in\n"
     "parallel; the results of each follow a line \"==> FILE <==\", and the exit status is the\n"
-    "highest of theirs.\n"
+    "most serious of theirs (130, then 2, then 1, then 3, then 0).\n"
     "\n"
     "Options (--opt value and --opt=value are the same):\n";
 inline constexpr const char* kFitHelpTail =

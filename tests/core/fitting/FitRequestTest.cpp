@@ -257,7 +257,7 @@ TEST(RunFit, PolynomialFailureGivesTheTrueReason) {
     };
     std::vector<Case> cases;
     {
-        Case huge{"Y about 1e307", {}, {}, 1, strings::kPolynomialOverflow};
+        Case huge{"Y about 1e307", {}, {}, 1, strings::kFitOverflow};
         for (int i = 0; i < 50; ++i) {
             huge.x.push_back(i);
             huge.y.push_back(1e307 * (1 + 0.01 * (i % 7)));
@@ -289,6 +289,15 @@ TEST(RunFit, PolynomialFailureGivesTheTrueReason) {
         for (const double v : far.x) far.y.push_back(std::fmod(v, 3) * 0.5);
         cases.push_back(far);
     }
+    {
+        // The span fits a double, its square does not.
+        Case wide{"X over +-8e307", {}, {}, 1, strings::kFitOverflow};
+        for (int i = 0; i <= 20; ++i) {
+            wide.x.push_back(-8e307 + i * 8e306);
+            wide.y.push_back(i % 3);
+        }
+        cases.push_back(wide);
+    }
     cases.push_back({"all X equal", {2, 2, 2, 2}, {1, 2, 3, 4}, 1, strings::kPolynomialSingular});
     cases.push_back(
         {"two distinct X for degree 2", {1, 1, 2, 2}, {1, 2, 3, 4}, 2, strings::kPolynomialSingular});
@@ -305,6 +314,24 @@ TEST(RunFit, PolynomialFailureGivesTheTrueReason) {
             EXPECT_EQ(std::vector<std::string>{NotComputedMessage(outcome.nonFinite, n, c.reason)},
                       Texts(outcome.messages));
         }
+    }
+}
+
+// Smoothing X whose distances overflow when raised to the local fits' powers: the reason is the
+// overflow, for every smoother, not a window to widen.
+TEST(RunFit, SmoothingOverflowIsNamed) {
+    std::vector<double> x, y;
+    for (int i = 0; i <= 20; ++i) {
+        x.push_back(-8e307 + i * 8e306);
+        y.push_back(i % 3);
+    }
+    for (const int robust : {0, 3, -1}) {
+        SCOPED_TRACE(robust);
+        std::vector<double> fitted(x.size());
+        const FitOutcome outcome = RunFit({0, 1, 3, robust}, 21, x.data(), y.data(), fitted.data());
+        ASSERT_GT(outcome.nonFinite, 0);
+        EXPECT_EQ(std::vector<std::string>{NotComputedMessage(outcome.nonFinite, 21, strings::kFitOverflow)},
+                  Texts(outcome.messages));
     }
 }
 

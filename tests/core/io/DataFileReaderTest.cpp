@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "core/io/FileMessage.h"
 #include "core/text/MessageFormat.h"
 #include "core/text/Strings.h"
 #include "support/TestUtil.h"
@@ -157,6 +159,10 @@ const ReaderCase kReaderCases[] = {
      {},
      {FormatMessage(strings::kLineHoldsNumbers, 2, 2, 3)}},
     {"LastHeaderLineNamesColumns", "run 4\nx y\n1 2\n", LoadStatus::Loaded, {1}, {2}, {}, {"x", "y"}},
+    // A carriage return on its own ends a line (old Mac files, some instruments), mixed or not.
+    {"CarriageReturnLineEnds", "1 2\r2 4\r3 5\r4 4\r", LoadStatus::Loaded, {1, 2, 3, 4}, {2, 4, 5, 4}, {}},
+    {"MixedLineEnds", "x y\r\n1 2\r3 4\n5 6\r\n", LoadStatus::Loaded, {1, 3, 5}, {2, 4, 6}, {}, {"x", "y"}},
+    {"CarriageReturnLineNumbers", "1 2\r3 4 5\r", LoadStatus::Failed, {}, {}, {Ragged(2, 3)}},
 };
 
 void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.name; }
@@ -249,6 +255,24 @@ TEST_F(LoadFile, RefusesWhatIsNotARegularFileNamingFileAndReason) {
         EXPECT_EQ((UserMessage{"Couldn't open file\n" + c.path + ": " + c.reason, true}),
                   outcome.messages[0]);
     }
+}
+
+// A read that fails is the system's doing: the source and the system's reason, not a fault in the data.
+TEST_F(LoadFile, ReadErrorsNameTheSourceAndReason) {
+    // A folder opened as a stream (as "< folder" gives standard input) cannot be read.
+    std::FILE* folder = std::fopen(".", "r");
+    ASSERT_NE(nullptr, folder);
+    const LoadOutcome fromFolder = ReadDataStream(folder);
+    std::fclose(folder);
+    EXPECT_EQ(LoadStatus::Failed, fromFolder.status);
+    EXPECT_EQ(
+        std::vector<std::string>{FileMessage(strings::kCouldntReadFile, strings::kStandardInputName, EISDIR)},
+        Texts(fromFolder.messages));
+    // A regular file of the system that refuses to be read from its start.
+    const LoadOutcome memory = LoadDataFile("/proc/self/mem");
+    EXPECT_EQ(LoadStatus::Failed, memory.status);
+    EXPECT_EQ(std::vector<std::string>{FileMessage(strings::kCouldntReadFile, "/proc/self/mem", EIO)},
+              Texts(memory.messages));
 }
 
 TEST_F(LoadFile, PointLimitFromDisk) {

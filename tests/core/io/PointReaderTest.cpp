@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -148,6 +149,42 @@ TEST(PointReader, BoundOnPointsWhereverItFalls) {
     }
 }
 
+// A carriage return on its own ends a line as a line feed does, wherever it falls among the
+// blocks: a fault is found at its own line, and a block that ends between a carriage return and
+// what follows it (a line feed or the next line) splits no line and joins none.
+TEST(PointReader, CarriageReturnsEndLinesWhereverTheyFall) {
+    const auto crOnly = [](std::string text) {
+        std::replace(text.begin(), text.end(), '\n', '\r');
+        return text;
+    };
+    for (const LoadOutcome& outcome : ReadBothWays(crOnly(Big().With(0, "")))) {
+        ASSERT_EQ(LoadStatus::Loaded, outcome.status);
+        ASSERT_EQ(static_cast<std::size_t>(kLines), outcome.x.size());
+        for (int i = 0; i < kLines; ++i) ASSERT_EQ(i * 0.25, outcome.y[i]);
+    }
+    for (int line : Big().awkward) {
+        for (const LoadOutcome& outcome : ReadBothWays(crOnly(Big().With(line, "5 6 7\n")))) {
+            ASSERT_EQ(std::vector<UserMessage>{{FormatMessage(strings::kLineHoldsNumbers, line, 3, 2)}},
+                      outcome.messages)
+                << line;
+        }
+    }
+    // Lines of 4 (CR) and 5 (CR LF) bytes after 0 to 4 spaces put every byte of a line end on the
+    // stream's 64 KB block boundaries.
+    for (const std::string lineEnd : {"\r", "\r\n"}) {
+        for (int padding = 0; padding < 5; ++padding) {
+            std::string text(static_cast<std::size_t>(padding), ' ');
+            constexpr int kShortLines = 40000;
+            for (int i = 0; i < kShortLines; ++i) text += std::to_string(i % 10) + " 2" + lineEnd;
+            for (const LoadOutcome& outcome : ReadBothWays(text)) {
+                ASSERT_EQ(LoadStatus::Loaded, outcome.status) << padding;
+                ASSERT_EQ(static_cast<std::size_t>(kShortLines), outcome.x.size()) << padding;
+                EXPECT_EQ(9.0, outcome.x.back());
+            }
+        }
+    }
+}
+
 // Pasted text skips blank lines anywhere: blocks full of them are read line by line, beside
 // the blocks still being parsed.
 TEST(PointReader, PasteSkipsBlankLinesInEveryBlock) {
@@ -159,6 +196,22 @@ TEST(PointReader, PasteSkipsBlankLinesInEveryBlock) {
     ASSERT_EQ(LoadStatus::Loaded, outcome.status);
     ASSERT_EQ(static_cast<std::size_t>(kLines), outcome.x.size());
     for (int i = 0; i < kLines; ++i) ASSERT_EQ(static_cast<double>(i), outcome.x[i]);
+}
+
+// Blank lines before the pasted data count toward the bound as header lines do, so that an
+// endless stream of them ends.
+TEST(PointReader, PasteBoundsBlankLinesBeforeTheData) {
+    ReadRules rules;
+    rules.maxPoints = 10;
+    const std::string tooMany = FormatMessage(strings::kTooManyPoints, 10);
+    for (const std::string& text :
+         {std::string(11, '\n'), std::string(6, '\n') + "x y\n\n\n\n\n1 2\n3 4\n"}) {
+        const LoadOutcome outcome = ParsePaste(ClipboardStatus::TextOk, text, rules);
+        EXPECT_EQ(LoadStatus::Failed, outcome.status);
+        EXPECT_EQ(std::vector<UserMessage>{{tooMany}}, outcome.messages);
+    }
+    const LoadOutcome fits = ParsePaste(ClipboardStatus::TextOk, std::string(8, '\n') + "1 2\n3 4\n", rules);
+    EXPECT_EQ(LoadStatus::Loaded, fits.status);
 }
 
 // Pasted text ends at a zero byte, however far into the text it comes.

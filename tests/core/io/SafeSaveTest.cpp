@@ -11,6 +11,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -496,17 +497,19 @@ TEST_F(SafeSave, NamedFallbackSavesLikeTheUnnamedFile) {
 
 // ---- Killed saves -----------------------------------------------------------------------------
 
-// The child stops at `step` of its save and is killed there with `signal`; the folder then holds
-// the old file and, only where SIGKILL struck while a temporary file had a name, that name,
-// which the next save removes.
-TEST_F(SafeSave, KilledSaveLeavesOldFileAndNothingTheNextSaveKeeps) {
+// The child stops at `step` of its save and gets `signal` there. Before a temporary file has a
+// name, the signal ends the save with the old file left; while it has one, SIGHUP, SIGINT and
+// SIGTERM are held until the new file is in place, and then end the process. SIGKILL always ends
+// it at once; a name it strands is removed by the next save.
+TEST_F(SafeSave, SignalDuringASaveLeavesAWholeFileAndNothingTheNextSaveKeeps) {
     const SaveStep steps[] = {SaveStep::KeepOwner, SaveStep::Write, SaveStep::Sync, SaveStep::Link,
                               SaveStep::Rename};
     const std::string file = Path("data.txt");
+    const std::string newContents(100000, 'n');
     for (const bool named : {false, true}) {
         for (const SaveStep step : steps) {
             if (named && step == SaveStep::Link) continue;
-            for (const int signal : {SIGKILL, SIGTERM, SIGINT}) {
+            for (const int signal : {SIGKILL, SIGTERM, SIGINT, SIGHUP}) {
                 SCOPED_TRACE(std::string(named ? "named " : "unnamed ") +
                              std::to_string(static_cast<int>(step)) + " signal " + std::to_string(signal));
                 Write(file, "old");
@@ -515,15 +518,17 @@ TEST_F(SafeSave, KilledSaveLeavesOldFileAndNothingTheNextSaveKeeps) {
                 const pid_t child = fork();
                 if (child == 0) {
                     close(ready[0]);
+                    bool stopped = false;  // once: some steps come once per chunk
                     SetSaveFaultHook([&](SaveStep reached) {
                         if (named && reached == SaveStep::CreateTemporary) return EOPNOTSUPP;
-                        if (reached == step) {
+                        if (reached == step && !stopped) {
+                            stopped = true;
                             [[maybe_unused]] const ssize_t sent = write(ready[1], "!", 1);
-                            for (;;) pause();
+                            sleep(5);  // cut short by the signal, or ended by it
                         }
                         return 0;
                     });
-                    SaveBytes(file, std::string(100000, 'n'));
+                    SaveBytes(file, newContents);
                     _exit(3);
                 }
                 close(ready[1]);
@@ -535,14 +540,120 @@ TEST_F(SafeSave, KilledSaveLeavesOldFileAndNothingTheNextSaveKeeps) {
                 waitpid(child, &status, 0);
                 ASSERT_TRUE(WIFSIGNALED(status));
                 EXPECT_EQ(signal, WTERMSIG(status));
-                EXPECT_EQ("old", Read(file));
                 const bool hadName = named || step == SaveStep::Rename;
+                const bool held =
+                    signal != SIGKILL && (named || step == SaveStep::Link || step == SaveStep::Rename);
+                EXPECT_TRUE(Read(file) == (held ? newContents : "old"));
                 EXPECT_EQ(signal == SIGKILL && hadName ? 1u : 0u, Temporaries().size());
                 ASSERT_TRUE(SaveBytes(file, "next").ok);
                 EXPECT_EQ(std::vector<std::string>{"data.txt"}, Names());
             }
         }
     }
+}
+
+// A file written over in place (it has another link) holds the same signals until it is whole,
+// and a program's own handler is still called afterwards.
+TEST_F(SafeSave, SignalDuringAnInPlaceWriteWaitsForTheWholeFile) {
+    const std::string file = Path("linked.txt");
+    const std::string newContents(100000, 'n');
+    for (const bool ownHandler : {false, true}) {
+        for (const int signal : {SIGKILL, SIGTERM, SIGINT}) {
+            SCOPED_TRACE(std::to_string(signal) + (ownHandler ? " with a handler" : ""));
+            Write(file, "old");
+            fs::remove(Path("other-link"));
+            ASSERT_EQ(0, link(file.c_str(), Path("other-link").c_str()));
+            int ready[2];
+            ASSERT_EQ(0, pipe(ready));
+            const pid_t child = fork();
+            if (child == 0) {
+                close(ready[0]);
+                if (ownHandler) std::signal(signal, [](int) { _exit(42); });
+                bool stopped = false;
+                SetSaveFaultHook([&](SaveStep reached) {
+                    if (reached == SaveStep::WriteInPlace && !stopped) {
+                        stopped = true;
+                        [[maybe_unused]] const ssize_t sent = write(ready[1], "!", 1);
+                        sleep(5);
+                    }
+                    return 0;
+                });
+                SaveBytes(file, newContents);
+                _exit(3);
+            }
+            close(ready[1]);
+            char byte = 0;
+            ASSERT_EQ(1, read(ready[0], &byte, 1));
+            close(ready[0]);
+            kill(child, signal);
+            int status = 0;
+            waitpid(child, &status, 0);
+            if (signal == SIGKILL) {
+                EXPECT_TRUE(WIFSIGNALED(status));
+                continue;  // torn where it stopped: the one case no program can prevent
+            }
+            if (ownHandler) {
+                ASSERT_TRUE(WIFEXITED(status));
+                EXPECT_EQ(42, WEXITSTATUS(status));
+            } else {
+                ASSERT_TRUE(WIFSIGNALED(status));
+                EXPECT_EQ(signal, WTERMSIG(status));
+            }
+            EXPECT_TRUE(newContents == Read(file));
+            EXPECT_TRUE(newContents == Read(Path("other-link")));
+        }
+    }
+}
+
+// Savers writing over one file at once follow one another: the file is always one whole text.
+TEST_F(SafeSave, ConcurrentInPlaceSavesDoNotMix) {
+    const std::string file = Path("shared.txt");
+    Write(file, "old");
+    ASSERT_EQ(0, link(file.c_str(), Path("other-link").c_str()));
+    for (int round = 0; round < 10; ++round) {
+        std::vector<pid_t> children;
+        for (char c = 'a'; c < 'a' + 6; ++c) {
+            const pid_t child = fork();
+            if (child == 0) {
+                // Each a different length, so a shorter text over a longer one shows too.
+                const bool ok = SaveBytes(file, std::string(200000 + 5000 * (c - 'a'), c)).ok;
+                _exit(ok ? 0 : 1);
+            }
+            children.push_back(child);
+        }
+        for (const pid_t child : children) {
+            int status = 0;
+            waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        const std::string now = Read(file);
+        ASSERT_FALSE(now.empty());
+        EXPECT_EQ(std::string(now.size(), now[0]), now) << "round " << round;
+        EXPECT_EQ(200000u + 5000u * static_cast<unsigned>(now[0] - 'a'), now.size());
+    }
+}
+
+// "/dev/stdout" and its kin are the process's open descriptors: written where they stand.
+TEST_F(SafeSave, OwnDescriptorsAreWrittenAsTheyStand) {
+    const std::string log = Path("log");
+    for (const std::string& name : {std::string("/dev/fd/"), std::string("/proc/self/fd/")}) {
+        SCOPED_TRACE(name);
+        Write(log, "old\n");
+        const int fd = open(log.c_str(), O_WRONLY | O_APPEND);
+        ASSERT_GE(fd, 0);
+        EXPECT_TRUE(SaveBytes(name + std::to_string(fd), "new\n").ok);
+        close(fd);
+        EXPECT_EQ("old\nnew\n", Read(log));
+        EXPECT_EQ(std::vector<std::string>{"log"}, Names());
+    }
+    // A link to one of them is followed to it, and a descriptor open for reading only is refused.
+    Write(log, "old\n");
+    const int reading = open(log.c_str(), O_RDONLY);
+    ASSERT_EQ(0, symlink(("/proc/self/fd/" + std::to_string(reading)).c_str(), Path("alias").c_str()));
+    const SaveOutcome refused = SaveBytes(Path("alias"), "x");
+    close(reading);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ("old\n", Read(log));
 }
 
 // Kills at arbitrary moments of a large save: the file is always the whole old or the whole
@@ -597,7 +708,8 @@ TEST_F(SafeSave, PipeWithoutReaderIsRefusedAtOnce) {
     ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
     const SaveOutcome outcome = SaveBytes(fifo, "x");
     EXPECT_FALSE(outcome.ok);
-    EXPECT_EQ(strings::kNothingReadsPipe, outcome.message);
+    EXPECT_EQ(std::string(strings::kCouldntOpenFile) + "\n" + fifo + ": " + strings::kNothingReadsPipe,
+              outcome.message);
     EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
