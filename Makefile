@@ -48,10 +48,15 @@ bench: build
 
 # Every fuzzer for FUZZ_SECONDS each, then a table of executions and coverage.
 FUZZ_SECONDS ?= 300
+# Random SIGKILL, SIGTERM and SIGINT during saves, for each kind of target.
+KILL_ROUNDS ?= 100
 fuzz: deps
 	@$(ASAN_CONFIGURE)
-	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target fuzz_reader fuzz_paste fuzz_fit fuzz_save fuzz_plot
+	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target fuzz_reader fuzz_paste fuzz_fit fuzz_save fuzz_plot fuzz_json
 	@bash fuzz/run.sh $(ASAN_BUILD) long $(FUZZ_SECONDS)
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target vantrel-fit
+	@bash fuzz/kill_loop.sh $(BUILD)/src/cli/vantrel-fit $(KILL_ROUNDS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -32,6 +32,9 @@ python=/usr/bin/python3
 status=0
 "$python" "$here/compare_numpy.py" "$build" || status=1
 echo
+# vantrel-fit's JSON output against its text output.
+"$python" "$here/json_output.py" "$build" || status=1
+echo
 # Smooth mode against R's lowess.
 if [ -f "$here/compare_r.sh" ]; then
   bash "$here/compare_r.sh" "$build" || status=1

@@ -9,7 +9,7 @@ build=$1; how=$2
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
-fuzzers=(reader paste fit save plot)
+fuzzers=(reader paste fit save plot json)
 
 # Longest input of each fuzzer. The text readers reach past a 9,999-character line piece in the
 # short runs, and hold the 12,000-line seeds whole in the long ones; the others need little.

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -497,6 +498,40 @@ TEST_F(SafeSave, NamedFallbackSavesLikeTheUnnamedFile) {
 
 // ---- Killed saves -----------------------------------------------------------------------------
 
+// Forks a child that saves bytes to file and stops once at `step` (some steps come once per
+// chunk), asleep until a signal cuts the sleep short or ends it, and sends it `signal` there;
+// the child's wait status. named: the save uses a named temporary file.
+int SignalledSave(const std::string& file, const std::string& bytes, SaveStep step, int signal, bool named,
+                  const std::function<void()>& setUp = {}) {
+    int ready[2];
+    if (pipe(ready) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ready[0]);
+        if (setUp) setUp();
+        bool stopped = false;
+        SetSaveFaultHook([&](SaveStep reached) {
+            if (named && reached == SaveStep::CreateTemporary) return EOPNOTSUPP;
+            if (reached == step && !stopped) {
+                stopped = true;
+                [[maybe_unused]] const ssize_t sent = write(ready[1], "!", 1);
+                sleep(5);
+            }
+            return 0;
+        });
+        SaveBytes(file, bytes);
+        _exit(3);
+    }
+    close(ready[1]);
+    char byte = 0;
+    const bool reached = read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+    if (reached) kill(child, signal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
+
 // The child stops at `step` of its save and gets `signal` there. Before a temporary file has a
 // name, the signal ends the save with the old file left; while it has one, SIGHUP, SIGINT and
 // SIGTERM are held until the new file is in place, and then end the process. SIGKILL always ends
@@ -513,31 +548,7 @@ TEST_F(SafeSave, SignalDuringASaveLeavesAWholeFileAndNothingTheNextSaveKeeps) {
                 SCOPED_TRACE(std::string(named ? "named " : "unnamed ") +
                              std::to_string(static_cast<int>(step)) + " signal " + std::to_string(signal));
                 Write(file, "old");
-                int ready[2];
-                ASSERT_EQ(0, pipe(ready));
-                const pid_t child = fork();
-                if (child == 0) {
-                    close(ready[0]);
-                    bool stopped = false;  // once: some steps come once per chunk
-                    SetSaveFaultHook([&](SaveStep reached) {
-                        if (named && reached == SaveStep::CreateTemporary) return EOPNOTSUPP;
-                        if (reached == step && !stopped) {
-                            stopped = true;
-                            [[maybe_unused]] const ssize_t sent = write(ready[1], "!", 1);
-                            sleep(5);  // cut short by the signal, or ended by it
-                        }
-                        return 0;
-                    });
-                    SaveBytes(file, newContents);
-                    _exit(3);
-                }
-                close(ready[1]);
-                char byte = 0;
-                ASSERT_EQ(1, read(ready[0], &byte, 1));
-                close(ready[0]);
-                kill(child, signal);
-                int status = 0;
-                waitpid(child, &status, 0);
+                const int status = SignalledSave(file, newContents, step, signal, named);
                 ASSERT_TRUE(WIFSIGNALED(status));
                 EXPECT_EQ(signal, WTERMSIG(status));
                 const bool hadName = named || step == SaveStep::Rename;
@@ -563,31 +574,9 @@ TEST_F(SafeSave, SignalDuringAnInPlaceWriteWaitsForTheWholeFile) {
             Write(file, "old");
             fs::remove(Path("other-link"));
             ASSERT_EQ(0, link(file.c_str(), Path("other-link").c_str()));
-            int ready[2];
-            ASSERT_EQ(0, pipe(ready));
-            const pid_t child = fork();
-            if (child == 0) {
-                close(ready[0]);
+            const int status = SignalledSave(file, newContents, SaveStep::WriteInPlace, signal, false, [&] {
                 if (ownHandler) std::signal(signal, [](int) { _exit(42); });
-                bool stopped = false;
-                SetSaveFaultHook([&](SaveStep reached) {
-                    if (reached == SaveStep::WriteInPlace && !stopped) {
-                        stopped = true;
-                        [[maybe_unused]] const ssize_t sent = write(ready[1], "!", 1);
-                        sleep(5);
-                    }
-                    return 0;
-                });
-                SaveBytes(file, newContents);
-                _exit(3);
-            }
-            close(ready[1]);
-            char byte = 0;
-            ASSERT_EQ(1, read(ready[0], &byte, 1));
-            close(ready[0]);
-            kill(child, signal);
-            int status = 0;
-            waitpid(child, &status, 0);
+            });
             if (signal == SIGKILL) {
                 EXPECT_TRUE(WIFSIGNALED(status));
                 continue;  // torn where it stopped: the one case no program can prevent
