@@ -647,6 +647,33 @@ def case_columns_by_mouse(ctx):
 MILLION = 1000000
 
 
+def case_hostile_data(ctx):
+    """Y past 2^53 (5e15 and 5e15+1, whose ticks once looped forever) under a header with a control
+    character: the window draws the points and still answers a click; Save graph writes an SVG that
+    parses, its title without the control character."""
+    folder = tempfile.mkdtemp(prefix="vantrel-e2e-")
+    app = None
+    try:
+        path = os.path.join(folder, "hostile.txt")
+        with open(path, "w") as f:
+            f.write("a\x01b volt\n0 5000000000000000\n1 5000000000000001\n2 5000000000000000\n3 5000000000000001\n")
+        app = Vantrel(ctx["server"], ctx["vantrel"], [path])
+        drawn = wait_for("the points drawn", lambda: (lambda g: g if g.colours().get(DATA_BLUE, 0) >= 4 else None)(
+            app.grab("GraphWnd")))
+        app.click(1263)
+        changed("the graph to repaint as the grid box is clicked", lambda: app.grab("GraphWnd"), drawn)
+        svg = save_graph(app, os.path.join(folder, "hostile.svg")).decode()
+        import xml.etree.ElementTree as ElementTree
+        root = ElementTree.fromstring(svg)
+        texts = ["".join(t.itertext()).strip() for t in root.iter("{http://www.w3.org/2000/svg}text")]
+        if "ab" not in texts or "volt" not in texts:
+            raise Failure(f"the SVG lacks the titles without their control character: {texts}")
+    finally:
+        if app is not None:
+            app.stop()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def case_million_points(ctx):
     """A file of a million points in the window: loaded, smoothed (h 50, 3 rounds), the curve drawn, and
     the window still answering a click (the grid box repaints the graph)."""
@@ -780,6 +807,8 @@ def main():
                     ("start without a file, Esc ends", case_escape_without_file),
                     ("start from the desktop entry with a file, Cancel ends", case_desktop_entry),
                     ("three columns: X and Y picked by mouse in the column dialog", case_columns_by_mouse),
+                    ("Y past 2^53 under a header with a control character: drawn, answering, SVG parses",
+                     case_hostile_data),
                     ("a million points: load, smooth, the curve drawn, a click repaints", case_million_points),
                     ("a long fit: progress window, Esc stops it, the window resizes under it, then to the end",
                      case_long_fit)]
