@@ -10,6 +10,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 fuzzers=(reader paste fit save plot json)
+export LSAN_OPTIONS="suppressions=$here/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 # Longest input of each fuzzer. The text readers reach past a 9,999-character line piece in the
 # short runs, and hold the 12,000-line seeds whole in the long ones; the others need little.
