@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -21,7 +22,10 @@ nlohmann::ordered_json Numbers(const std::vector<double>& values) {
     return array;
 }
 
-constexpr std::size_t kNumberRoom = 32;  // the shortest form of any double, "-2.2250738585072014e-308"
+constexpr std::size_t kNumberRoom = 32;
+constexpr double kShortWholeNumbers =
+    9007199254740992.0;  // 2^53: every whole number below is exact  // the shortest form of any double,
+                         // "-2.2250738585072014e-308"
 constexpr char kPointKeys[][10] = {
     "{\"x\":", ",\"y\":", ",\"fit\":", ",\"se\":", ",\"lower\":", ",\"upper\":"};
 constexpr std::size_t kPointRoom = 1 + 6 * (9 + kNumberRoom) + 1;
@@ -32,6 +36,12 @@ char* Put(char* at, std::string_view text) { return std::copy(text.begin(), text
 // ("2.0", "0.5", "1e+300"); null where the value is not finite.
 char* WriteNumber(char* at, double value) {
     if (!std::isfinite(value)) return Put(at, "null");
+    // Whole numbers below 2^53 (indices, time stamps, counts) are written as their digits
+    // ("1000000.0" rather than "1e+06"), without the search for the shortest digits.
+    if (std::fabs(value) < kShortWholeNumbers && value == std::trunc(value) && !std::signbit(value)) {
+        at = std::to_chars(at, at + kNumberRoom, static_cast<std::int64_t>(value)).ptr;
+        return Put(at, ".0");
+    }
     char* const start = at;
     at = std::to_chars(at, at + kNumberRoom, value).ptr;
     if (std::find_if(start, at, [](char c) { return c == '.' || c == 'e'; }) == at) at = Put(at, ".0");
