@@ -139,11 +139,20 @@ class Vantrel:
         return p.stdout
 
     def windows(self):
-        """Visible windows of this process titled "Vantrel", the main window first."""
+        """Visible windows of this process whose title ends in "Vantrel" (the main window, named after
+        its data, and the message boxes), the main window first."""
         # --all: both conditions (xdotool otherwise takes a window that meets either).
         found = self.xdotool("search", "--all", "--onlyvisible", "--pid", self.process.pid, "--name",
-                             "^Vantrel$").split()
+                             "Vantrel$").split()
         return sorted(found, key=lambda w: (int(w) != getattr(self, "window", None), int(w)))
+
+    def title(self):
+        return self.xdotool("getwindowname", self.window).strip()
+
+    def running(self, seconds=0.5):
+        """True when the program is still running after a moment to end, if it were to."""
+        time.sleep(seconds)
+        return self.process.poll() is None
 
     def window_titled(self, title):
         """The visible window of this process with that title (not the main window), or None."""
@@ -200,6 +209,13 @@ class Vantrel:
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
+
+
+def expect_ended(app, how):
+    """Waits for the program to end; it must end with status 0."""
+    status = app.exit_status()
+    if status != 0:
+        raise Failure(f"{how} with status {status}")
 
 
 def copy_text(app, clipboard):
@@ -395,20 +411,27 @@ def close_message(app, message):
     app.focus(app.window)
 
 
-def save_graph(app, path):
-    """Save graph through the real save dialog: the file name typed, Enter."""
+def save_graph(app, path, svg_filter=False):
+    """Save graph through the real save dialog: the SVG filter picked in its list when asked for, the
+    file name typed, Enter."""
     app.click(1016)
-    dialog = wait_for("the save dialog", lambda: app.window_titled(".*"))
+    dialog = wait_for("the save dialog", lambda: app.window_titled("Save graph"))
+    layout = wait_for("the save dialog's layout",
+                      lambda: (lambda l: l if "FileType" in l else None)(app.last_layout()))
+    if svg_filter:
+        pick_in_combo(app, layout, "FileType", 1, 2)
     wait_for("the save dialog to take the keyboard",
              lambda: app.focus(dialog) or app.xdotool("getwindowfocus").strip() == str(dialog))
+    app.click("FileName", layout=layout)
     time.sleep(0.5)  # the dialog reads its first keys only once it has taken the focus itself
     app.xdotool("key", "ctrl+a")
     app.xdotool("type", "--delay", "10", "--", path)
     app.xdotool("key", "Return")
-    wait_for("the save dialog to close", lambda: app.window_titled(".*") is None)
+    wait_for("the save dialog to close", lambda: app.window_titled("Save graph") is None)
     app.focus(app.window)
-    with open(wait_for(f"{path} written", lambda: path if os.path.exists(path) and os.path.getsize(path) else None),
-              "rb") as f:
+    written = path + ".svg" if svg_filter and "." not in os.path.basename(path) else path
+    with open(wait_for(f"{written} written",
+                       lambda: written if os.path.exists(written) and os.path.getsize(written) else None), "rb") as f:
         return f.read()
 
 
@@ -444,6 +467,10 @@ def case_zoom_pan_save(ctx):
         texts = ["".join(t.itertext()).strip() for t in root.iter("{http://www.w3.org/2000/svg}text")]
         if "20" not in texts or "x" not in texts:
             raise Failure(f"the SVG lacks the axis numbers or titles as text: {texts}")
+        # The SVG filter picked in the dialog's list and a bare name: an SVG named after the filter.
+        bare = save_graph(app, os.path.join(folder, "g4"), svg_filter=True)
+        if ElementTree.fromstring(bare.decode()).tag != "{http://www.w3.org/2000/svg}svg":
+            raise Failure("g4 with the SVG filter was not written as an SVG")
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
@@ -512,6 +539,8 @@ def case_paste(ctx):
     app.click(1001)
     same_text("Copy text after pasting 50 timestamps", copy_text(app, clipboard),
               "".join(f"{1700000000 + 10 * i}.000000\t{i % 7}.250000\n" for i in range(50)))
+    if app.title() != "Pasted points - Vantrel":
+        raise Failure(f"the title after a paste is {app.title()!r}")
     clipboard.write(text)
     app.click(1001)
     pairs = [float(t) for t in text.split()[2:]]
@@ -539,11 +568,16 @@ def case_paste(ctx):
 
 
 def case_close_box(ctx):
+    """The close box, after the paste before it: Yes to the question ends the program."""
     app = ctx["app"]
     ctx["server"].xlib.request_close(app.window)
-    status = app.exit_status()
-    if status != 0:
-        raise Failure(f"closing with the close box ended with status {status}")
+    question = wait_for("the question before losing the pasted points",
+                        lambda: (lambda ws: ws if len(ws) == 2 else None)(app.windows()))
+    wait_for("the question's text on standard error", lambda: strings_quit in app.logged())
+    app.focus(question[1])
+    time.sleep(0.3)
+    app.xdotool("key", "y")
+    expect_ended(app, "closing with the close box ended")
 
 
 def case_decimal_comma(ctx):
@@ -557,12 +591,9 @@ def case_decimal_comma(ctx):
         if "," in got:
             raise Failure("decimal commas in the copied text")
         same_text("Copy text under de_DE.UTF-8", got, batch_fit(ctx["fit"], [sample]))
-        # Enter is OK: with valid boxes the program ends, with status 0.
-        app.focus(app.window)
-        app.xdotool("key", "Return")
-        status = app.exit_status()
-        if status != 0:
-            raise Failure(f"Enter ended the program with status {status}")
+        # OK checks the boxes and ends the program, with status 0.
+        app.click(1)
+        expect_ended(app, "OK ended the program")
     finally:
         app.stop()
 
@@ -583,21 +614,108 @@ def case_desktop_entry(ctx):
         same_text("the file handed over by the entry", copy_text(app, clipboard), points)
         clipboard.stop()
         app.click(2)  # Cancel
-        if app.exit_status() != 0:
-            raise Failure("Cancel did not end with status 0")
+        expect_ended(app, "Cancel ended the program")
     finally:
         app.stop()
 
 
 def case_escape_without_file(ctx):
+    """Esc with nothing open keeps the window; the close box ends the program."""
     app = Vantrel(ctx["server"], ctx["vantrel"], [])
     try:
+        if app.title() != "Vantrel":
+            raise Failure(f"the title without data is {app.title()!r}")
         app.xdotool("key", "Escape")
-        status = app.exit_status()
-        if status != 0:
-            raise Failure(f"Esc ended the program with status {status}")
+        app.xdotool("key", "Escape")
+        if not app.running():
+            raise Failure("Esc ended the program")
+        ctx["server"].xlib.request_close(app.window)
+        expect_ended(app, "the close box ended the program")
     finally:
         app.stop()
+
+
+def case_enter_in_every_box(ctx):
+    """Enter in each edit box keeps the program running: in a display or axis-limit box it restyles the
+    graph and draws no fit, in Degree, Half-window and Robust iter it draws the fit; Esc with nothing
+    open changes nothing. Ctrl+Q ends the program."""
+    app = Vantrel(ctx["server"], ctx["vantrel"], [ctx["sample"]])
+    try:
+        if app.title() != "outliers - Vantrel":
+            raise Failure(f"the title after loading outliers.txt is {app.title()!r}")
+        app.click(1375)  # AutoScl Y off: the Y limits take typed values
+
+        def enter(control, value, fits, redraws=True):
+            before = app.grab("GraphWnd")
+            app.type_into(control, value)
+            app.xdotool("key", "Return")
+            if fits:
+                wait_for(f"the fit drawn after {value} and Enter in box {control}",
+                         lambda: app.grab("GraphWnd").colours().get(FIT_RED, 0) >= 20 and
+                         app.grab("GraphWnd").pixels != before.pixels)
+            elif redraws:
+                changed(f"the graph to follow {value} and Enter in box {control}", lambda: app.grab("GraphWnd"), before)
+            if not app.running():
+                raise Failure(f"Enter in box {control} ended the program")
+            if not fits and app.grab("GraphWnd").colours().get(FIT_RED, 0) > red_before:
+                raise Failure(f"Enter in box {control} drew a fit")
+
+        red_before = 0
+        for control, value in ((1261, "2"), (1262, "5"), (102, "-8"), (101, "25")):
+            enter(control, value, False)
+        for control, value in ((1265, "2"), (1266, "6")):  # the fit's symbols: no fit to restyle yet
+            enter(control, value, False, redraws=False)
+        app.xdotool("key", "Escape")
+        if not app.running():
+            raise Failure("Esc ended the program")
+        for control, value in ((1003, "4"), (1002, "2"), (1015, "0")):
+            enter(control, value, True)
+        red_before = app.grab("GraphWnd").colours().get(FIT_RED, 0)
+        enter(1266, "2", False)  # the fit's symbols restyled, the same fit
+        app.xdotool("key", "Escape")
+        if not app.running():
+            raise Failure("Esc with a fit shown ended the program")
+        app.xdotool("key", "ctrl+q")
+        expect_ended(app, "Ctrl+Q ended the program")
+    finally:
+        app.stop()
+
+
+def case_quit_after_paste(ctx):
+    """Pasted points that were never saved: ending the program asks first. Enter (No, the default) and
+    Esc keep the window and the points; Y (Yes) ends the program."""
+    server = ctx["server"]
+    app = Vantrel(server, ctx["vantrel"], [], VANTREL_LOG_MESSAGES="1")
+    clipboard = Clipboard(server)
+    try:
+        clipboard.write("0 1\n1 3\n2 2\n3 5\n")
+        app.click(1001)
+        wait_for("the title of pasted points", lambda: app.title() == "Pasted points - Vantrel")
+
+        def ask(end, answer):
+            asked = app.logged().count(strings_quit)
+            end()
+            wait_for("the question", lambda: app.logged().count(strings_quit) == asked + 1)
+            question = wait_for("the question's window", lambda: (lambda ws: ws if len(ws) == 2 else None)(app.windows()))
+            app.focus(question[1])
+            time.sleep(0.3)
+            app.xdotool("key", answer)
+
+        for end, how in ((lambda: app.click(2), "Cancel"), (lambda: server.xlib.request_close(app.window), "close box")):
+            for answer in ("Return", "Escape"):
+                ask(end, answer)
+                wait_for("the question to close", lambda: len(app.windows()) == 1)
+                if not app.running():
+                    raise Failure(f"{answer} on the question after {how} ended the program")
+                app.focus(app.window)
+        ask(lambda: app.xdotool("key", "ctrl+q"), "y")
+        expect_ended(app, "Yes on the question ended the program")
+    finally:
+        clipboard.stop()
+        app.stop()
+
+
+strings_quit = "The pasted points have not been saved and exist nowhere else. Quit and lose them?"
 
 
 def pick_in_combo(app, layout, control, index, count):
@@ -803,8 +921,10 @@ def main():
                    ("a refused axis limit changes nothing", case_refused_limit),
                    ("Paste from the X clipboard", case_paste),
                    ("close box ends with status 0", case_close_box)]
-        separate = [("decimal-comma locale, Enter ends", case_decimal_comma),
-                    ("start without a file, Esc ends", case_escape_without_file),
+        separate = [("decimal-comma locale, OK ends", case_decimal_comma),
+                    ("start without a file, Esc keeps the window, the close box ends", case_escape_without_file),
+                    ("Enter in every edit box, Esc, Ctrl+Q", case_enter_in_every_box),
+                    ("quitting after an unsaved paste asks first", case_quit_after_paste),
                     ("start from the desktop entry with a file, Cancel ends", case_desktop_entry),
                     ("three columns: X and Y picked by mouse in the column dialog", case_columns_by_mouse),
                     ("Y past 2^53 under a header with a control character: drawn, answering, SVG parses",

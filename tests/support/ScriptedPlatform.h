@@ -30,11 +30,20 @@ class CScriptedPlatform final : public IPlatform {
     void MessageBox(QWidget*, const std::string& text, MessageIcon icon) override {
         messages.push_back({text, icon});
     }
-    std::optional<std::string> GetOpenFileName(QWidget*, const FileDialogOptions& options) override {
+    // Records the question among the messages; answers from yesNoAnswers, No when none is left.
+    bool AskYesNo(QWidget*, const std::string& text) override {
+        messages.push_back({text, MessageIcon::None});
+        ++questions;
+        if (yesNoAnswers.empty()) return false;
+        const bool yes = yesNoAnswers.front();
+        yesNoAnswers.pop_front();
+        return yes;
+    }
+    std::optional<FileDialogAnswer> GetOpenFileName(QWidget*, const FileDialogOptions& options) override {
         lastOpenOptions = options;
         return Next(openAnswers);
     }
-    std::optional<std::string> GetSaveFileName(QWidget*, const FileDialogOptions& options) override {
+    std::optional<FileDialogAnswer> GetSaveFileName(QWidget*, const FileDialogOptions& options) override {
         lastSaveOptions = options;
         return Next(saveAnswers);
     }
@@ -72,14 +81,16 @@ class CScriptedPlatform final : public IPlatform {
     }
 
     // Script: answers are taken from the front; an empty queue answers "cancelled".
-    std::deque<std::optional<std::string>> openAnswers, saveAnswers;
+    std::deque<std::optional<FileDialogAnswer>> openAnswers, saveAnswers;
+    std::deque<bool> yesNoAnswers;
     std::deque<std::optional<COLORREF>> colourAnswers;
     std::deque<std::optional<std::pair<int, int>>> columnAnswers;
     ClipboardText clipboardIn;
     bool clipboardWritable = true;
 
     // Record.
-    std::vector<Message> messages;
+    std::vector<Message> messages;  // questions included
+    int questions = 0;
     struct ColumnQuestion {
         std::vector<std::string> names;
         std::pair<int, int> start;

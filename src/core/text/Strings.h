@@ -96,13 +96,26 @@ inline constexpr const char* kShouldNotHappen =
     "Contact Author";
 
 // ---- File dialogs ------------------------------------------------------------------------
-inline constexpr const char* kOpenFilter = "Text (*.txt)|*.txt|All types|*.*||";
-inline constexpr const char* kSaveFilter = "text (.txt)|*.txt|all files|*.*||";
-inline constexpr const char* kSaveDefaultExtension = "txt";
-inline constexpr const char* kSaveGraphFilter = "PNG picture (*.png)|*.png|SVG picture (*.svg)|*.svg||";
-inline constexpr const char* kSaveGraphDefaultExtension = "png";
+inline constexpr const char* kLoadDialogTitle = "Load data";
+inline constexpr const char* kSaveResultsDialogTitle = "Save results";
+inline constexpr const char* kSaveGraphDialogTitle = "Save graph";
+inline constexpr const char* kDataFilesFilter = "Data files (*.txt *.csv *.tsv *.dat)";
+inline constexpr const char* kTextFilesFilter = "Text files (*.txt)";
+inline constexpr const char* kAllFilesFilter = "All files (*)";
+inline constexpr const char* kPngFilter = "PNG picture (*.png)";
+inline constexpr const char* kSvgFilter = "SVG picture (*.svg)";
+// The names proposed: the data file's name without its extension, then these.
+inline constexpr const char* kResultsFileSuffix = ".fit.txt";
+inline constexpr const char* kGraphFileSuffix = ".png";
 inline constexpr const char* kPictureBadExtension =
     "The picture's file name must end in .png or .svg; nothing was saved.";
+
+// ---- Main window: the points' origin and ending the program --------------------------------
+// "Pasted points - Vantrel" in the title; "pasted.fit.txt" proposed for their results.
+inline constexpr const char* kPastedPointsTitle = "Pasted points";
+inline constexpr const char* kPastedPointsName = "pasted";
+inline constexpr const char* kQuitLosesPastedPoints =
+    "The pasted points have not been saved and exist nowhere else. Quit and lose them?";
 
 // ---- Batch program vantrel-fit -------------------------------------------------------------
 inline constexpr const char* kFitVersion = "vantrel-fit " VANTREL_VERSION;
@@ -286,13 +299,16 @@ inline constexpr const char* kHelpText =
     "shown, the fitted value, separated by tabs. <b>Copy graph</b> copies the graph as a "
     "picture. In polynomial mode the coefficients are listed, constant term first.</p>"
     "<h4>Keys</h4>"
-    "<p><b>Enter</b> is OK: it checks the boxes and ends the program. <b>Esc</b> is Cancel and "
-    "ends it too. <b>Tab</b> moves through the boxes, including the four axis limits on the "
+    "<p><b>Enter</b> in a box takes its value; in <b>Degree</b>, <b>Half-window</b> and "
+    "<b>Robust iter</b> it then fits. Anywhere else Enter is <b>Fit</b>. <b>Esc</b> closes a "
+    "message and stops a running fit; it never ends the program. <b>Ctrl+Q</b>, <b>OK</b>, "
+    "<b>Cancel</b> or the window's close box end it, asking first when pasted points have not "
+    "been saved. <b>Tab</b> moves through the boxes, including the four axis limits on the "
     "graph. F1 shows this help; right-click the window for <b>About Vantrel</b>.</p>";
 
 // ---- Main window: tooltips -------------------------------------------------------------------
 inline constexpr const char* kTipOK = "Close Vantrel (the boxes are checked first)";
-inline constexpr const char* kTipCancel = "Close Vantrel";
+inline constexpr const char* kTipCancel = "Close Vantrel (Ctrl+Q)";
 inline constexpr const char* kTipHelp = "Show help";
 inline constexpr const char* kTipLoad =
     "Load points from a text file (Ctrl+O); you can also drop a file on the window";
@@ -312,7 +328,7 @@ inline constexpr const char* kTipStatistics =
     "How good the fit is: points counted, residual SD, R\u00b2 (adjusted), residual df, and the standard "
     "error of each coefficient or the equivalent number of parameters";
 inline constexpr const char* kTipBand = "Show the 95% confidence band of the fit as two dotted lines";
-inline constexpr const char* kTipFit = "Fit the curve to the points";
+inline constexpr const char* kTipFit = "Fit the curve to the points (Enter)";
 inline constexpr const char* kTipSymbolType = "Symbol type (0 to 9)";
 inline constexpr const char* kTipSymbolSize = "Symbol half-size in pixels (0 to 9)";
 inline constexpr const char* kTipGrid = "Show a dotted grid";

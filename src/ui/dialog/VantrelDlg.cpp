@@ -1,8 +1,11 @@
 #include "ui/dialog/VantrelDlg.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMimeData>
 #include <QResizeEvent>
@@ -60,6 +63,8 @@ CVantrelDlg::CVantrelDlg(QWidget* parent) : CDialogEx(VantrelDialogTemplate(), p
     shortcut(QKeySequence::Open, &CVantrelDlg::OnLoad);
     shortcut(QKeySequence::Paste, &CVantrelDlg::OnPaste);
     shortcut(QKeySequence::Save, &CVantrelDlg::OnSave);
+    // Ctrl+Q on every desktop, also where the desktop names no key for quitting.
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), &CVantrelDlg::OnCancel);
 }
 
 CVantrelDlg::~CVantrelDlg() {
@@ -132,33 +137,7 @@ BOOL CVantrelDlg::OnInitDialog() {
 }
 
 BOOL CVantrelDlg::OnCommand(int id, int notifyCode) {
-    if (notifyCode == EN_KILLFOCUS) {
-        switch (id) {
-            case IDC_DEGREE:
-                OnParameterKillFocus(m_nDegree);
-                return TRUE;
-            case IDC_HALFWINDOW:
-                OnParameterKillFocus(m_nHalfWindow);
-                return TRUE;
-            case IDC_ROBUSTITER:
-                OnParameterKillFocus(m_nRobustIter);
-                return TRUE;
-            case IDC_DATASYMBOLTYPE:
-                OnSymbolKillFocus(id, m_nDataSymbolType);
-                return TRUE;
-            case IDC_DATASYMBOLSIZE:
-                OnSymbolKillFocus(id, m_nDataSymbolSize);
-                return TRUE;
-            case IDC_FITSYMBOLTYPE:
-                OnSymbolKillFocus(id, m_nFitSymbolType);
-                return TRUE;
-            case IDC_FITSYMBOLSIZE:
-                OnSymbolKillFocus(id, m_nFitSymbolSize);
-                return TRUE;
-            default:
-                return FALSE;
-        }
-    }
+    if (notifyCode == EN_KILLFOCUS || notifyCode == EN_ENTER) return OnEditNotify(id, notifyCode == EN_ENTER);
     if (notifyCode != BN_CLICKED) return FALSE;
     switch (id) {
         case IDC_LOAD:
@@ -271,10 +250,53 @@ void CVantrelDlg::ShowBand(bool show) {
                             m_fitState.Items(), m_crFit);
 }
 
-void CVantrelDlg::OnParameterKillFocus(int& member) {
+int* CVantrelDlg::ParameterMember(int id) {
+    switch (id) {
+        case IDC_DEGREE:
+            return &m_nDegree;
+        case IDC_HALFWINDOW:
+            return &m_nHalfWindow;
+        case IDC_ROBUSTITER:
+            return &m_nRobustIter;
+        default:
+            return nullptr;
+    }
+}
+
+int* CVantrelDlg::SymbolMember(int id) {
+    switch (id) {
+        case IDC_DATASYMBOLTYPE:
+            return &m_nDataSymbolType;
+        case IDC_DATASYMBOLSIZE:
+            return &m_nDataSymbolSize;
+        case IDC_FITSYMBOLTYPE:
+            return &m_nFitSymbolType;
+        case IDC_FITSYMBOLSIZE:
+            return &m_nFitSymbolSize;
+        default:
+            return nullptr;
+    }
+}
+
+// Enter applies a box exactly as leaving it does; in a fit box it then fits, in a display box it
+// only restyles (no fit of a million points for a symbol size). Enter in any other box does nothing.
+BOOL CVantrelDlg::OnEditNotify(int id, bool enter) {
+    if (int* member = ParameterMember(id)) {
+        if (OnParameterKillFocus(*member) && enter) OnFit();
+        return TRUE;
+    }
+    if (int* member = SymbolMember(id)) {
+        OnSymbolKillFocus(id, *member);
+        return TRUE;
+    }
+    return enter ? TRUE : FALSE;
+}
+
+bool CVantrelDlg::OnParameterKillFocus(int& member) {
     const int before = member;
-    if (!UpdateData(TRUE)) return;
+    if (!UpdateData(TRUE)) return false;
     if (m_fitState.ParameterLeft(before, member)) ResetFit();
+    return true;
 }
 
 void CVantrelDlg::OnModeClicked(int mode) {
@@ -354,9 +376,26 @@ void CVantrelDlg::OnColour(bool fit) {
 
 // ---- Points in and out -----------------------------------------------------------------------
 
+std::optional<std::string> CVantrelDlg::AskFileName(const vantrel::FileDialogSpec& spec, bool save) {
+    FileDialogOptions options;
+    options.title = spec.title;
+    options.filters.assign(spec.filters.begin(), spec.filters.end());
+    options.start =
+        m_origin.StartPath(QFile::encodeName(QDir::homePath()).toStdString(), spec.proposedSuffix);
+    const std::optional<FileDialogAnswer> answer =
+        save ? Platform().GetSaveFileName(this, options) : Platform().GetOpenFileName(this, options);
+    if (!answer) return std::nullopt;
+    const std::size_t filter = static_cast<std::size_t>(answer->filter);
+    const std::string path = save && filter < spec.filters.size()
+                                 ? vantrel::WithFilterExtension(answer->path, spec.filters[filter])
+                                 : answer->path;
+    m_origin.UsedFile(path);
+    return path;
+}
+
 void CVantrelDlg::OnLoad() {
-    const auto path = Platform().GetOpenFileName(this, {strings::kOpenFilter, ""});
-    if (path) LoadDataFile(*path);
+    if (const std::optional<std::string> path = AskFileName(vantrel::LoadDialog(), false))
+        LoadDataFile(*path);
 }
 
 // A table of more than two columns asks once per load which two hold X and Y, starting from the last
@@ -385,17 +424,17 @@ vantrel::ReadRules CVantrelDlg::LoadRules() {
 
 BOOL CVantrelDlg::LoadDataFile(const std::string& path) {
     vantrel::LoadOutcome outcome = vantrel::LoadDataFile(path, LoadRules());
-    return ApplyLoad(outcome);
+    return ApplyLoad(outcome, path);
 }
 
 void CVantrelDlg::OnPaste() {
     const ClipboardText clipboard = Platform().GetClipboardText();
     const std::string text = clipboard.status == ClipboardRead::Text ? clipboard.text : std::string();
     vantrel::LoadOutcome outcome = vantrel::ParsePaste(PasteStatus(clipboard.status), text, LoadRules());
-    ApplyLoad(outcome);
+    ApplyLoad(outcome, std::nullopt);
 }
 
-BOOL CVantrelDlg::ApplyLoad(vantrel::LoadOutcome& outcome) {
+BOOL CVantrelDlg::ApplyLoad(vantrel::LoadOutcome& outcome, const std::optional<std::string>& file) {
     if (outcome.status != vantrel::LoadStatus::Loaded) {
         // A refused load or paste leaves points, fit, graph, limits and results as they were.
         ShowMessages(outcome.messages);
@@ -414,18 +453,27 @@ BOOL CVantrelDlg::ApplyLoad(vantrel::LoadOutcome& outcome) {
     m_strResults.clear();  // the coefficients and statistics of the old points' fit
     m_strStatistics.clear();
     UpdateData(FALSE);
+    if (file) {
+        m_origin.LoadedFile(*file);
+    } else {
+        m_origin.Pasted();
+    }
+    setWindowTitle(QString::fromStdString(m_origin.Title()));
     RepaintGraph();
     ShowMessages(messages);
     return TRUE;
 }
 
 void CVantrelDlg::OnSave() {
-    const auto path =
-        Platform().GetSaveFileName(this, {strings::kSaveFilter, strings::kSaveDefaultExtension});
+    const std::optional<std::string> path = AskFileName(vantrel::SaveResultsDialog(), true);
     if (!path) return;
     const vantrel::SaveOutcome saved =
         vantrel::SaveTextFile(*path, m_fitState.ResultsText(vantrel::LineEnd::CrLf));
-    if (!saved.ok) AfxMessageBox(saved.message);
+    if (saved.ok) {
+        m_origin.SavedResults(*path);
+    } else {
+        AfxMessageBox(saved.message);
+    }
 }
 
 void CVantrelDlg::OnCopyText() { Platform().SetClipboardText(m_fitState.ResultsText(vantrel::LineEnd::Lf)); }
@@ -433,9 +481,8 @@ void CVantrelDlg::OnCopyText() { Platform().SetClipboardText(m_fitState.ResultsT
 void CVantrelDlg::OnCopyGraph() { m_pGraph->CopyToClipboard(); }
 
 void CVantrelDlg::OnSaveGraph() {
-    const auto path =
-        Platform().GetSaveFileName(this, {strings::kSaveGraphFilter, strings::kSaveGraphDefaultExtension});
-    if (path) m_pGraph->SaveGraph(*path);
+    if (const std::optional<std::string> path = AskFileName(vantrel::SaveGraphDialog(), true))
+        m_pGraph->SaveGraph(*path);
 }
 
 void CVantrelDlg::OnGraphAutoScaleChanged() {
@@ -448,6 +495,31 @@ void CVantrelDlg::OnGraphAutoScaleChanged() {
 void CVantrelDlg::ShowMessages(const std::vector<vantrel::UserMessage>& messages) {
     for (const vantrel::UserMessage& message : messages)
         AfxMessageBox(message.text, message.warningIcon ? MessageIcon::Warning : MessageIcon::None);
+}
+
+// ---- Ending -----------------------------------------------------------------------------------
+
+bool CVantrelDlg::MayEnd() {
+    return !m_origin.UnsavedPaste() || AfxQuestion(strings::kQuitLosesPastedPoints);
+}
+
+void CVantrelDlg::OnOK() {
+    if (!UpdateData(TRUE) || !MayEnd()) return;
+    EndDialog(IDOK);
+}
+
+void CVantrelDlg::OnCancel() {
+    if (MayEnd()) EndDialog(IDCANCEL);
+}
+
+void CVantrelDlg::keyPressEvent(QKeyEvent* event) {
+    // Esc closes message boxes and pop-ups and stops a running fit, each in its own window; here,
+    // with nothing of that open, it does nothing. It never ends the program.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    CDialogEx::keyPressEvent(event);
 }
 
 // ---- Window ----------------------------------------------------------------------------------

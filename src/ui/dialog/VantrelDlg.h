@@ -1,9 +1,14 @@
 // The main window: the data source, fit parameters and display settings on the left, the graph
-// filling the rest. Its handlers read the controls, ask the engine, and apply the outcome.
+// filling the rest. Its handlers read the controls, ask the engine, and apply the outcome; what the
+// window decides beyond that (its title, the files and folders it proposes) is plain logic in
+// core/dialog.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "core/dialog/DataOrigin.h"
+#include "core/dialog/FileDialogs.h"
 #include "core/fitting/FitState.h"
 #include "core/io/PointReader.h"
 #include "ui/platform/Dialog.h"
@@ -13,6 +18,7 @@ class CClrButton;
 class CGraphReadout;
 class QDragEnterEvent;
 class QDropEvent;
+class QKeyEvent;
 class QResizeEvent;
 class QShowEvent;
 
@@ -32,6 +38,7 @@ class CVantrelDlg : public CDialogEx {
     static constexpr int kFitSeries = 1;
     static constexpr int kFirstBandSeries = 2;
     const vantrel::FitState& State() const { return m_fitState; }
+    const vantrel::DataOrigin& Origin() const { return m_origin; }
 
     // Fit parameters and results.
     int m_nDegree = 1;
@@ -66,8 +73,13 @@ class CVantrelDlg : public CDialogEx {
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     BOOL OnCommand(int id, int notifyCode) override;
+    // OK, Cancel, Ctrl+Q and the close box end the program, once pasted points that were never
+    // saved may go.
+    void OnOK() override;
+    void OnCancel() override;
     QWidget* CreateControl(const DialogItem& item, QWidget* parent) override;
 
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -84,7 +96,12 @@ class CVantrelDlg : public CDialogEx {
     // The AutoScl boxes follow the graph after a zoom, pan or reset with the pointer.
     void OnGraphAutoScaleChanged();
     void OnModeClicked(int mode);
-    void OnParameterKillFocus(int& member);
+    // A box left, or Enter pressed in it: the box's value applied; Enter in a fit box then fits.
+    BOOL OnEditNotify(int id, bool enter);
+    // True when the exchange took the boxes.
+    bool OnParameterKillFocus(int& member);
+    int* ParameterMember(int id);
+    int* SymbolMember(int id);
     void OnDisplayCheck(int id);
     void OnSymbolKillFocus(int id, int& member);
     void OnColour(bool fit);
@@ -93,11 +110,16 @@ class CVantrelDlg : public CDialogEx {
     void LayoutGraph();
     void SetMinimumWindowSize();
     void RepaintGraph();
-    // Applies a load or paste: series, arrays, "Items: ", then its messages in order.
-    BOOL ApplyLoad(vantrel::LoadOutcome& outcome);
+    // Applies a load or paste (file: the data file's path; nothing for a paste): series, arrays,
+    // "Items: ", the title, then its messages in order.
+    BOOL ApplyLoad(vantrel::LoadOutcome& outcome, const std::optional<std::string>& file);
     void ShowMessages(const std::vector<vantrel::UserMessage>& messages);
+    // A file dialog: the path chosen, with the chosen filter's extension where its name has none.
+    std::optional<std::string> AskFileName(const vantrel::FileDialogSpec& spec, bool save);
+    bool MayEnd();
 
     vantrel::FitState m_fitState;
+    vantrel::DataOrigin m_origin;
     // The X and Y columns last chosen for a table of more than two columns, offered first the next time.
     vantrel::ColumnChoice m_lastColumns;
     vantrel::ReadRules LoadRules();

@@ -21,7 +21,8 @@ const DialogTemplate kVantrel{
     {
         // In reading order, which is the tab order: the left column top to bottom, each row left to
         // right; the graph (made at run time) comes after Save graph, then OK, Cancel and Help.
-        // Read-only boxes are not tab stops.
+        // Read-only boxes are not tab stops. Fit is the default button: Enter fits, except in an edit
+        // box, which takes it for itself.
         {IDC_SOURCE, K::GroupBox, "Source", 0, 7, 4, 140, 54},
         {IDC_LOAD, K::PushButton, "Load", T, 14, 17, 50, 14, strings::kTipLoad},
         {IDC_STATIC, K::Label, "Items: ", 0, 72, 20, 26, 8},
@@ -41,7 +42,7 @@ const DialogTemplate kVantrel{
         {IDC_STATIC, K::Label, "Statistics", 0, 14, 191, 60, 8, strings::kTipStatistics},
         {IDC_STATISTICS, K::MultiLineEdit, "", kReadOnly | kVScroll | kWordWrap, 14, 200, 126, 44,
          strings::kTipStatistics},
-        {IDC_FIT, K::PushButton, "Fit", T, 14, 248, 126, 14, strings::kTipFit},
+        {IDC_FIT, K::DefPushButton, "Fit", T, 14, 248, 126, 14, strings::kTipFit},
         {IDC_STATIC, K::GroupBox, "Display", 0, 7, 272, 140, 90},
         {IDC_STATIC, K::Label, "Data", 0, 14, 286, 28, 8},
         {IDC_STATIC, K::Label, "type     size ", 0, 44, 286, 50, 8},
@@ -66,7 +67,7 @@ const DialogTemplate kVantrel{
         {IDC_COPYTEXT, K::PushButton, "Copy text", T, 79, 368, 68, 14, strings::kTipCopyText},
         {IDC_SAVE, K::PushButton, "Save", T, 7, 386, 68, 14, strings::kTipSave},
         {IDC_SAVEGRAPH, K::PushButton, "Save graph", T, 79, 386, 68, 14, strings::kTipSaveGraph},
-        {IDOK, K::DefPushButton, "OK", T, 7, 435, 44, 14, strings::kTipOK},
+        {IDOK, K::PushButton, "OK", T, 7, 435, 44, 14, strings::kTipOK},
         {IDCANCEL, K::PushButton, "Cancel", T, 55, 435, 44, 14, strings::kTipCancel},
         {ID_HELP, K::PushButton, "&Help", T, 103, 435, 44, 14, strings::kTipHelp},
     }};

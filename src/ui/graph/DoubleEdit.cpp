@@ -23,6 +23,13 @@ bool CDoubleEdit::event(QEvent* event) {
             key->accept();
             return true;
         }
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == 0) {
+            if (parentWidget() != nullptr)
+                PostMessage(parentWidget(), WM_DOUBLEEDIT_ENTER, 0, GetDlgCtrlID());
+            key->accept();
+            return true;
+        }
         // No tab character ever goes into the text, whatever key produced it.
         if (key->text() == QLatin1String("\t")) {
             key->accept();

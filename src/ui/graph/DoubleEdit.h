@@ -1,6 +1,8 @@
 // CDoubleEdit: the edit box of the graph's axis limits. It leaves the focus order and the reading
-// of its number to its parent: losing the focus posts WM_DOUBLEEDIT_KILLFOCUS, and the Tab key posts
-// WM_DOUBLEEDIT_TAB (wParam 1 with Shift, lParam the box's id) instead of moving the focus itself.
+// of its number to its parent: losing the focus posts WM_DOUBLEEDIT_KILLFOCUS, Enter posts
+// WM_DOUBLEEDIT_ENTER (lParam the box's id) and goes no further (the window's default button does
+// not see it), and the Tab key posts WM_DOUBLEEDIT_TAB (wParam 1 with Shift, lParam the box's id)
+// instead of moving the focus itself.
 #pragma once
 
 #include <QLineEdit>

@@ -9,7 +9,8 @@ CXYGraph::CXYGraph(QWidget* parent) : CGraph(parent) {}
 CXYGraph::~CXYGraph() = default;
 
 bool CXYGraph::event(QEvent* event) {
-    if (AsPrivateMessage(event, WM_DOUBLEEDIT_KILLFOCUS) != nullptr) {
+    if (AsPrivateMessage(event, WM_DOUBLEEDIT_KILLFOCUS) != nullptr ||
+        AsPrivateMessage(event, WM_DOUBLEEDIT_ENTER) != nullptr) {
         OnDoubleEditKillFocus();
         return true;
     }

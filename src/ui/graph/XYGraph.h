@@ -1,6 +1,6 @@
 // CXYGraph: the graph window with its series and scaling. Adds the reading of the limit boxes when
-// one of them loses the focus (WM_DOUBLEEDIT_KILLFOCUS): the engine takes the limits, rescales Y when
-// X changed, and the window shows a refusal and redraws.
+// one of them loses the focus (WM_DOUBLEEDIT_KILLFOCUS) or takes Enter (WM_DOUBLEEDIT_ENTER): the
+// engine takes the limits, rescales Y when X changed, and the window shows a refusal and redraws.
 #pragma once
 
 #include "ui/graph/Graph.h"

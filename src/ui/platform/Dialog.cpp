@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "ui/platform/PlatformServices.h"
@@ -11,9 +12,10 @@ CDialog::CDialog(const DialogTemplate& tmpl, QWidget* parent) : QDialog(parent),
 void CDialog::Create() {
     if (m_bCreated) return;
     m_bCreated = true;
-    const std::vector<QWidget*> controls = CreateDialogControls(
-        this, m_template,
-        [this](const DialogItem& item, QWidget* parent) { return CreateControl(item, parent); });
+    m_controls = CreateDialogControls(this, m_template, [this](const DialogItem& item, QWidget* parent) {
+        return CreateControl(item, parent);
+    });
+    const std::vector<QWidget*>& controls = m_controls;
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const int id = m_template.items[i].id;
         if (id == IDC_STATIC) continue;
@@ -72,13 +74,21 @@ QWidget* CDialog::CreateControl(const DialogItem&, QWidget*) { return nullptr; }
 void CDialog::accept() { Route(IDOK, BN_CLICKED); }
 void CDialog::reject() { Route(IDCANCEL, BN_CLICKED); }
 
-void CDialog::Route(int id, int notifyCode) {
+BOOL CDialog::Route(int id, int notifyCode) {
     // Notifications raised by the exchange itself (its focus moves, its message box) are not handled.
-    if (notifyCode != BN_CLICKED && NotificationsLockedOut(this)) return;
-    OnCommand(id, notifyCode);
+    if (notifyCode != BN_CLICKED && NotificationsLockedOut(this)) return FALSE;
+    return OnCommand(id, notifyCode);
 }
 
 bool CDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        bool ok = false;
+        const int id = watched->objectName().toInt(&ok);
+        // A handled Enter is the box's own; otherwise it goes on to the default button.
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == 0 && ok && Route(id, EN_ENTER)) return true;
+    }
     if (event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         // Only the focus moving to another control counts; switching windows or opening a menu does not.

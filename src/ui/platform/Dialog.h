@@ -1,7 +1,8 @@
 // A modal dialog built from a template, with the framework's command routing and data exchange:
 // a button click arrives as OnCommand(id, BN_CLICKED), an edit box losing the focus to another
-// control of the window as OnCommand(id, EN_KILLFOCUS); OK (or Enter) runs OnOK, Cancel, Esc and the
-// close box run OnCancel.
+// control of the window as OnCommand(id, EN_KILLFOCUS), Enter in an edit box as
+// OnCommand(id, EN_ENTER) (unhandled, Enter goes on to the default button); OK runs OnOK, Cancel,
+// Esc and the close box run OnCancel.
 #pragma once
 
 #include <QDialog>
@@ -25,6 +26,8 @@ class CDialog : public QDialog {
     bool UpdateData(BOOL bSaveAndValidate = TRUE);
 
     const DialogTemplate& Template() const { return m_template; }
+    // The controls made from the template, in its order (labels and frames included).
+    const std::vector<QWidget*>& Controls() const { return m_controls; }
 
     // Enter on the default button and the OK command; Esc, the close box and Cancel.
     void accept() override;
@@ -44,10 +47,12 @@ class CDialog : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void Route(int id, int notifyCode);
+    // What OnCommand answered: TRUE when the command was handled.
+    BOOL Route(int id, int notifyCode);
 
     const DialogTemplate& m_template;
     bool m_bCreated = false;
+    std::vector<QWidget*> m_controls;
 };
 
 // The framework's name for the dialog class with the newer look; the same here.

@@ -11,6 +11,7 @@ class QObject;
 inline constexpr int WM_USER = 0x400;
 inline constexpr int WM_DOUBLEEDIT_KILLFOCUS = WM_USER + 1;  // 1025
 inline constexpr int WM_DOUBLEEDIT_TAB = WM_USER + 2;        // 1026: wParam Shift held, lParam id
+inline constexpr int WM_DOUBLEEDIT_ENTER = WM_USER + 3;      // 1027: lParam id
 inline constexpr int WM_GRAPH_POINTPICKED = WM_USER + 4;     // 1028
 inline constexpr int WM_GRAPH_CURSORPOS = WM_USER + 5;       // 1029
 inline constexpr int WM_GRAPH_LBUTTONDOWN = WM_USER + 7;     // 1031

@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QMessageBox>
 #include <QMimeData>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/dialog/FileDialogs.h"
 #include "core/text/Strings.h"
 
 namespace {
@@ -27,18 +29,38 @@ class CQtPlatform final : public IPlatform {
         box.exec();
     }
 
-    std::optional<std::string> GetOpenFileName(QWidget* parent, const FileDialogOptions& options) override {
+    bool AskYesNo(QWidget* parent, const std::string& text) override {
+        QMessageBox box(QMessageBox::Question, QString::fromUtf8(strings::kAppTitle), QString::fromUtf8(text),
+                        QMessageBox::Yes | QMessageBox::No, parent);
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    }
+
+    std::optional<FileDialogAnswer> GetOpenFileName(QWidget* parent,
+                                                    const FileDialogOptions& options) override {
         QFileDialog dialog(parent);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
         return Run(dialog, options);
     }
 
-    std::optional<std::string> GetSaveFileName(QWidget* parent, const FileDialogOptions& options) override {
+    std::optional<FileDialogAnswer> GetSaveFileName(QWidget* parent,
+                                                    const FileDialogOptions& options) override {
         QFileDialog dialog(parent);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+        // The dialog adds the chosen filter's extension to a name typed without one, before it asks
+        // about overwriting.
+        const auto suffixOf = [](const QString& filter) {
+            return QString::fromStdString(vantrel::FilterExtension(filter.toStdString()));
+        };
+        QObject::connect(
+            &dialog, &QFileDialog::filterSelected, &dialog,
+            [&dialog, suffixOf](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
+        if (!options.filters.empty())
+            dialog.setDefaultSuffix(suffixOf(QString::fromStdString(options.filters.front())));
         return Run(dialog, options);
     }
 
@@ -82,14 +104,26 @@ class CQtPlatform final : public IPlatform {
     int RunModal(QDialog& dialog) override { return dialog.exec(); }
 
   private:
-    static std::optional<std::string> Run(QFileDialog& dialog, const FileDialogOptions& options) {
-        dialog.setWindowTitle(QString());
-        dialog.setNameFilters(
-            QString::fromStdString(QtNameFilters(options.filter)).split(QStringLiteral(";;")));
-        if (options.defaultExtension != nullptr && *options.defaultExtension != '\0')
-            dialog.setDefaultSuffix(QString::fromUtf8(options.defaultExtension));
+    static std::optional<FileDialogAnswer> Run(QFileDialog& dialog, const FileDialogOptions& options) {
+        dialog.setWindowTitle(QString::fromStdString(options.title));
+        QStringList filters;
+        for (const std::string& filter : options.filters) filters.append(QString::fromStdString(filter));
+        dialog.setNameFilters(filters);
+        const QFileInfo start(QFile::decodeName(QByteArray::fromStdString(options.start)));
+        if (start.isDir()) {
+            dialog.setDirectory(start.absoluteFilePath());
+        } else if (!options.start.empty()) {
+            dialog.setDirectory(start.absolutePath());
+            dialog.selectFile(start.fileName());
+        }
+        // The end-to-end tests find the name box and the filter list by these names.
+        if (auto* name = dialog.findChild<QWidget*>(QStringLiteral("fileNameEdit")))
+            SetLayoutName(name, "FileName");
+        if (auto* type = dialog.findChild<QWidget*>(QStringLiteral("fileTypeCombo")))
+            SetLayoutName(type, "FileType");
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-        return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
+        return FileDialogAnswer(QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString(),
+                                std::max(0, static_cast<int>(filters.indexOf(dialog.selectedNameFilter()))));
     }
 };
 
@@ -138,17 +172,27 @@ IPlatform* SetPlatform(IPlatform* platform) {
     return previous;
 }
 
-int AfxMessageBox(const std::string& text, MessageIcon icon) {
+namespace {
+
+// Where a message box or question sits, after logging its text when that is asked for.
+QWidget* MessageParent(const std::string& text) {
     if (std::getenv("VANTREL_LOG_MESSAGES") != nullptr) {
         std::fprintf(stderr, "%s\n", text.c_str());
         std::fflush(stderr);
     }
     ++g_messageBoxCount;
     QWidget* parent = QApplication::activeModalWidget();
-    if (parent == nullptr) parent = QApplication::activeWindow();
-    Platform().MessageBox(parent, text, icon);
+    return parent != nullptr ? parent : QApplication::activeWindow();
+}
+
+}  // namespace
+
+int AfxMessageBox(const std::string& text, MessageIcon icon) {
+    Platform().MessageBox(MessageParent(text), text, icon);
     return IDOK;
 }
+
+bool AfxQuestion(const std::string& text) { return Platform().AskYesNo(MessageParent(text), text); }
 
 unsigned MessageBoxCount() { return g_messageBoxCount; }
 
@@ -160,6 +204,10 @@ void SwallowCurrentClick() {
         qApp->installEventFilter(swallower);
     }
     swallower->m_bActive = true;
+}
+
+void SetLayoutName(QWidget* widget, const char* name) {
+    widget->setProperty(kLayoutNameProperty, QString::fromUtf8(name));
 }
 
 std::optional<std::string> FirstDroppedPath(const QMimeData* data) {
@@ -202,26 +250,3 @@ void ActivateWhenExposed(QWidget* window) {
 
 CWaitCursor::CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 CWaitCursor::~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-
-std::string QtNameFilters(const char* filter) {
-    // "Name|pattern|Name|pattern||": the pattern goes in brackets after the name unless it is there.
-    std::string result;
-    std::string rest = filter != nullptr ? filter : "";
-    while (!rest.empty()) {
-        const auto bar1 = rest.find('|');
-        if (bar1 == std::string::npos || bar1 == 0) break;
-        const auto bar2 = rest.find('|', bar1 + 1);
-        const std::string name = rest.substr(0, bar1);
-        std::string pattern =
-            rest.substr(bar1 + 1, bar2 == std::string::npos ? std::string::npos : bar2 - bar1 - 1);
-        if (pattern == "*.*") pattern = "*";  // on Linux "*.*" would hide names without a dot
-        if (!result.empty()) result += ";;";
-        const std::string bracketed = "(" + pattern + ")";
-        const bool named = name.size() >= bracketed.size() &&
-                           name.compare(name.size() - bracketed.size(), bracketed.size(), bracketed) == 0;
-        result += named ? name : name + " " + bracketed;
-        if (bar2 == std::string::npos) break;
-        rest = rest.substr(bar2 + 1);
-    }
-    return result;
-}

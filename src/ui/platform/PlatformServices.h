@@ -18,8 +18,19 @@ class QWidget;
 enum class MessageIcon { None, Warning };
 
 struct FileDialogOptions {
-    const char* filter = "";            // "Name|pattern|Name|pattern||"
-    const char* defaultExtension = "";  // appended when the name typed has none
+    std::string title;
+    // As the dialog lists them, "Name (*.a *.b)"; the first is chosen at the start.
+    std::vector<std::string> filters;
+    // The folder to start in, or a file in it: the name proposed.
+    std::string start;
+};
+
+struct FileDialogAnswer {
+    FileDialogAnswer(std::string chosen, int chosenFilter = 0)
+        : path(std::move(chosen)), filter(chosenFilter) {}
+
+    std::string path;  // in the local 8-bit file-name encoding
+    int filter = 0;    // index of the filter chosen last
 };
 
 // What reading text from the clipboard gave.
@@ -42,10 +53,16 @@ class IPlatform {
 
     // Modal box titled "Vantrel" with one OK button.
     virtual void MessageBox(QWidget* parent, const std::string& text, MessageIcon icon) = 0;
-    // Chosen path in the local 8-bit file-name encoding, or nothing when cancelled.
-    virtual std::optional<std::string> GetOpenFileName(QWidget* parent, const FileDialogOptions& options) = 0;
-    // Asks before overwriting; a name without an extension gets the default one.
-    virtual std::optional<std::string> GetSaveFileName(QWidget* parent, const FileDialogOptions& options) = 0;
+    // Modal question titled "Vantrel" with Yes and No, No the default (Enter) and Esc's answer;
+    // true for Yes.
+    virtual bool AskYesNo(QWidget* parent, const std::string& text) = 0;
+    // The file chosen, or nothing when cancelled.
+    virtual std::optional<FileDialogAnswer> GetOpenFileName(QWidget* parent,
+                                                            const FileDialogOptions& options) = 0;
+    // Asks before overwriting; while a filter with an extension is chosen, a name typed without
+    // one gets it.
+    virtual std::optional<FileDialogAnswer> GetSaveFileName(QWidget* parent,
+                                                            const FileDialogOptions& options) = 0;
     virtual ClipboardText GetClipboardText() = 0;
     // False when the clipboard could not be opened; it is then left as it was.
     virtual bool SetClipboardText(const std::string& text) = 0;
@@ -68,12 +85,20 @@ IPlatform* SetPlatform(IPlatform* platform);
 // Shows text through Platform() (parent: the active window). With VANTREL_LOG_MESSAGES set in the
 // environment the text also goes to standard error. Returns IDOK.
 int AfxMessageBox(const std::string& text, MessageIcon icon = MessageIcon::None);
-// How many message boxes have been shown so far; lets a caller tell whether a step showed one.
+// Asks text through Platform() as AfxMessageBox shows it (logged the same way); true for Yes.
+bool AfxQuestion(const std::string& text);
+// How many message boxes (questions included) have been shown so far; lets a caller tell whether a
+// step showed one.
 unsigned MessageBoxCount();
 
 // Drops the mouse press now being delivered and its release: a message raised while the focus moved
 // on that press must not be followed by the click it interrupted.
 void SwallowCurrentClick();
+
+// The name the layout log (ui/shell/LayoutLog.h) gives a widget that has no control id to go by:
+// the main window's column pane, the name box and the filter list of a file dialog.
+inline constexpr char kLayoutNameProperty[] = "vantrelLayoutName";
+void SetLayoutName(QWidget* widget, const char* name);
 
 // The first dropped path as a local file name, or nothing when the drop holds no local file.
 std::optional<std::string> FirstDroppedPath(const QMimeData* data);
@@ -91,6 +116,3 @@ class CWaitCursor {
     CWaitCursor(const CWaitCursor&) = delete;
     CWaitCursor& operator=(const CWaitCursor&) = delete;
 };
-
-// Text of an MFC-style filter ("Name|pattern|...||") as Qt name filters.
-std::string QtNameFilters(const char* filter);

@@ -23,3 +23,6 @@ inline constexpr int ID_HELP = 57670;
 // Notification codes carried by OnCommand.
 inline constexpr int BN_CLICKED = 0;
 inline constexpr int EN_KILLFOCUS = 0x0200;
+// Ours: Enter pressed in an edit box. A window that does not handle it leaves the key to its
+// default button.
+inline constexpr int EN_ENTER = 0x0F01;

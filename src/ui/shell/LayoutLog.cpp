@@ -8,17 +8,24 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ui/platform/PlatformServices.h"
+
 namespace {
 
-// A control is a widget named by its id (a number) or the graph; the inner parts of a control and
-// the labels nobody refers to have no such name.
-bool IsControl(const QWidget* widget) {
+// The name a control goes by in the log: its id (a number), "GraphWnd" for the graph, or the
+// layout name it was given (SetLayoutName); empty for the inner parts of a control and the labels
+// nobody refers to.
+QString ControlName(const QWidget* widget) {
+    const QVariant given = widget->property(kLayoutNameProperty);
+    if (given.isValid()) return given.toString();
     const QString name = widget->objectName();
-    if (name == QLatin1String("GraphWnd")) return true;
+    if (name == QLatin1String("GraphWnd")) return name;
     bool number = false;
     name.toInt(&number);
-    return number;
+    return number ? name : QString();
 }
+
+bool IsControl(const QWidget* widget) { return !ControlName(widget).isEmpty(); }
 
 // Set on a window while its lines are due; a property dies with the window, a list of pointers
 // would not.
@@ -37,7 +44,7 @@ std::string LayoutLines(const QWidget* window) {
         if (!IsControl(control) || !control->isVisible()) continue;
         const QPoint at = control->mapToGlobal(QPoint(0, 0));
         char line[256];
-        std::snprintf(line, sizeof line, "layout %s %s %d %d %d %d\n", qPrintable(control->objectName()),
+        std::snprintf(line, sizeof line, "layout %s %s %d %d %d %d\n", qPrintable(ControlName(control)),
                       control->metaObject()->className(), at.x(), at.y(), control->width(),
                       control->height());
         lines += line;

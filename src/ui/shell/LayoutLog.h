@@ -5,8 +5,9 @@
 // the lines of one window together after a line that names its class:
 //     window CLASS
 //     layout ID CLASS X Y W H
-// ID is the control id (the graph: "GraphWnd"), CLASS the class name of its meta-object, and the
-// rectangle is in screen coordinates. The windows themselves know nothing of it.
+// ID is the control id (the graph: "GraphWnd"; a widget without an id, the name SetLayoutName gave
+// it), CLASS the class name of its meta-object, and the rectangle is in screen coordinates. The
+// windows themselves know nothing of it.
 #pragma once
 
 #include <QObject>

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,6 +37,7 @@
 #include "core/text/Strings.h"
 #include "support/SameBits.h"
 #include "support/ScriptedPlatform.h"
+#include "support/WindowTestSupport.h"
 #include "ui/colour/ChooseColour.h"
 #include "ui/colour/ClrButton.h"
 #include "ui/dialog/LongWork.h"
@@ -92,6 +95,14 @@ class DialogTest : public ::testing::Test {
     }
     void LoadPoints(const std::string& content) {
         ASSERT_TRUE(dlg->LoadDataFile(WriteFile("points.txt", content)));
+        platform.messages.clear();
+    }
+
+    // A new window in place of the one there is.
+    void Reopen() {
+        dlg = std::make_unique<CVantrelDlg>();
+        dlg->Create();
+        ASSERT_TRUE(ShowActive(dlg.get()));
         platform.messages.clear();
     }
 
@@ -551,9 +562,9 @@ TEST_F(LongFitTest, StoppedFitLeavesEverythingAsBefore) {
     EXPECT_EQ(SeriesCount(), 1);
     EXPECT_TRUE(platform.messages.empty());
 
-    // With no fit running, Esc is Cancel again.
+    // With no fit running, Esc does nothing: it never ends the program.
     QTest::keyClick(dlg->windowHandle(), Qt::Key_Escape);
-    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_TRUE(dlg->isVisible());
 }
 
 // A fit run off the window's thread shows exactly what the engine computes for the same points.
@@ -815,7 +826,6 @@ TEST_F(DialogTest, LoadThatCannotOpenTheFileKeepsThePoints) {
 TEST_F(DialogTest, LoadCancelledChangesNothing) {
     LoadPoints(kFourPoints);
     Click(IDC_LOAD);  // no answer scripted: cancelled
-    EXPECT_STREQ(platform.lastOpenOptions.filter, strings::kOpenFilter);
     EXPECT_TRUE(platform.messages.empty());
     EXPECT_EQ(dlg->m_nItems, 4);
 }
@@ -909,8 +919,6 @@ TEST_F(DialogTest, SaveWritesTwoColumnsOrThreeWhileAFitIsShown) {
     const std::string path = dir.filePath("out.txt").toStdString();
     platform.saveAnswers.push_back(path);
     Click(IDC_SAVE);
-    EXPECT_STREQ(platform.lastSaveOptions.filter, strings::kSaveFilter);
-    EXPECT_STREQ(platform.lastSaveOptions.defaultExtension, "txt");
     EXPECT_EQ(ReadFile(path), "1.000000\t2.000000\r\n3.000000\t4.000000\r\n");
 
     Click(IDC_POLYNOMIAL);
@@ -937,7 +945,7 @@ TEST_F(DialogTest, FailedSaveSaysWhichFileAndWhy) {
     };
     for (const auto& c : cases) {
         platform.messages.clear();
-        platform.saveAnswers.push_back(c.path);
+        platform.saveAnswers.push_back(FileDialogAnswer(c.path, 1));  // "All files": the name as given
         Click(c.button);
         EXPECT_EQ(platform.messages,
                   (std::vector<CScriptedPlatform::Message>{{c.message, MessageIcon::None}}))
@@ -975,8 +983,6 @@ TEST_F(DialogTest, SaveGraphByExtension) {
     const std::string png = dir.filePath("graph.png").toStdString();
     platform.saveAnswers.push_back(png);
     Click(IDC_SAVEGRAPH);
-    EXPECT_STREQ(platform.lastSaveOptions.filter, strings::kSaveGraphFilter);
-    EXPECT_STREQ(platform.lastSaveOptions.defaultExtension, "png");
     const QImage saved(QString::fromStdString(png), "PNG");
     ASSERT_EQ(saved.size(), Graph().size());
     Click(IDC_COPYGRAPH);
@@ -993,6 +999,84 @@ TEST_F(DialogTest, SaveGraphByExtension) {
     Click(IDC_SAVEGRAPH);
     EXPECT_EQ(platform.Texts(), (std::vector<std::string>{strings::kPictureBadExtension}));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(gif)));
+}
+
+// The file dialogs: their titles and filters; each starts in the data file's folder (else the
+// last folder used, else home) with the data's name proposed.
+TEST_F(DialogTest, FileDialogsStartWhereTheDataAreAndProposeTheirName) {
+    const std::string home = QFile::encodeName(QDir::homePath()).toStdString();
+    const std::string folder = QFile::encodeName(QDir(dir.path()).absolutePath()).toStdString();
+    Click(IDC_LOAD);
+    EXPECT_EQ(platform.lastOpenOptions.title, "Load data");
+    EXPECT_EQ(platform.lastOpenOptions.filters,
+              (std::vector<std::string>{"Data files (*.txt *.csv *.tsv *.dat)", "All files (*)"}));
+    EXPECT_EQ(platform.lastOpenOptions.start, home);
+    Click(IDC_SAVEGRAPH);
+    EXPECT_EQ(platform.lastSaveOptions.start, home);  // no points: no name
+
+    LoadPoints(kFourPoints);  // points.txt
+    const struct {
+        int button;
+        const char* title;
+        std::vector<std::string> filters;
+        std::string start;
+    } cases[] = {
+        {IDC_SAVE, "Save results", {"Text files (*.txt)", "All files (*)"}, folder + "/points.fit.txt"},
+        {IDC_SAVEGRAPH, "Save graph", {"PNG picture (*.png)", "SVG picture (*.svg)"}, folder + "/points.png"},
+    };
+    for (const auto& c : cases) {
+        Click(c.button);
+        EXPECT_EQ(platform.lastSaveOptions.title, c.title);
+        EXPECT_EQ(platform.lastSaveOptions.filters, c.filters) << c.title;
+        EXPECT_EQ(platform.lastSaveOptions.start, c.start) << c.title;
+    }
+    Click(IDC_LOAD);
+    EXPECT_EQ(platform.lastOpenOptions.start, folder);
+    // Pasted points have no folder: the last one used, and their own name.
+    platform.clipboardIn = {ClipboardRead::Text, "1 2\n3 4\n"};
+    Click(IDC_PASTE);
+    Click(IDC_SAVE);
+    EXPECT_EQ(platform.lastSaveOptions.start, folder + "/pasted.fit.txt");
+}
+
+// A name chosen without an extension takes the chosen filter's (a bare name under the SVG filter is
+// written as SVG); one with an extension keeps it.
+TEST_F(DialogTest, SaveTakesTheChosenFiltersExtension) {
+    LoadPoints(kTenPoints);
+    const auto path = [this](const char* name) { return dir.filePath(name).toStdString(); };
+    platform.saveAnswers.push_back(FileDialogAnswer(path("g4"), 1));
+    Click(IDC_SAVEGRAPH);
+    EXPECT_NE(ReadFile(path("g4.svg")).find("<svg"), std::string::npos);
+    platform.saveAnswers.push_back(FileDialogAnswer(path("g5"), 0));
+    Click(IDC_SAVEGRAPH);
+    EXPECT_EQ(QImage(QString::fromStdString(path("g5.png")), "PNG").size(), Graph().size());
+    platform.saveAnswers.push_back(FileDialogAnswer(path("g6.png"), 1));
+    Click(IDC_SAVEGRAPH);
+    EXPECT_EQ(QImage(QString::fromStdString(path("g6.png")), "PNG").size(), Graph().size());
+    platform.saveAnswers.push_back(FileDialogAnswer(path("r1"), 0));
+    Click(IDC_SAVE);
+    EXPECT_EQ(ReadFile(path("r1.txt")).substr(0, 19), "0.000000\t0.000000\r\n");
+    platform.saveAnswers.push_back(FileDialogAnswer(path("r2"), 1));  // All files: as typed
+    Click(IDC_SAVE);
+    EXPECT_EQ(ReadFile(path("r2")).substr(0, 19), "0.000000\t0.000000\r\n");
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+// The title names the data: the file's name, or pasted points; a refused load or paste keeps it.
+TEST_F(DialogTest, TitleNamesTheData) {
+    EXPECT_EQ(dlg->windowTitle(), "Vantrel");
+    LoadPoints(kFourPoints);
+    EXPECT_EQ(dlg->windowTitle(), "points - Vantrel");
+    platform.clipboardIn = {ClipboardRead::Text, "1 2\n3 4\n"};
+    Click(IDC_PASTE);
+    EXPECT_EQ(dlg->windowTitle(), "Pasted points - Vantrel");
+    platform.clipboardIn = {ClipboardRead::Text, "1 2\nend\n"};
+    Click(IDC_PASTE);
+    EXPECT_EQ(dlg->windowTitle(), "Pasted points - Vantrel");
+    EXPECT_FALSE(dlg->LoadDataFile(dir.filePath("missing.txt").toStdString()));
+    EXPECT_EQ(dlg->windowTitle(), "Pasted points - Vantrel");
+    EXPECT_TRUE(dlg->LoadDataFile(WriteFile("run 7.csv", kFourPoints)));
+    EXPECT_EQ(dlg->windowTitle(), "run 7 - Vantrel");
 }
 
 // Zooming with the wheel unticks both AutoScl boxes and leaves the limits typed-in; Home (away
@@ -1138,33 +1222,161 @@ TEST_F(DialogTest, TabEntersTheGraphFromBothSides) {
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "104");
 }
 
-TEST_F(DialogTest, OkValidatesThenCloses) {
+// ---- Keys and ending ---------------------------------------------------------------------------
+
+TEST_F(DialogTest, FitIsTheDefaultButtonAndHasTheFocusAtTheStart) {
+    auto* fit = qobject_cast<QPushButton*>(Button(IDC_FIT));
+    ASSERT_NE(fit, nullptr);
+    EXPECT_TRUE(fit->isDefault());
+    EXPECT_FALSE(qobject_cast<QPushButton*>(Button(IDOK))->isDefault());
+    EXPECT_EQ(FocusName(), "1004");
+}
+
+// Enter in a box takes its value as leaving the box does, and the window stays: in Degree,
+// Half-window and Robust iter it then fits, in a display or axis-limit box it only restyles.
+struct EnterCase {
+    const char* name;
+    int id;  // a box of the window, or an axis-limit box of the graph (101 to 104)
+    const char* text;
+    Qt::Key key;
+    bool fits;
+    std::function<bool(const CVantrelDlg&)> applied;
+};
+
+void PrintTo(const EnterCase& c, std::ostream* os) { *os << c.name; }
+
+class DialogEnterTest : public DialogTest, public ::testing::WithParamInterface<EnterCase> {};
+
+TEST_P(DialogEnterTest, EnterAppliesTheBoxAndKeepsTheWindow) {
+    const EnterCase& c = GetParam();
+    LoadPoints(kTenPoints);
+    Click(IDC_AUTOY);  // Y limits typed in
+    QLineEdit* box = c.id < 1000 ? Graph().LimitBox(c.id) : Edit(c.id);
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    box->setText(c.text);
+    QTest::keyClick(box, c.key);
+    Settle();
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_TRUE(platform.messages.empty()) << platform.messages[0].text;
+    EXPECT_EQ(dlg->State().FitShown(), c.fits);
+    EXPECT_TRUE(c.applied(*dlg));
+    EXPECT_EQ(QApplication::focusWidget(), box);
+}
+
+const auto DataSeries = [](const CVantrelDlg& d) { return d.Graph()->m_series[CVantrelDlg::kDataSeries]; };
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, DialogEnterTest,
+    ::testing::Values(EnterCase{"Degree", IDC_DEGREE, "2", Qt::Key_Return, true,
+                                [](const CVantrelDlg& d) { return d.m_nDegree == 2; }},
+                      EnterCase{"DegreeKeypadEnter", IDC_DEGREE, "0", Qt::Key_Enter, true,
+                                [](const CVantrelDlg& d) { return d.m_nDegree == 0; }},
+                      EnterCase{"HalfWindow", IDC_HALFWINDOW, "2", Qt::Key_Return, true,
+                                [](const CVantrelDlg& d) { return d.m_nHalfWindow == 2; }},
+                      EnterCase{"RobustIter", IDC_ROBUSTITER, "-1", Qt::Key_Return, true,
+                                [](const CVantrelDlg& d) { return d.m_nRobustIter == -1; }},
+                      EnterCase{"DataSymbolType", IDC_DATASYMBOLTYPE, "3", Qt::Key_Return, false,
+                                [](const CVantrelDlg& d) { return DataSeries(d)->m_nSymbol == 3; }},
+                      EnterCase{"DataSymbolSize", IDC_DATASYMBOLSIZE, "6", Qt::Key_Return, false,
+                                [](const CVantrelDlg& d) { return DataSeries(d)->m_nSymbolSize == 6; }},
+                      EnterCase{"FitSymbolType", IDC_FITSYMBOLTYPE, "2", Qt::Key_Return, false,
+                                [](const CVantrelDlg& d) { return d.m_nFitSymbolType == 2; }},
+                      EnterCase{"FitSymbolSize", IDC_FITSYMBOLSIZE, "7", Qt::Key_Return, false,
+                                [](const CVantrelDlg& d) { return d.m_nFitSymbolSize == 7; }},
+                      EnterCase{"YMin", vantrel::kIdYMin, "-50", Qt::Key_Return, false,
+                                [](const CVantrelDlg& d) { return d.Graph()->Limits().yMin == -50; }},
+                      EnterCase{"YMaxKeypadEnter", vantrel::kIdYMax, "500", Qt::Key_Enter, false,
+                                [](const CVantrelDlg& d) { return d.Graph()->Limits().yMax == 500; }}),
+    [](const ::testing::TestParamInfo<EnterCase>& info) { return info.param.name; });
+
+// A value refused on Enter is refused as on leaving: its message, no fit, the focus back in the box.
+TEST_F(DialogTest, EnterOnARefusedValueShowsWhyAndDoesNotFit) {
+    LoadPoints(kTenPoints);
+    Type(IDC_DEGREE, "9");
+    QTest::keyClick(Edit(IDC_DEGREE), Qt::Key_Return);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(platform.Texts(), std::vector<std::string>{"Please enter an integer between 0 and 6."});
+    EXPECT_FALSE(dlg->State().FitShown());
+    EXPECT_EQ(FocusName(), "1002");
+}
+
+TEST_F(DialogTest, EnterOutsideTheBoxesFits) {
+    LoadPoints(kTenPoints);
+    Button(IDC_GRID)->setFocus();
+    QTest::keyClick(Button(IDC_GRID), Qt::Key_Return);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_TRUE(dlg->State().FitShown());
+}
+
+// Esc with nothing open does nothing at all: the window, the text typed and the fit stay.
+TEST_F(DialogTest, EscapeDoesNothing) {
+    LoadPoints(kTenPoints);
+    Click(IDC_FIT);
+    Type(IDC_DEGREE, "2");
+    QTest::keyClick(Edit(IDC_DEGREE), Qt::Key_Escape);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(Edit(IDC_DEGREE)->text(), "2");
+    EXPECT_EQ(dlg->m_nDegree, 1);
+    EXPECT_TRUE(dlg->State().FitShown());
+    Button(IDC_FIT)->setFocus();
+    QTest::keyClick(Button(IDC_FIT), Qt::Key_Escape);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+// OK (after checking the boxes), Cancel, Ctrl+Q and the close box end the program; only pasted
+// points that were never saved make them ask first, and No keeps the window.
+TEST_F(DialogTest, EndingAsksOnlyBeforeLosingUnsavedPastedPoints) {
+    const std::vector<std::pair<const char*, std::function<void()>>> enders{
+        {"OK", [this] { Click(IDOK); }},
+        {"Cancel", [this] { Click(IDCANCEL); }},
+        {"close box", [this] { dlg->close(); }},
+        {"Ctrl+Q", [this] { QTest::keyClick(dlg->windowHandle(), Qt::Key_Q, Qt::ControlModifier); }},
+    };
+    const auto ends = [this](const std::function<void()>& end) {
+        EXPECT_TRUE(ShowActive(dlg.get()));
+        end();
+        return !dlg->isVisible();
+    };
+    platform.clipboardIn = {ClipboardRead::Text, "1 2\n3 4\n"};
+    for (const auto& [name, end] : enders) {
+        Reopen();
+        EXPECT_TRUE(ends(end)) << name << ": no points";
+        Reopen();
+        LoadPoints(kFourPoints);
+        EXPECT_TRUE(ends(end)) << name << ": a file's points";
+        EXPECT_EQ(platform.questions, 0) << name;
+
+        Reopen();
+        Click(IDC_PASTE);
+        platform.yesNoAnswers = {false};
+        EXPECT_FALSE(ends(end)) << name << ": No keeps the pasted points";
+        EXPECT_EQ(platform.Texts(), std::vector<std::string>{strings::kQuitLosesPastedPoints}) << name;
+        EXPECT_EQ(dlg->m_nItems, 2);
+        platform.yesNoAnswers = {true};
+        EXPECT_TRUE(ends(end)) << name << ": Yes lets them go";
+
+        Reopen();
+        Click(IDC_PASTE);
+        platform.saveAnswers.push_back(dir.filePath("kept.txt").toStdString());
+        Click(IDC_SAVE);
+        platform.questions = 0;
+        EXPECT_TRUE(ends(end)) << name << ": saved";
+        EXPECT_EQ(platform.questions, 0) << name;
+        platform.messages.clear();
+    }
+}
+
+TEST_F(DialogTest, OkChecksTheBoxesBeforeEnding) {
     Edit(IDC_DEGREE)->setText("9");
     Click(IDOK);
     EXPECT_TRUE(dlg->isVisible());
-    EXPECT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.Texts(), std::vector<std::string>{"Please enter an integer between 0 and 6."});
     Edit(IDC_DEGREE)->setText("2");
-    QTest::keyClick(Edit(IDC_DEGREE), Qt::Key_Return);  // Enter is OK
+    Click(IDOK);
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(dlg->result(), IDOK);
-}
-
-TEST_F(DialogTest, CancelEscAndCloseBoxCloseWithoutValidation) {
-    const std::vector<std::function<void()>> closers{
-        [this] { Click(IDCANCEL); },
-        [this] { QTest::keyClick(dlg->windowHandle(), Qt::Key_Escape); },
-        [this] { dlg->close(); },
-    };
-    for (std::size_t i = 0; i < closers.size(); ++i) {
-        dlg->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
-        dlg->setResult(-1);
-        Edit(IDC_DEGREE)->setText("9");
-        closers[i]();
-        EXPECT_FALSE(dlg->isVisible()) << i;
-        EXPECT_EQ(dlg->result(), IDCANCEL) << i;
-    }
-    EXPECT_TRUE(platform.messages.empty());
 }
 
 }  // namespace

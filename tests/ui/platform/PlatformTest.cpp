@@ -4,13 +4,19 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <cmath>
@@ -283,9 +289,98 @@ TEST(MessageBoxes, GoThroughThePlatformAndToStandardErrorWhenAsked) {
                                                        {"quiet", MessageIcon::None}}));
 }
 
-TEST(FileDialogs, FiltersBecomeQtNameFilters) {
-    EXPECT_EQ(QtNameFilters(strings::kOpenFilter), "Text (*.txt);;All types (*)");
-    EXPECT_EQ(QtNameFilters(strings::kSaveFilter), "text (.txt) (*.txt);;all files (*)");
+TEST(MessageBoxes, QuestionIsLoggedAndCountedLikeAMessage) {
+    CScriptedPlatform platform;
+    platform.yesNoAnswers = {true};
+    const unsigned before = MessageBoxCount();
+    ::setenv("VANTREL_LOG_MESSAGES", "1", 1);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(AfxQuestion("Quit?"));
+    EXPECT_FALSE(AfxQuestion("Quit now?"));  // no answer left: No
+    const std::string logged = testing::internal::GetCapturedStderr();
+    ::unsetenv("VANTREL_LOG_MESSAGES");
+    EXPECT_EQ(logged, "Quit?\nQuit now?\n");
+    EXPECT_EQ(MessageBoxCount(), before + 2);
+}
+
+// The real question box: Yes and No, No the default, Esc No.
+TEST(MessageBoxes, QuestionDefaultsToNo) {
+    const struct {
+        Qt::Key key;
+        bool yes;
+    } cases[] = {{Qt::Key_Return, false}, {Qt::Key_Escape, false}, {Qt::Key_Y, true}};
+    for (const auto& c : cases) {
+        QTimer::singleShot(0, [&c] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            QTest::keyClick(box, c.key);
+        });
+        EXPECT_EQ(Platform().AskYesNo(nullptr, "Quit?"), c.yes) << c.key;
+    }
+}
+
+// The real file dialogs (Qt's own: the tests run without a desktop theme), driven as a person
+// does: each shows its title and filters and starts at the file proposed; choosing a filter and
+// typing a bare name gives that filter's extension, as the dialog hands the name back.
+TEST(FileDialogs, SaveDialogGivesABareNameTheChosenFiltersExtension) {
+    QTemporaryDir dir;
+    const std::string folder = QDir(dir.path()).canonicalPath().toStdString();
+    const FileDialogOptions options{
+        "Save graph", {"PNG picture (*.png)", "SVG picture (*.svg)"}, folder + "/run1.png"};
+    QString title, proposed, proposedAfterFilter, shownFolder;
+    QStringList filters;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* type = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_TRUE(name != nullptr && type != nullptr);
+        title = dialog->windowTitle();
+        filters = dialog->nameFilters();
+        shownFolder = dialog->directory().canonicalPath();
+        proposed = name->text();
+        type->setFocus();
+        QTest::keyClick(type, Qt::Key_Down);  // SVG
+        proposedAfterFilter = name->text();
+        name->setFocus();
+        name->setText(QStringLiteral("g4"));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    const std::optional<FileDialogAnswer> answer = Platform().GetSaveFileName(nullptr, options);
+    EXPECT_EQ(title, "Save graph");
+    EXPECT_EQ(filters, (QStringList{"PNG picture (*.png)", "SVG picture (*.svg)"}));
+    EXPECT_EQ(shownFolder.toStdString(), folder);
+    EXPECT_EQ(proposed, "run1.png");
+    EXPECT_EQ(proposedAfterFilter, "run1.svg");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->path, folder + "/g4.svg");
+    EXPECT_EQ(answer->filter, 1);
+}
+
+TEST(FileDialogs, OpenDialogStartsInTheFolderWithTheFirstFilter) {
+    QTemporaryDir dir;
+    const std::string folder = QDir(dir.path()).canonicalPath().toStdString();
+    QFile file(QString::fromStdString(folder + "/points.csv"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const FileDialogOptions options{
+        "Load data", {"Data files (*.txt *.csv *.tsv *.dat)", "All files (*)"}, folder};
+    QString title, filter, shownFolder;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        filter = dialog->selectedNameFilter();
+        shownFolder = dialog->directory().canonicalPath();
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("points.csv"));
+        QTest::keyClick(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
+    });
+    const std::optional<FileDialogAnswer> answer = Platform().GetOpenFileName(nullptr, options);
+    EXPECT_EQ(title, "Load data");
+    EXPECT_EQ(filter, "Data files (*.txt *.csv *.tsv *.dat)");
+    EXPECT_EQ(shownFolder.toStdString(), folder);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->path, folder + "/points.csv");
 }
 
 TEST(Drops, FirstLocalFileOnly) {
