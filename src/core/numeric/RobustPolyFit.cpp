@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/numeric/FitFormulas.h"
 #include "core/numeric/FitProgress.h"
 #include "core/numeric/PolyFit.h"
 #include "core/numeric/PolyFitBasis.h"
@@ -64,16 +65,9 @@ FitBuffers& EntryBuffers() {
 void BisquareWeights(const Vec& y, const Vec& fitted, Vec& weights, Vec& work) {
     const std::size_t n = y.size();
     weights.resize(n);
-    for (std::size_t i = 0; i < n; ++i) weights[i] = std::fabs(y[i] - fitted[i]);
-    const double m = Median(weights, work);
-    const double cutoff = kBisquareCutoff * m;
-    for (std::size_t i = 0; i < n; ++i) {
-        double u = weights[i] / cutoff;
-        // Not below 1 includes the infinite and undefined quotients of a zero median.
-        if (!(u < 1.0)) u = 1.0;
-        const double v = 1.0 - u * u;
-        weights[i] = v * v;
-    }
+    for (std::size_t i = 0; i < n; ++i) weights[i] = AbsoluteResidual(y[i], fitted[i]);
+    const double cutoff = BisquareCutoff(Median(weights, work));
+    for (std::size_t i = 0; i < n; ++i) weights[i] = BisquareWeight(weights[i] / cutoff);
 }
 
 Vec BisquareWeights(const Vec& y, const Vec& fitted) {

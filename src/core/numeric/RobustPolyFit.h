@@ -11,7 +11,6 @@ namespace vantrel {
 class FitProgress;
 struct PolyFitBasis;
 
-inline constexpr double kBisquareCutoff = 6.0;         // x median absolute residual
 inline constexpr double kMadConsistency = 0.6745;      // MAD -> normal scale
 inline constexpr double kMeanAbsoluteDivisor = 0.8;    // mean |r| -> scale (fallback)
 inline constexpr double kBiweightWindow = 6.0;         // x preliminary scale
@@ -26,8 +25,8 @@ inline constexpr int kMinRelativeCount = 3;        // points needed for the rela
 inline constexpr int kMinInsideWindow = 3;         // points needed inside the scale window
 inline constexpr int kPolynomialModeMaxFits = 25;  // weighted fits from the Fit command
 
-// w_i = (1 - u_i^2)^2 with u_i = |y_i - fitted_i| / (6 median), clipped at 1 (a zero median
-// gives every point weight 0).
+// The bisquare weights of the residuals y - fitted (FitFormulas.h): w_i = (1 - u_i^2)^2 with
+// u_i = |y_i - fitted_i| / (6 median), clipped at 1 (a zero median gives every point weight 0).
 Vec BisquareWeights(const Vec& y, const Vec& fitted);
 // The same into caller buffers (weights resized to y's length; work is scratch).
 void BisquareWeights(const Vec& y, const Vec& fitted, Vec& weights, Vec& work);

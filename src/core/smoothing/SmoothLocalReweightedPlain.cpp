@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "core/numeric/FitFormulas.h"
 #include "core/numeric/PolyFit.h"
 #include "core/numeric/RobustPolyFit.h"
 #include "core/numeric/Vec.h"
@@ -16,9 +17,10 @@ namespace vantrel {
 Vec TricubeWeights(const Vec& windowX, std::size_t target) {
     if (target >= windowX.size()) return Vec(windowX.size());
     const Vec d = apply(windowX - windowX[target], std::fabs);
-    const Vec q = d / max(d);
-    const Vec v = 1.0 - q * q * q;
-    return v * v * v;
+    const double largest = max(d);
+    Vec w(d.size());
+    for (std::size_t k = 0; k < d.size(); ++k) w[k] = TricubeWeight(d[k] / largest);
+    return w;
 }
 
 void SmoothLocalReweightedPlain(int n, const double* x, const double* y, double* out, int window, int degree,
@@ -38,7 +40,7 @@ void SmoothLocalReweightedPlain(int n, const double* x, const double* y, double*
     const std::size_t u = static_cast<std::size_t>(degree) + 1;
     for (std::size_t p = 0; p < count; ++p) {
         // The window: 2h + 1 points about p, the first or last 2h + 1 at the ends.
-        const std::size_t start = p < h ? 0 : (p + h >= count ? count - length : p - h);
+        const std::size_t start = WindowStart(p, h, count);
         const std::size_t target = p - start;
         const Vec wx(x + start, length);
         const Vec wy(y + start, length);

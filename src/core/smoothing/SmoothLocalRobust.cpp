@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/numeric/FitFormulas.h"
 #include "core/numeric/FitProgress.h"
 #include "core/numeric/PolyFit.h"
 #include "core/numeric/RobustPolyFit.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr double kFlatWindow = 1e-20;  // Y spread below which a window is taken as flat
 constexpr int kSmoothingMaxFits = 3;   // weighted fits of each robust local or end fit
-constexpr double kWeightCutoff = 6.0;  // x scale, for the robustness weights
 constexpr double kNotComputed = std::numeric_limits<double>::quiet_NaN();
 
 bool Stopped(const FitProgress* progress) { return progress != nullptr && progress->StopRequested(); }
@@ -83,16 +83,10 @@ double FinalValue(Interior& w, std::size_t c) {
     const double scale = std::max(g[c] - g[0], g[length - 1] - g[c]) + gap;
 
     w.weights.resize(length);
+    const double cutoff = BisquareCutoff(s);
     for (std::size_t k = 0; k < length; ++k) {
-        double robustness = 1.0;
-        if (!(s < kMinScale)) {
-            const double q = w.residual[k] / (kWeightCutoff * s);
-            const double v = 1.0 - std::min(q * q, 1.0);
-            robustness = v * v;
-        }
-        const double d = std::fabs(g[k] / scale);
-        const double v = 1.0 - d * d * d;
-        w.weights[k] = robustness * (v * v * v);
+        const double robustness = s < kMinScale ? 1.0 : BisquareWeightOrNaN(w.residual[k] / cutoff);
+        w.weights[k] = robustness * TricubeWeight(Abs(g[k] / scale));
     }
     const double total = sum(w.weights);
     for (std::size_t k = 0; k < length; ++k) w.weights[k] = w.weights[k] / total;

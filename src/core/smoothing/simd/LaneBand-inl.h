@@ -1,8 +1,7 @@
 // One lane's pass over its own window for the median of its absolute residuals: the residuals of
-// consecutive window points side by side in a vector (the lane's y and t lie in a row), counted
-// against the lane's median guess, the ones in its band packed into the guess's band by the
-// vector's compress. Each point's residual takes exactly the steps of ResidualsLanes (y minus the
-// fit by Horner's rule, the sign cleared), so the values are the same bits.
+// consecutive window points side by side in a pack (the lane's y and t lie in a row), counted
+// against the lane's median guess, the ones in its band packed into the guess's band. Each
+// point's residual is the AbsoluteResidual of every other step, so the values are the same bits.
 //
 // Per target (README.md): the toggle lets this header through once for each target that
 // foreach_target.h compiles, where an include guard would let it through only once.
@@ -21,112 +20,79 @@
 
 #include <hwy/highway.h>
 
+#include "core/numeric/FitFormulas.h"
 #include "core/numeric/Vec.h"
 #include "core/smoothing/WindowMedian.h"
+#include "core/smoothing/simd/Pack-inl.h"
+#include "core/smoothing/simd/Pack.h"
 
 HWY_BEFORE_NAMESPACE();  // what follows is compiled with this target's instructions
 namespace vantrel::smoothing_detail::HWY_NAMESPACE {  // this target's copy (N_AVX2, ...)
-namespace hn = hwy::HWY_NAMESPACE;                    // Highway's operations for this target
 
-// Horner's rule as Horner<D> in PolyKernels.h, step for step, on Highway's vectors (which that
-// template, compiled without the target's instructions, cannot take).
-template <int D, class V>
-HWY_INLINE V HornerOf(const V* c, V t) {
-    V r = c[D];
-    for (int k = D - 1; k >= 0; --k) r = r * t + c[k];
-    return r;
-}
+// A pack of this target's full width: consecutive points of one lane's window.
+using Block = Pack<kLanes>;
 
-// Stores the lanes of r where keep is true at out, packed in their order (out has room for a whole
-// vector); returns how many. AVX-512 packs them in a register; the narrower vectors store each
-// lane and step past the ones kept.
-template <class V, class M>
-HWY_INLINE std::size_t PackInto(V r, M keep, double* out) {
-#if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX3  // every AVX-512 target
-    _mm512_storeu_pd(out, _mm512_maskz_compress_pd(keep.raw, r.raw));
-    return static_cast<std::size_t>(__builtin_popcount(keep.raw));
-#else
-    const hn::ScalableTag<double> d;
-    constexpr std::size_t N = hn::MaxLanes(d);
-    HWY_ALIGN double value[N];
-    hn::Store(r, d, value);
-    // One bit a lane; StoreMaskBits may write 8 bytes however few lanes there are.
-    std::uint8_t bits[std::max<std::size_t>(8, (N + 7) / 8)] = {};
-    hn::StoreMaskBits(d, keep, bits);
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < N; ++i) {
-        out[n] = value[i];
-        n += (bits[i / 8] >> (i % 8)) & 1u;
-    }
-    return n;
-#endif
-}
-
-// Calls visit(r, valid, k) for the absolute residuals of the window points [k, k + Lanes) of one
-// lane, in order; count >= Lanes. The last block ends with the window: it overlaps the one before
-// and only its points not visited yet are valid.
+// Calls visit(r, valid, k) for the absolute residuals r of the window points [k, k + kLanes) of
+// one lane, in order; count >= kLanes. The last block ends with the window: it overlaps the one
+// before and only its points not visited yet are valid.
 template <int D, class Visit>
 [[gnu::always_inline]] inline void ForEachResidualBlock(const double* c, const double* y, const double* t,
                                                         std::size_t count, Visit&& visit) {
-    const hn::ScalableTag<double> d;
-    using V = hn::Vec<decltype(d)>;
-    constexpr std::size_t N = hn::MaxLanes(d);
-    V cv[D + 1];
-    for (int j = 0; j <= D; ++j) cv[j] = hn::Set(d, c[j]);
-    const auto all = hn::FirstN(d, N);
+    Block cv[D + 1];
+    for (int j = 0; j <= D; ++j) cv[j] = Block(c[j]);
+    const Mask<kLanes> all = Mask<kLanes>{} - 1;
     std::size_t k = 0;
-    for (; k + N <= count; k += N)
-        visit(hn::Abs(hn::LoadU(d, y + k) - HornerOf<D>(cv, hn::LoadU(d, t + k))), all, k);
+    for (; k + kLanes <= count; k += kLanes)
+        visit(AbsoluteResidual<D>(cv, Block::Load(y + k), Block::Load(t + k)), all, k);
     if (k < count) {
-        const std::size_t last = count - N;
-        const auto fresh = hn::Not(hn::FirstN(d, k - last));
-        visit(hn::Abs(hn::LoadU(d, y + last) - HornerOf<D>(cv, hn::LoadU(d, t + last))), fresh, last);
+        const std::size_t last = count - kLanes;
+        const Mask<kLanes> fresh = LaneIndices<kLanes>() >= static_cast<std::int64_t>(k - last);
+        visit(AbsoluteResidual<D>(cv, Block::Load(y + last), Block::Load(t + last)), fresh, last);
     }
 }
 
 // The lane's residuals counted against guess: how many lie below its band and in it, the ones in
-// it stored in guess.Band() (room for count + Lanes values). Returns whether any is NaN.
+// it stored in guess.Band() (room for count + kLanes values). Returns whether any is NaN.
 template <int D>
 bool CountBand(const double* c, const double* y, const double* t, std::size_t count, BandMedian& guess,
                BandCounts& counts) {
-    const hn::ScalableTag<double> d;
-    const hn::RebindToSigned<decltype(d)> di;
-    const auto low = hn::Set(d, guess.Low());
-    const auto high = hn::Set(d, guess.High());
+    const Block low(guess.Low());
+    const Block high(guess.High());
     // The sum of values that are all >= 0 is NaN exactly where one of them is.
-    auto probe = hn::Zero(d);
-    // Counts down by one in every lane where a value lies below the band (a true mask is -1).
-    auto below = hn::Zero(di);
+    Block probe(0.0);
+    // Counts down by one in every lane where a value lies below the band (a set mask is -1).
+    Mask<kLanes> below{};
     double* band = guess.Band();
     std::size_t inBand = 0;
-    ForEachResidualBlock<D>(c, y, t, count, [&](auto r, auto valid, std::size_t) {
-        const auto v = hn::IfThenElseZero(valid, r);
+    ForEachResidualBlock<D>(c, y, t, count, [&](Block r, Mask<kLanes> valid, std::size_t) {
+        const Block v = Select(valid, r, Block(0.0));
         probe = probe + v;
-        below = below + hn::BitCast(di, hn::VecFromMask(d, hn::And(valid, v < low)));
-        inBand += PackInto(v, hn::And(valid, hn::And(v >= low, v <= high)), band + inBand);
+        below = below + (valid & (v < low));
+        inBand += CompressInto(v, valid & (v >= low) & (v <= high), band + inBand);
     });
-    counts = BandCounts{static_cast<std::size_t>(-hn::GetLane(hn::SumOfLanes(di, below))), inBand};
-    return std::isnan(hn::GetLane(hn::SumOfLanes(d, probe)));
+    std::int64_t under = 0;
+    for (int l = 0; l < kLanes; ++l) under -= below[l];
+    counts = BandCounts{static_cast<std::size_t>(under), inBand};
+    return !NoneSet<kLanes>(IsNaN(probe));
 }
 
-// Stores the lane's residuals whose value v passes keep(v) into out (room for count + Lanes
+// Stores the lane's residuals r for which keep(r) holds into out (room for count + kLanes
 // values), in order; returns how many.
 template <int D, class Keep>
 std::size_t CollectResiduals(const double* c, const double* y, const double* t, std::size_t count,
                              double* out, Keep&& keep) {
     std::size_t kept = 0;
-    ForEachResidualBlock<D>(c, y, t, count, [&](auto r, auto valid, std::size_t) {
-        const auto in = hn::And(valid, keep(r));
-        kept += PackInto(r, in, out + kept);
+    ForEachResidualBlock<D>(c, y, t, count, [&](Block r, Mask<kLanes> valid, std::size_t) {
+        kept += CompressInto(r, valid & keep(r), out + kept);
     });
     return kept;
 }
 
-// The lane's residuals, all in order, into out.
+// The lane's residuals, all in order, into out; returns out.
 template <int D>
-void AllResiduals(const double* c, const double* y, const double* t, std::size_t count, double* out) {
-    const hn::ScalableTag<double> d;
-    ForEachResidualBlock<D>(c, y, t, count, [&](auto r, auto, std::size_t k) { hn::StoreU(r, d, out + k); });
+double* AllResiduals(const double* c, const double* y, const double* t, std::size_t count, double* out) {
+    ForEachResidualBlock<D>(c, y, t, count, [&](Block r, Mask<kLanes>, std::size_t k) { r.Store(out + k); });
+    return out;
 }
 
 // The median of the lane's residuals (count odd, none NaN) when CountBand found it outside the
@@ -137,7 +103,6 @@ void AllResiduals(const double* c, const double* y, const double* t, std::size_t
 template <int D>
 double MissedMedian(const double* c, const double* y, const double* t, std::size_t count,
                     const BandCounts& counts, BandMedian& guess) {
-    const hn::ScalableTag<double> d;
     constexpr double kInf = std::numeric_limits<double>::infinity();
     const std::size_t k = count / 2 + 1;
     double* band = guess.Band();
@@ -158,29 +123,29 @@ double MissedMedian(const double* c, const double* y, const double* t, std::size
             reach = 2.0 * static_cast<double>(beyond + 4) * width / static_cast<double>(counts.inBand);
         if (!(reach < kInf)) reach = kInf;
         if (below) {
-            const auto lowV = hn::Set(d, low);
-            const auto from = hn::Set(d, low - reach);
-            const std::size_t near = CollectResiduals<D>(
-                c, y, t, count, band, [&](auto r) { return hn::And(r >= from, r < lowV); });
+            const Block lowV(low);
+            const Block from(low - reach);
+            const std::size_t near =
+                CollectResiduals<D>(c, y, t, count, band, [&](Block r) { return (r >= from) & (r < lowV); });
             const std::size_t under = counts.below - near;  // below low - reach
             if (under < k) {
                 median = SelectSmall(band, near, k - under);
             } else {
                 const std::size_t far =
-                    CollectResiduals<D>(c, y, t, count, band, [&](auto r) { return r < from; });
+                    CollectResiduals<D>(c, y, t, count, band, [&](Block r) { return r < from; });
                 median = SelectKth(band, far, k);
             }
         } else {
-            const auto highV = hn::Set(d, high);
-            const auto to = hn::Set(d, high + reach);
-            const std::size_t near = CollectResiduals<D>(c, y, t, count, band,
-                                                         [&](auto r) { return hn::And(r > highV, r <= to); });
+            const Block highV(high);
+            const Block to(high + reach);
+            const std::size_t near =
+                CollectResiduals<D>(c, y, t, count, band, [&](Block r) { return (r > highV) & (r <= to); });
             const std::size_t upTo = counts.below + counts.inBand;  // at most high
             if (k <= upTo + near) {
                 median = SelectSmall(band, near, k - upTo);
             } else {
                 const std::size_t far =
-                    CollectResiduals<D>(c, y, t, count, band, [&](auto r) { return r > to; });
+                    CollectResiduals<D>(c, y, t, count, band, [&](Block r) { return r > to; });
                 median = SelectKth(band, far, k - upTo - near);
             }
         }

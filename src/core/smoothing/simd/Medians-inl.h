@@ -19,6 +19,7 @@
 
 #include <hwy/highway.h>
 
+#include "core/numeric/FitFormulas.h"
 #include "core/numeric/PolyKernels.h"
 #include "core/numeric/Vec.h"
 #include "core/smoothing/WindowMedian.h"
@@ -31,6 +32,15 @@
 HWY_BEFORE_NAMESPACE();  // what follows is compiled with this target's instructions
 namespace vantrel::smoothing_detail::HWY_NAMESPACE {  // this target's copy (N_AVX2, ...)
 
+// The group's room for the residuals of a short window, +inf throughout: the passes overwrite the
+// window's values, and the networks find +inf past them (which leaves those values in front).
+// Once, when the workspace is made.
+template <int N>
+void FillNetworkRoom(Group<N>& group) {
+    for (std::size_t k = 0; k < group.residual.size(); ++k)
+        group.residual[k] = Pack<N>(std::numeric_limits<double>::infinity());
+}
+
 // The absolute residuals |y - fit(t)| of the lanes' fits c, side by side into residual. Returns
 // their sums, which are NaN exactly where a residual is NaN (they are all >= 0).
 template <int D, int N>
@@ -38,7 +48,7 @@ HWY_INLINE Pack<N> ResidualsLanes(const Pack<N>* c, const Pack<N>* y, const Pack
                                   Pack<N>* residual) {
     Pack<N> probe(0.0);
     for (std::size_t k = 0; k < count; ++k) {
-        const Pack<N> r = Abs(y[k] - Horner<D>(c, t[k]));
+        const Pack<N> r = AbsoluteResidual<D>(c, y[k], t[k]);
         residual[k] = r;
         probe = probe + r;
     }
@@ -92,11 +102,10 @@ void BandsByNetwork(const bool (&active)[N], const bool (&anyNaN)[N], std::size_
     Pack<N> taken;
     for (int l = 0; l < N; ++l) {
         band[l] = guesses[l]->Band();
-        taken.v[l] = done[l] ? static_cast<double>(counts[l].inBand) : 0.0;
+        taken.Set(l, done[l] ? static_cast<double>(counts[l].inBand) : 0.0);
     }
-    const typename Pack<N>::Raw inf = Pack<N>(kInf).v;
     for (std::size_t i = 0; i < size; ++i)
-        a[i].v = Pack<N>(static_cast<double>(i)).v < taken.v ? Across(band, i).v : inf;
+        a[i] = Select(Pack<N>(static_cast<double>(i)) < taken, Across(band, i), Pack<N>(kInf));
     if (size == 8)
         RunNetwork<kNetwork8>(a, std::make_index_sequence<kNetwork8.size()>{});
     else if (size == 16)
@@ -115,12 +124,12 @@ void BandsByNetwork(const bool (&active)[N], const bool (&anyNaN)[N], std::size_
 // lane not in active). guess holds the lanes' median guesses. Short windows go side by side
 // through one network; longer ones lane by lane against their band guesses (LaneBand-inl.h).
 template <int D, int N>
-void ResidualMedians(const Pack<N> (&c)[D + 1], typename Pack<N>::Bits active, const PointState<D> (&lane)[N],
+void ResidualMedians(const Pack<N> (&c)[D + 1], Mask<N> active, const PointState<D> (&lane)[N],
                      std::size_t count, Group<N>& group, BandMedian* guess, Pack<N>& median) {
     if (count <= kNetworkWindow) {
         const Pack<N> probe =
             ResidualsLanes<D, N>(c, group.y.data(), group.t.data(), count, group.residual.data());
-        const typename Pack<N>::Bits nan = probe.v != probe.v;
+        const Mask<N> nan = IsNaN(probe);
         if (NoneSet<N>(~active | nan)) {
             median = NetworkMediansLanes<N>(group.residual.data(), count);
             return;
@@ -129,12 +138,12 @@ void ResidualMedians(const Pack<N> (&c)[D + 1], typename Pack<N>::Bits active, c
         // order, each lane's taken from the side-by-side residuals into its own row.
         for (int l = 0; l < N; ++l) {
             if (active[l] == 0) {
-                median.v[l] = 1.0;
+                median.Set(l, 1.0);
                 continue;
             }
             for (std::size_t k = 0; k < count; ++k) lane[l].residual[k] = group.residual[k][l];
-            median.v[l] =
-                nan[l] != 0 ? MedianInPlace(lane[l].residual, count) : NetworkMedian(lane[l].residual, count);
+            median.Set(l, nan[l] != 0 ? MedianInPlace(lane[l].residual, count)
+                                      : NetworkMedian(lane[l].residual, count));
         }
         return;
     }
@@ -153,22 +162,18 @@ void ResidualMedians(const Pack<N> (&c)[D + 1], typename Pack<N>::Bits active, c
     bool done[N] = {};
     BandsByNetwork<N>(on, anyNaN, count, counts, guesses, found, done);
     for (int l = 0; l < N; ++l) {
-        if (done[l]) {
-            median.v[l] = found[l];
-            continue;
-        }
         const PointState<D>& a = lane[l];
         BandMedian& g = *guesses[l];
-        if (!on[l]) {
-            median.v[l] = 1.0;
-        } else if (anyNaN[l]) {
-            AllResiduals<D>(fit[l], a.y, a.t, count, g.Band());
-            median.v[l] = MedianInPlace(g.Band(), count);
-        } else if (g.Holds(count, counts[l].below, counts[l].inBand)) {
-            median.v[l] = g.FinishInBand(count, counts[l].below, counts[l].inBand);
-        } else {
-            median.v[l] = MissedMedian<D>(fit[l], a.y, a.t, count, counts[l], g);
-        }
+        if (done[l])
+            median.Set(l, found[l]);
+        else if (!on[l])
+            median.Set(l, 1.0);
+        else if (anyNaN[l])
+            median.Set(l, MedianInPlace(AllResiduals<D>(fit[l], a.y, a.t, count, g.Band()), count));
+        else if (g.Holds(count, counts[l].below, counts[l].inBand))
+            median.Set(l, g.FinishInBand(count, counts[l].below, counts[l].inBand));
+        else
+            median.Set(l, MissedMedian<D>(fit[l], a.y, a.t, count, counts[l], g));
     }
 }
 

@@ -16,6 +16,7 @@
 
 #include <hwy/highway.h>
 
+#include "core/numeric/FitFormulas.h"
 #include "core/numeric/PolyKernels.h"
 #include "core/numeric/SmootherRow.h"
 #include "core/smoothing/WindowMedian.h"
@@ -73,8 +74,8 @@ void FitSums(const Workspace<N>& ws, const PointState<D> (&lane)[G][N], std::siz
         FitPass<D, G, N, false>(ws, lane, count, sums);
 }
 
-// Step 6: (1 - u^2)^2 with u = |r| / cutoff clipped at 1, cutoff = 6 x the median of step 5,
-// times the distance weight, and the sums of the refits with these weights. The residuals r of
+// Step 6: the bisquare weights of the residuals r for the cutoffs of step 5 times the distance
+// weights, and the sums of the refits with these weights. The residuals r of
 // short windows were kept by step 5 (Kept); longer ones are made again with its steps (cheaper
 // than storing them there). RowsToo: the sums of the squared weights too, for the rows of fits
 // known to be final.
@@ -92,10 +93,8 @@ void ReweighPass(const Workspace<N>& ws, const PointState<D> (&lane)[G][N], std:
             const WindowPoints<D, N, One> at{grp, lane[g][0]};
             const Pack<N> y = at.Y(k);
             const Pack<N> t = at.T(k);
-            const Pack<N> r = Kept ? grp.residual[k] : Abs(y - Horner<D>(c[g], t));
-            const Pack<N> u = ClipAtOne(r / cutoff[g]);
-            const Pack<N> v = Pack<N>(1.0) - u * u;
-            const Pack<N> w = v * v * grp.tricube[k];
+            const Pack<N> r = Kept ? grp.residual[k] : AbsoluteResidual<D>(c[g], y, t);
+            const Pack<N> w = BisquareWeight(r / cutoff[g]) * grp.tricube[k];
             s[g].Add(w, y, t);
             if constexpr (RowsToo) q[g].Add(w, t);
         }

@@ -27,30 +27,28 @@ namespace vantrel::smoothing_detail::HWY_NAMESPACE {  // this target's copy (N_A
 template <int D, int N>
 class RoundCyclesLanes {
   public:
-    using Bits = typename Pack<N>::Bits;
-
     // Before the first round, with the fits that the lanes start from.
     void Start(long long rounds, const Pack<N> (&fit)[D + 1]) {
-        m_left = Bits{} + static_cast<std::int64_t>(rounds);
-        m_cycle = Bits{};
+        m_left = Mask<N>{} + static_cast<std::int64_t>(rounds);
+        m_cycle = Mask<N>{};
         for (int j = 0; j <= D; ++j) m_mark[j] = fit[j];
         m_sinceMark = 0;
         m_markSpan = 1;
     }
 
     // The lanes whose next round is the last one to be made (as RoundCycles::LastRound).
-    HWY_INLINE Bits LastRound() const { return m_left == 1; }
+    HWY_INLINE Mask<N> LastRound() const { return m_left == 1; }
 
     // After a round that produced `fit` in the lanes `refitted` (the others made no round): the
     // lanes among them that make another round (as RoundCycles::More in each).
-    HWY_INLINE Bits More(const Pack<N> (&fit)[D + 1], Bits refitted) {
+    HWY_INLINE Mask<N> More(const Pack<N> (&fit)[D + 1], Mask<N> refitted) {
         m_left = refitted ? m_left - 1 : m_left;
-        Bits more = refitted & (m_left > 0);
-        const Bits looking = more & ~m_cycle;
+        Mask<N> more = refitted & (m_left > 0);
+        const Mask<N> looking = more & ~m_cycle;
         if (NoneSet<N>(looking)) return more;
         ++m_sinceMark;
-        Bits same = looking;
-        for (int j = 0; j <= D; ++j) same &= (Bits)fit[j].v == (Bits)m_mark[j].v;
+        Mask<N> same = looking;
+        for (int j = 0; j <= D; ++j) same &= SameBits(fit[j], m_mark[j]);
         if (!NoneSet<N>(same))
             for (int l = 0; l < N; ++l) {
                 if (same[l] == 0) continue;
@@ -68,8 +66,8 @@ class RoundCyclesLanes {
     }
 
   private:
-    Bits m_left;   // rounds still to make
-    Bits m_cycle;  // lanes that found their cycle
+    Mask<N> m_left;   // rounds still to make
+    Mask<N> m_cycle;  // lanes that found their cycle
     Pack<N> m_mark[D + 1];
     std::int64_t m_sinceMark = 0;  // rounds since the mark was set
     std::int64_t m_markSpan = 1;   // rounds after which the mark moves on

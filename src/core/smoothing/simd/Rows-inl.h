@@ -17,6 +17,7 @@
 
 #include <hwy/highway.h>
 
+#include "core/numeric/FitFormulas.h"
 #include "core/numeric/PolyKernels.h"
 #include "core/numeric/SmootherRow.h"
 #include "core/smoothing/simd/Pack-inl.h"
@@ -60,7 +61,7 @@ void RowPolynomials(const Pack<N>* inverse, const GroupRows<D, N>& rows, Pack<N>
 template <int D, int N>
 void FirstRows(const Pack<N>* inverse, const PointState<D> (&lane)[N], GroupRows<D, N>& rows) {
     Pack<N> t0;
-    for (int i = 0; i < N; ++i) t0.v[i] = lane[i].t[lane[i].target];
+    for (int i = 0; i < N; ++i) t0.Set(i, lane[i].t[lane[i].target]);
     rows.v[0] = Pack<N>(1.0);
     for (int j = 1; j <= D; ++j) rows.v[j] = rows.v[j - 1] * t0;
     RowPolynomials<D, N>(inverse, rows, rows.row);
@@ -72,20 +73,16 @@ void FirstRows(const Pack<N>* inverse, const PointState<D> (&lane)[N], GroupRows
 template <int D>
 double FinalWeight(const PointState<D>& l, double tricube, std::size_t k) {
     if (!l.refitted) return tricube;
-    double u = std::fabs(l.y[k] - Horner<D>(l.previous, l.t[k])) / l.cutoff;
-    if (!(u < 1.0)) u = 1.0;
-    const double v = 1.0 - u * u;
-    return v * v * tricube;
+    return BisquareWeight(AbsoluteResidual<D>(l.previous, l.y[k], l.t[k]) / l.cutoff) * tricube;
 }
 
 // The lanes whose next refit is their last: when rows are asked for, the pass that makes it
 // gathers the sums of their squared weights. Whether any lane is one.
 template <int D, int G, int N>
-bool LastRounds(const typename Pack<N>::Bits (&active)[G], const RoundCyclesLanes<D, N> (&rounds)[G],
-                bool (&last)[G][N]) {
+bool LastRounds(const Mask<N> (&active)[G], const RoundCyclesLanes<D, N> (&rounds)[G], bool (&last)[G][N]) {
     bool any = false;
     for (int g = 0; g < G; ++g) {
-        const typename Pack<N>::Bits lastRound = active[g] & rounds[g].LastRound();
+        const Mask<N> lastRound = active[g] & rounds[g].LastRound();
         for (int i = 0; i < N; ++i) {
             last[g][i] = lastRound[i] != 0;
             any |= last[g][i];
@@ -103,10 +100,10 @@ void KeepRow(const Pack<N>* g, const SquareSums<D, Pack<N>>* squares, int i, dou
     std::copy(l.c, l.c + D + 1, l.previous);
     l.cutoff = cutoff;
     l.refitted = true;
-    for (int j = 0; j <= D; ++j) rows.row[j].v[i] = g[j][i];
+    for (int j = 0; j <= D; ++j) rows.row[j].Set(i, g[j][i]);
     rows.kept[i] = squares != nullptr;
     if (squares != nullptr)
-        for (int m = 0; m <= 2 * D; ++m) rows.squares[m].v[i] = squares->power[m][i];
+        for (int m = 0; m <= 2 * D; ++m) rows.squares[m].Set(i, squares->power[m][i]);
 }
 
 // The rows of the smoother matrix behind the lanes' final fits, from the row polynomials and,
@@ -136,8 +133,8 @@ void FinalRows(const SmoothingRun& run, const std::size_t* point, const PointSta
     for (int i = 0; i < N; ++i) {
         if (!finite[i]) continue;
         const PointState<D>& l = lane[i];
-        t0.v[i] = l.t[l.target];
-        w0.v[i] = FinalWeight<D>(l, grp.tricube[l.target][i], l.target);
+        t0.Set(i, l.t[l.target]);
+        w0.Set(i, FinalWeight<D>(l, grp.tricube[l.target][i], l.target));
     }
     const Pack<N> own = w0 * Horner<D>(gp, t0);
     const Pack<N> kept = RowSumOfSquares<D>(rows.squares, gp);
@@ -160,20 +157,21 @@ void FinalRows(const SmoothingRun& run, const std::size_t* point, const PointSta
             }
             squares = squares + other;
         } else {
-            // A lane without a round keeps its distance weights: its bisquare factor is masked to 1.
+            // A lane without a round keeps its distance weights: its bisquare factor is 1.
             Pack<N> previous[D + 1];
-            Pack<N> cutoff, mask;
+            Pack<N> cutoff;
+            Mask<N> refitted;
             for (int i = 0; i < N; ++i) {
                 const bool r = lane[i].refitted;
-                for (int j = 0; j <= D; ++j) previous[j].v[i] = r ? lane[i].previous[j] : 0.0;
-                cutoff.v[i] = r ? lane[i].cutoff : 1.0;
-                mask.v[i] = r ? 1.0 : 0.0;
+                for (int j = 0; j <= D; ++j) previous[j].Set(i, r ? lane[i].previous[j] : 0.0);
+                cutoff.Set(i, r ? lane[i].cutoff : 1.0);
+                refitted[i] = r ? -1 : 0;
             }
-            const Pack<N> keep = Pack<N>(1.0) - mask;
             for (std::size_t k = 0; k < count; ++k) {
-                const Pack<N> u = ClipAtOne(Abs(grp.y[k] - Horner<D>(previous, grp.t[k])) / cutoff);
-                const Pack<N> v = Pack<N>(1.0) - u * u;
-                const Pack<N> l = (v * v * mask + keep) * grp.tricube[k] * Horner<D>(gp, grp.t[k]);
+                const Pack<N> bisquare =
+                    BisquareWeight(AbsoluteResidual<D>(previous, grp.y[k], grp.t[k]) / cutoff);
+                const Pack<N> l =
+                    Select(refitted, bisquare, Pack<N>(1.0)) * grp.tricube[k] * Horner<D>(gp, grp.t[k]);
                 squares = squares + l * l;
             }
         }

@@ -27,8 +27,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "core/numeric/FitFormulas.h"
 #include "core/numeric/PolyKernels.h"
-#include "core/numeric/RobustPolyFit.h"
 #include "core/numeric/SmootherRow.h"
 #include "core/smoothing/ParallelChunks.h"
 #include "core/smoothing/SmoothLocalReweighted.h"
@@ -77,14 +77,9 @@ HWY_BEFORE_NAMESPACE();  // what follows is compiled with this target's instruct
 namespace vantrel::smoothing_detail::HWY_NAMESPACE {  // this target's copy (N_AVX2, ...)
 namespace {
 
-// Points side by side: as many doubles as this target's vectors hold (at least two, which
-// Highway's scalar target would not).
-constexpr int kLanes = HWY_LANES(double) < 2 ? 2 : static_cast<int>(HWY_LANES(double));
-
 // Smooths N * G points at once, G groups (a point may stand in several places where few are left).
 template <int D, int G, int N>
 void SmoothGroups(const SmoothingRun& run, const std::size_t (&point)[N * G], Workspace<N>& ws) {
-    using Bits = typename Pack<N>::Bits;
     const std::size_t count = 2 * run.h + 1;
     PointState<D> lane[G][N];
     GroupRows<D, N> rows[G];  // rows only
@@ -96,7 +91,7 @@ void SmoothGroups(const SmoothingRun& run, const std::size_t (&point)[N * G], Wo
     const bool shared = G == 1 && ws.groups[0].shared;
     // The lanes' fits side by side, and the lanes still refitting.
     Pack<N> fit[G][D + 1];
-    Bits active[G];
+    Mask<N> active[G];
     RoundCyclesLanes<D, N> rounds[G];
     // Step 4: the distance-weighted fits.
     {
@@ -111,7 +106,7 @@ void SmoothGroups(const SmoothingRun& run, const std::size_t (&point)[N * G], Wo
     // Rounds on a fit that is already NaN cannot recover (every bisquare weight is then 0).
     bool any = false;
     for (int g = 0; g < G; ++g) {
-        active[g] = run.rounds > 0 ? FiniteLanes<D, N>(fit[g]) : Bits{};
+        active[g] = run.rounds > 0 ? FiniteLanes<D, N>(fit[g]) : Mask<N>{};
         rounds[g].Start(run.rounds, fit[g]);
         any |= !NoneSet<N>(active[g]);
     }
@@ -127,7 +122,7 @@ void SmoothGroups(const SmoothingRun& run, const std::size_t (&point)[N * G], Wo
             Pack<N> median;
             const std::size_t slot = N * (static_cast<std::size_t>(round) * G + static_cast<std::size_t>(g));
             ResidualMedians<D, N>(fit[g], active[g], lane[g], count, ws.groups[g], &ws.medians[slot], median);
-            cutoff[g] = Pack<N>(kBisquareCutoff) * median;
+            cutoff[g] = BisquareCutoff(median);
         }
         // Step 6: the bisquare weights times the distance weights, and the refits. A lane's last
         // round makes its final fit: the sums for its row gather in the same pass.
@@ -140,7 +135,7 @@ void SmoothGroups(const SmoothingRun& run, const std::size_t (&point)[N * G], Wo
             Pack<N> inverse[(D + 1) * (D + 1)];
             SolveLanes<D, N>(sums[g], refit, run.rows != nullptr ? inverse : nullptr);
             // A refit that fails (all weights 0 on exactly fitting data, say) leaves the fit before it.
-            const Bits refitted = active[g] & FiniteLanes<D, N>(refit);
+            const Mask<N> refitted = active[g] & FiniteLanes<D, N>(refit);
             if (run.rows != nullptr) {
                 Pack<N> row[D + 1];
                 RowPolynomials<D, N>(inverse, rows[g], row);
@@ -151,7 +146,7 @@ void SmoothGroups(const SmoothingRun& run, const std::size_t (&point)[N * G], Wo
                                   rows[g]);
                 }
             }
-            for (int j = 0; j <= D; ++j) fit[g][j].v = refitted ? refit[j].v : fit[g][j].v;
+            for (int j = 0; j <= D; ++j) fit[g][j] = Select(refitted, refit[j], fit[g][j]);
             active[g] = rounds[g].More(refit, refitted);
             any |= !NoneSet<N>(active[g]);
         }
@@ -159,7 +154,7 @@ void SmoothGroups(const SmoothingRun& run, const std::size_t (&point)[N * G], Wo
     // Step 7.
     for (int g = 0; g < G; ++g) {
         Pack<N> t0;
-        for (int i = 0; i < N; ++i) t0.v[i] = lane[g][i].t[lane[g][i].target];
+        for (int i = 0; i < N; ++i) t0.Set(i, lane[g][i].t[lane[g][i].target]);
         const Pack<N> value = Horner<D>(fit[g], t0);
         for (int i = 0; i < N; ++i) run.out[point[N * g + i]] = value[i];
         if (run.rows == nullptr) continue;
@@ -209,7 +204,10 @@ void SmoothAllPoints(int degree, const SmoothingRun& run, int threads) {
     std::vector<Workspace<kLanes>> spaces;
     spaces.reserve(parts);
     const bool oneWindow = length == count && length > kNetworkWindow && run.rows == nullptr;
-    for (unsigned i = 0; i < parts; ++i) spaces.emplace_back(length, run.rounds, oneWindow);
+    for (unsigned i = 0; i < parts; ++i) {
+        spaces.emplace_back(length, run.rounds, oneWindow);
+        for (Group<kLanes>& group : spaces.back().groups) FillNetworkRoom(group);
+    }
     // Chunks of whole groups keep neighbouring points together; in long windows or many rounds
     // they hold fewer groups, so a progress bar moves often and a stop is seen soon.
     const std::size_t groupsByWork = static_cast<std::size_t>(

@@ -27,13 +27,6 @@ inline bool Stopped(const SmoothingRun& run) {
     return run.progress != nullptr && run.progress->StopRequested();
 }
 
-// Step 1: the window of a point, the first or last 2h + 1 points at the ends.
-inline std::size_t WindowStart(const SmoothingRun& run, std::size_t point) {
-    if (point < run.h) return 0;
-    if (point + run.h >= run.n) return run.n - (2 * run.h + 1);
-    return point - run.h;
-}
-
 // Every point of the run, on the widest vector target of this machine (SmoothPoints.cpp).
 void SmoothEveryPoint(int degree, const SmoothingRun& run, int threads);
 

@@ -32,18 +32,16 @@ namespace vantrel::smoothing_detail::HWY_NAMESPACE {  // this target's copy (N_A
 // (fails then tells which), otherwise -1.
 template <int U, int N>
 HWY_INLINE int CommonPivot(const Pack<N>* a, int k, bool& fails) {
-    using Raw = typename Pack<N>::Raw;
-    using Bits = typename Pack<N>::Bits;
-    Raw best = Abs(a[k * U + k]).v;
-    Bits row = Bits{} + k;
+    Pack<N> best = Abs(a[k * U + k]);
+    Mask<N> row = Mask<N>{} + k;
     for (int i = k + 1; i < U; ++i) {
-        const Raw v = Abs(a[i * U + k]).v;
-        const Bits greater = v > best;
-        best = greater ? v : best;
-        row = greater ? Bits{} + i : row;
+        const Pack<N> v = Abs(a[i * U + k]);
+        const Mask<N> greater = v > best;
+        best = Select(greater, v, best);
+        row = greater ? Mask<N>{} + i : row;
     }
-    const Bits low = best < Raw{} + kPivotTolerance;
-    if (!NoneSet<N>((row ^ (Bits{} + row[0])) | (low ^ (Bits{} + low[0])))) return -1;
+    const Mask<N> low = best < Pack<N>(kPivotTolerance);
+    if (!NoneSet<N>((row ^ (Mask<N>{} + row[0])) | (low ^ (Mask<N>{} + low[0])))) return -1;
     fails = low[0] != 0;
     return static_cast<int>(row[0]);
 }
@@ -101,13 +99,13 @@ HWY_INLINE bool InvertLanes(Pack<N>* a, bool& ok) {
 // The Hankel matrices of the lanes' normal equations inverted each on its own, as InvertFixed
 // does, where their eliminations part: into inverse, by rows; ok tells which succeeded.
 template <int U, int N>
-void InvertEachLane(const Pack<N>* power, Pack<N>* inverse, typename Pack<N>::Bits& ok) {
+void InvertEachLane(const Pack<N>* power, Pack<N>* inverse, Mask<N>& ok) {
     LoadHankel(power, std::integral_constant<int, U>{}, inverse);
     for (int l = 0; l < N; ++l) {
         double lane[U * U];
         for (int i = 0; i < U * U; ++i) lane[i] = inverse[i][l];
         ok[l] = InvertFixed<U>(lane) ? -1 : 0;
-        for (int i = 0; i < U * U; ++i) inverse[i].v[l] = lane[i];
+        for (int i = 0; i < U * U; ++i) inverse[i].Set(l, lane[i]);
     }
 }
 
@@ -118,14 +116,13 @@ void InvertEachLane(const Pack<N>* power, Pack<N>* inverse, typename Pack<N>::Bi
 template <int D, int N>
 HWY_INLINE void SolveLanes(const PowerSums<D, Pack<N>>& sums, Pack<N> (&c)[D + 1],
                            Pack<N>* inverse = nullptr) {
-    using Bits = typename Pack<N>::Bits;
     constexpr int u = D + 1;
     Pack<N> normal[u * u];
     LoadHankel(sums.power, std::integral_constant<int, u>{}, normal);
     bool all = false;
-    Bits ok;
+    Mask<N> ok;
     if (InvertLanes<u>(normal, all)) {
-        ok = Bits{} - (all ? 1 : 0);
+        ok = Mask<N>{} - (all ? 1 : 0);
     } else {
         // The lanes parted: each from the start on its own (apart, so that normal stays in registers).
         Pack<N> each[u * u];
@@ -133,11 +130,11 @@ HWY_INLINE void SolveLanes(const PowerSums<D, Pack<N>>& sums, Pack<N> (&c)[D + 1
         std::copy(each, each + u * u, normal);
     }
     if (inverse != nullptr) std::copy(normal, normal + u * u, inverse);
-    const typename Pack<N>::Raw nan = Pack<N>(std::numeric_limits<double>::quiet_NaN()).v;
+    const Pack<N> nan(std::numeric_limits<double>::quiet_NaN());
     for (int r = 0; r < u; ++r) {
         Pack<N> sum(0.0);
         for (int e = 0; e < u; ++e) sum = sum + normal[r * u + e] * sums.rhs[e];
-        c[r].v = ok ? sum.v : nan;
+        c[r] = Select(ok, sum, nan);
     }
 }
 

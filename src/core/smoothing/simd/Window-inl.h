@@ -18,6 +18,7 @@
 
 #include <hwy/highway.h>
 
+#include "core/numeric/FitFormulas.h"
 #include "core/numeric/PolyFit.h"
 #include "core/smoothing/simd/Pack-inl.h"
 #include "core/smoothing/simd/Pack.h"
@@ -28,36 +29,30 @@
 HWY_BEFORE_NAMESPACE();  // what follows is compiled with this target's instructions
 namespace vantrel::smoothing_detail::HWY_NAMESPACE {  // this target's copy (N_AVX2, ...)
 
-// The tricube distance weights of N windows at once (see TricubeWeights) into w. The largest distance skips
-// NaN as the scalar step does: starting from -inf, which no distance can be, and NaN where every distance was
-// NaN. xAt(k) gives the lanes' x of window point k.
+// The tricube distance weights of N windows at once (see TricubeWeights) into w. The largest
+// distance skips NaN as the scalar step does: starting from -inf, which no distance can be, and
+// NaN where every distance was NaN. xAt(k) gives the lanes' x of window point k.
 template <int N, class XAt>
 void TricubeLanes(const XAt& xAt, const std::size_t (&target)[N], std::size_t count, Pack<N>* w) {
     constexpr double kNone = -std::numeric_limits<double>::infinity();
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     Pack<N> xt;
-    for (int l = 0; l < N; ++l) xt.v[l] = xAt(target[l])[l];
+    for (int l = 0; l < N; ++l) xt.Set(l, xAt(target[l])[l]);
     Pack<N> largest(kNone);
     for (std::size_t k = 0; k < count; ++k) {
         const Pack<N> d = Abs(xAt(k) - xt);
         w[k] = d;
         largest = Larger(d, largest);
     }
-    Pack<N> scale;
-    for (int l = 0; l < N; ++l) scale.v[l] = largest[l] == kNone ? kNaN : largest[l];
-    for (std::size_t k = 0; k < count; ++k) {
-        const Pack<N> q = w[k] / scale;
-        const Pack<N> v = Pack<N>(1.0) - q * q * q;
-        w[k] = v * v * v;
-    }
+    const Pack<N> scale = Select(largest == Pack<N>(kNone), Pack<N>(kNaN), largest);
+    for (std::size_t k = 0; k < count; ++k) w[k] = TricubeWeight(w[k] / scale);
 }
 
-// The lanes whose x is a positive normal number, as a mask.
+// The lanes whose x is a positive normal number.
 template <int N>
-HWY_INLINE typename Pack<N>::Bits NormalPositive(Pack<N> x) {
-    using Bits = typename Pack<N>::Bits;
-    const Bits field = ((Bits)x.v >> 52) & 0x7ff;
-    return (x.v > Pack<N>(0.0).v) & (field >= 1) & (field <= 2046);
+HWY_INLINE Mask<N> NormalPositive(Pack<N> x) {
+    const Mask<N> field = (BitsOf(x) >> 52) & 0x7ff;
+    return (x > Pack<N>(0.0)) & (field >= 1) & (field <= 2046);
 }
 
 // PowerOfTwoScale of every lane's x from its bits, where x is a positive normal number (the other
@@ -65,15 +60,12 @@ HWY_INLINE typename Pack<N>::Bits NormalPositive(Pack<N> x) {
 // fraction is exactly 1/2 (no mantissa bits), at most 1023; 2 to its power is normal.
 template <int N>
 HWY_INLINE Pack<N> PowerOfTwoScales(Pack<N> x) {
-    using Bits = typename Pack<N>::Bits;
-    const Bits bits = (Bits)x.v;
-    const Bits field = (bits >> 52) & 0x7ff;
-    const Bits half = (bits & 0xfffffffffffff) == 0;  // -1 where the fraction is 1/2
-    Bits exponent = field - 1022 + half;
-    exponent = exponent > 1023 ? Bits{} + 1023 : exponent;
-    Pack<N> scale;
-    scale.v = (typename Pack<N>::Raw)((exponent + 1023) << 52);
-    return scale;
+    const Mask<N> bits = BitsOf(x);
+    const Mask<N> field = (bits >> 52) & 0x7ff;
+    const Mask<N> half = (bits & 0xfffffffffffff) == 0;  // -1 where the fraction is 1/2
+    Mask<N> exponent = field - 1022 + half;
+    exponent = exponent > 1023 ? Mask<N>{} + 1023 : exponent;
+    return PackOfBits<N>((exponent + 1023) << 52);
 }
 
 // t = (x - mean) / s for N windows at once, each lane ChangeOfVariable's steps: side by side into
@@ -87,7 +79,7 @@ void ScaledLanes(const double* const (&wx)[N], const Pack<N>* x, std::size_t cou
     for (std::size_t k = 0; k < count; ++k) total = total + x[k];
     const double n = static_cast<double>(count);
     Pack<N> centre;
-    for (int l = 0; l < N; ++l) centre.v[l] = total[l] / n;
+    for (int l = 0; l < N; ++l) centre.Set(l, total[l] / n);
     Pack<N> largest(0.0);
     Pack<N> probe(0.0);
     for (std::size_t k = 0; k < count; ++k) {
@@ -98,16 +90,16 @@ void ScaledLanes(const double* const (&wx)[N], const Pack<N>* x, std::size_t cou
     Pack<N> scale = PowerOfTwoScales(largest);
     // Lanes whose largest distance is not a normal number, or whose distances are not all finite
     // (their sum says so), take the scalar steps.
-    const typename Pack<N>::Raw inf = Pack<N>(std::numeric_limits<double>::infinity()).v;
-    const typename Pack<N>::Bits general = ~NormalPositive(largest) | ~(probe.v < inf);
+    const Pack<N> inf(std::numeric_limits<double>::infinity());
+    const Mask<N> general = ~NormalPositive(largest) | ~(probe < inf);
     if (!NoneSet<N>(general))
         for (int l = 0; l < N; ++l) {
             if (general[l] == 0) continue;
-            scale.v[l] = std::isfinite(probe[l]) ? PowerOfTwoScale(largest[l])
-                                                 : ChangeOfVariable(wx[l], count, centre[l]).scale;
+            scale.Set(l, std::isfinite(probe[l]) ? PowerOfTwoScale(largest[l])
+                                                 : ChangeOfVariable(wx[l], count, centre[l]).scale);
         }
     const Pack<N> inverse = Pack<N>(1.0) / scale;
-    const bool exact = NoneSet<N>(~((Abs(inverse).v < inf) & ((inverse * scale).v == Pack<N>(1.0).v)));
+    const bool exact = NoneSet<N>(~((Abs(inverse) < inf) & (inverse * scale == Pack<N>(1.0))));
     if (exact) {
         for (std::size_t k = 0; k < count; ++k) t[k] = (x[k] - centre) * inverse;
         // A lane's own t, N of its points at a time.
@@ -115,12 +107,8 @@ void ScaledLanes(const double* const (&wx)[N], const Pack<N>* x, std::size_t cou
             const double c = centre[l];
             const double r = inverse[l];
             std::size_t k = 0;
-            for (; k + N <= count; k += N) {
-                Pack<N> v;
-                std::memcpy(&v.v, wx[l] + k, sizeof v.v);
-                v = (v - Pack<N>(c)) * Pack<N>(r);
-                std::memcpy(own[l] + k, &v.v, sizeof v.v);
-            }
+            for (; k + N <= count; k += N)
+                ((Pack<N>::Load(wx[l] + k) - Pack<N>(c)) * Pack<N>(r)).Store(own[l] + k);
             for (; k < count; ++k) own[l][k] = (wx[l][k] - c) * r;
         }
     } else {
@@ -156,7 +144,7 @@ void Prepare(const SmoothingRun& run, const std::size_t (&point)[N], Group<N>& g
     bool moved = false;
     bool shared = count > kNetworkWindow && run.rows == nullptr;
     for (int l = 0; l < N; ++l) {
-        start[l] = WindowStart(run, point[l]);
+        start[l] = WindowStart(point[l], run.h, run.n);
         target[l] = point[l] - start[l];
         moved |= group.lanes[l].tStart != start[l];
         shared &= start[l] == start[0];

@@ -34,7 +34,10 @@ struct LaneBuffers {
 template <int N>
 struct Group {
     LaneBuffers lanes[N];
-    std::vector<Pack<N>> x, y, t, tricube, residual;
+    PackBuffer<N> x, y, t, tricube;
+    // Short windows only, with room for the widest network: the places past the window hold +inf
+    // (written once by the per-target code, never by the passes).
+    PackBuffer<N> residual;
     // Every lane's window is the same long one (as when it holds all points): x, y and t are
     // then only in a row, the first lane's (and not side by side).
     bool shared = false;
@@ -61,11 +64,9 @@ struct Workspace {
                 if (shortWindow) b.residual.resize(length);
             }
             if (!oneWindow)
-                for (std::vector<Pack<N>>* v : {&g.x, &g.y, &g.t}) v->resize(length);
-            g.tricube.resize(length);
-            // Room for the widest network, the places past the window's +inf (never written).
-            if (shortWindow)
-                g.residual.resize(kNetworkWindow, Pack<N>(std::numeric_limits<double>::infinity()));
+                for (PackBuffer<N>* v : {&g.x, &g.y, &g.t}) *v = PackBuffer<N>(length);
+            g.tricube = PackBuffer<N>(length);
+            if (shortWindow) g.residual = PackBuffer<N>(kNetworkWindow);
         }
         for (std::vector<double>& b : bands) b.resize(length + std::max<std::size_t>(N, kNetworkBand));
         medians.resize(N * static_cast<std::size_t>(groupsUsed) *
