@@ -369,14 +369,29 @@ def case_mouse_reaches_controls(ctx):
     wait_for("the graph back as it was with the old symbols", lambda: app.grab("GraphWnd").pixels == start.pixels)
 
 
+def centre_colour(picture):
+    return picture.pixel(picture.width // 2, picture.height // 2)
+
+
+def open_chooser(app, swatch, wanted):
+    """Clicks a swatch of the main window; the chooser's window and layout (once it holds `wanted`)."""
+    app.click(swatch)
+    chooser = wait_for("the colour chooser", lambda: app.window_titled("Choose colour"))
+    layout = wait_for("the chooser's layout", lambda: (lambda l: l if str(wanted) in l else None)(app.last_layout()))
+    return chooser, layout
+
+
 def case_colour_chooser(ctx):
-    """The chooser's "New" and its custom swatch take real clicks: New opens the system colour dialog,
-    whose colour (black, as it opens) the custom swatch then hands to the data series."""
+    """The chooser by mouse: a fixed swatch makes the data red; "New" opens the system colour dialog at
+    that red, and OK there (Enter) applies its colour at once, closing the chooser; the next chooser
+    shows it as its custom colour; a fixed swatch makes the data blue again."""
     app = ctx["app"]
     swatch_before = app.grab(1008)
-    app.click(1008)
-    chooser = wait_for("the colour chooser", lambda: app.window_titled("Choose colour"))
-    layout = wait_for("the chooser's layout", lambda: (lambda l: l if "1668" in l else None)(app.last_layout()))
+    _, layout = open_chooser(app, 1008, 1198)
+    app.click(1198, layout=layout)
+    wait_for("the data swatch red", lambda: centre_colour(app.grab(1008)) == FIT_RED)
+
+    chooser, layout = open_chooser(app, 1008, 1668)
     app.click(1668, layout=layout)
     system = wait_for("the system colour dialog", lambda: app.window_titled("Select Colou?r"))
     wait_for("the system colour dialog to take the keyboard",
@@ -384,16 +399,18 @@ def case_colour_chooser(ctx):
     time.sleep(0.5)  # the dialog reads its first keys only once it has taken the focus itself
     app.xdotool("key", "Return")
     wait_for("the system colour dialog to close", lambda: app.window_titled("Select Colou?r") is None)
-    app.focus(chooser)
-    app.click(1222, layout=layout)
-    wait_for("the chooser to close on the custom swatch", lambda: app.window_titled("Choose colour") is None)
-    swatch = changed("the data swatch to take the custom colour", lambda: app.grab(1008), swatch_before)
-    if swatch.pixel(swatch.width // 2, swatch.height // 2) != (0, 0, 0):
-        raise Failure(f"the data swatch shows {swatch.pixel(swatch.width // 2, swatch.height // 2)}, not black")
-    # Blue again, from the fixed swatch 1200.
-    app.click(1008)
-    wait_for("the colour chooser", lambda: app.window_titled("Choose colour"))
-    layout = wait_for("the chooser's layout", lambda: (lambda l: l if "1200" in l else None)(app.last_layout()))
+    wait_for("the chooser to close with the colour picked", lambda: app.window_titled("Choose colour") is None)
+    time.sleep(0.3)
+    if centre_colour(app.grab(1008)) != FIT_RED:
+        raise Failure(f"the colour dialog did not open at the swatch's red: the data swatch shows "
+                      f"{centre_colour(app.grab(1008))}")
+
+    chooser, layout = open_chooser(app, 1008, 1222)
+    cx, cy, _, _ = app.geometry(chooser)
+    x, y, w, h = layout["1222"]
+    custom = app.server.xlib.grab(chooser, *app.geometry(chooser)[2:]).crop(x - cx, y - cy, w, h)
+    if centre_colour(custom) != FIT_RED:
+        raise Failure(f"the custom swatch shows {centre_colour(custom)}, not the red picked with New")
     app.click(1200, layout=layout)
     wait_for("the data swatch blue again", lambda: app.grab(1008).pixels == swatch_before.pixels)
     wait_for("the data drawn in blue again", lambda: app.grab("GraphWnd").colours().get(DATA_BLUE, 0) >= 20)
@@ -916,7 +933,7 @@ def main():
                    ("Copy graph", case_copy_graph),
                    ("wheel, drag, double-click on the graph; Save graph as PNG and SVG", case_zoom_pan_save),
                    ("check boxes and symbol boxes by mouse", case_mouse_reaches_controls),
-                   ("colour chooser: New and the custom swatch by mouse", case_colour_chooser),
+                   ("colour chooser: New starts at the swatch's colour and applies at once", case_colour_chooser),
                    ("Degree 7 refused, graph unchanged", case_validation),
                    ("a refused axis limit changes nothing", case_refused_limit),
                    ("Paste from the X clipboard", case_paste),

@@ -58,7 +58,10 @@ class CScriptedPlatform final : public IPlatform {
         clipboardImageOut = image;
         return true;
     }
-    std::optional<COLORREF> ChooseSystemColour(QWidget*) override { return Next(colourAnswers); }
+    std::optional<COLORREF> ChooseSystemColour(QWidget*, COLORREF initial) override {
+        colourQuestions.push_back(initial);
+        return Next(colourAnswers);
+    }
     // The column chooser answers from columnAnswers; no other dialog of the program's own is run
     // modally through the platform.
     int RunModal(QDialog& dialog) override {
@@ -97,6 +100,7 @@ class CScriptedPlatform final : public IPlatform {
         bool operator==(const ColumnQuestion&) const = default;
     };
     std::vector<ColumnQuestion> columnQuestions;
+    std::vector<COLORREF> colourQuestions;  // the colour each system colour dialog opened at
     std::optional<std::string> clipboardTextOut;
     QImage clipboardImageOut;
     FileDialogOptions lastOpenOptions, lastSaveOptions;

@@ -36,9 +36,7 @@ QWidget* CChooseColour::CreateControl(const DialogItem& item, QWidget* parent) {
 
 BOOL CChooseColour::OnInitDialog() {
     CDialog::OnInitDialog();
-    // The custom colour starts again at its orange every time the chooser opens.
     m_crSwatch = vantrel::kSwatchColours;
-    m_crCustom = vantrel::kInitialCustomColour;
     for (std::size_t i = 0; i < m_crSwatch.size(); ++i) {
         if (m_swatches[i] != nullptr) m_swatches[i]->SetColours(0, m_crSwatch[i], ButtonFace(this));
     }
@@ -61,11 +59,14 @@ BOOL CChooseColour::OnCommand(int id, int notifyCode) {
     return CDialog::OnCommand(id, notifyCode);
 }
 
+// The colour picked is the one wanted: it is chosen at once, and kept as the custom colour.
 void CChooseColour::OnNew() {
-    const std::optional<COLORREF> picked = Platform().ChooseSystemColour(this);
+    const std::optional<COLORREF> picked = Platform().ChooseSystemColour(this, m_crCurrent);
     if (!picked) return;
     m_crCustom = *picked;
     if (CClrButton* custom = m_swatches[kCustomIndex]) custom->SetColours(0, m_crCustom, ButtonFace(this));
+    m_crChosen = m_crCustom;
+    OnOK();
 }
 
 void CChooseColour::keyPressEvent(QKeyEvent* event) {

@@ -1,11 +1,13 @@
 // CChooseColour: the small chooser with fifteen fixed colours and one custom colour. A click on a
-// swatch ends it with OK and the colour in m_crChosen; "New" opens the system colour dialog to
-// replace the custom colour, which lasts only while the chooser is open. Cancel, Esc, the close box
-// and Enter end it with Cancel, leaving the caller's colour alone.
+// swatch ends it with OK and the colour in m_crChosen. "New" opens the system colour dialog at the
+// colour being changed (m_crCurrent); OK there chooses the colour picked at once and makes it the
+// custom colour, which the caller keeps for the next chooser (m_crCustom, given and read back).
+// Cancel, Esc, the close box and Enter end it with Cancel, leaving the caller's colour alone.
 #pragma once
 
 #include <array>
 
+#include "core/plot/ColourTable.h"
 #include "ui/colour/ClrButton.h"
 #include "ui/platform/Dialog.h"
 
@@ -15,8 +17,9 @@ class CChooseColour : public CDialog {
     ~CChooseColour() override;
 
     std::array<COLORREF, 15> m_crSwatch{};
-    COLORREF m_crCustom = 0;
-    COLORREF m_crChosen = 0;  // valid after the dialog ended with IDOK
+    COLORREF m_crCurrent = 0;                             // the colour the caller is changing
+    COLORREF m_crCustom = vantrel::kInitialCustomColour;  // the custom swatch's colour
+    COLORREF m_crChosen = 0;                              // valid after the dialog ended with IDOK
 
     // The swatch with a control id (1190 to 1204, 1222), or null.
     CClrButton* Swatch(int id) const;

@@ -359,9 +359,13 @@ void CVantrelDlg::OnSymbolKillFocus(int id, int& member) {
 }
 
 void CVantrelDlg::OnColour(bool fit) {
-    CChooseColour chooser(this);
-    if (chooser.DoModal() != IDOK) return;
     COLORREF& colour = fit ? m_crFit : m_crData;
+    CChooseColour chooser(this);
+    chooser.m_crCurrent = colour;
+    chooser.m_crCustom = m_crCustom;
+    const bool chosen = chooser.DoModal() == IDOK;
+    m_crCustom = chooser.m_crCustom;
+    if (!chosen) return;
     colour = chooser.m_crChosen;
     (fit ? m_btnFitColour : m_btnDataColour)
         ->SetColours(0, colour, ColourFromQt(palette().color(QPalette::Button)));

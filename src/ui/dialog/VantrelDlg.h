@@ -11,6 +11,7 @@
 #include "core/dialog/FileDialogs.h"
 #include "core/fitting/FitState.h"
 #include "core/io/PointReader.h"
+#include "core/plot/ColourTable.h"
 #include "ui/platform/Dialog.h"
 
 class CSelectableXYGraph;
@@ -62,6 +63,8 @@ class CVantrelDlg : public CDialogEx {
     BOOL m_bBand = FALSE;            // the fit's 95% band as two dotted lines
     COLORREF m_crData = 0x00FF0000;  // blue
     COLORREF m_crFit = 0x000000FF;   // red
+    // The colour chooser's custom colour, kept from one chooser to the next.
+    COLORREF m_crCustom = vantrel::kInitialCustomColour;
 
     CClrButton* m_btnDataColour = nullptr;
     CClrButton* m_btnFitColour = nullptr;

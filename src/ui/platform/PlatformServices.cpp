@@ -95,8 +95,10 @@ class CQtPlatform final : public IPlatform {
         return true;
     }
 
-    std::optional<COLORREF> ChooseSystemColour(QWidget* parent) override {
-        const QColor colour = QColorDialog::getColor(Qt::black, parent);
+    std::optional<COLORREF> ChooseSystemColour(QWidget* parent, COLORREF initial) override {
+        const QColor colour = QColorDialog::getColor(
+            QColor(vantrel::GetRValue(initial), vantrel::GetGValue(initial), vantrel::GetBValue(initial)),
+            parent);
         if (!colour.isValid()) return std::nullopt;
         return ColourFromQt(colour);
     }

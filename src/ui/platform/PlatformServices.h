@@ -67,8 +67,8 @@ class IPlatform {
     // False when the clipboard could not be opened; it is then left as it was.
     virtual bool SetClipboardText(const std::string& text) = 0;
     virtual bool SetClipboardImage(const QImage& image) = 0;
-    // The system colour dialog, no initial colour; nothing when cancelled.
-    virtual std::optional<COLORREF> ChooseSystemColour(QWidget* parent) = 0;
+    // The system colour dialog, opened at initial; nothing when cancelled.
+    virtual std::optional<COLORREF> ChooseSystemColour(QWidget* parent, COLORREF initial) = 0;
     // One of the program's own modal dialogs, made and filled by its caller (the column chooser):
     // QDialog::Accepted or QDialog::Rejected, as exec() answers.
     virtual int RunModal(QDialog& dialog) = 0;

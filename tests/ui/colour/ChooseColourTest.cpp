@@ -91,22 +91,27 @@ TEST_F(ChooserTest, DoModalReturnsOkWithTheClickedColour) {
     EXPECT_EQ(m_chooser.m_crChosen, 0xFF0000u);
 }
 
-TEST_F(ChooserTest, NewColourReplacesTheCustomSwatchUntilTheChooserCloses) {
+// "New" opens the system dialog at the colour being changed; the colour picked there is chosen at
+// once and becomes the custom colour, which the caller hands to the next chooser.
+TEST_F(ChooserTest, NewStartsAtTheCurrentColourAndChoosesThePickedOneAtOnce) {
+    m_chooser.m_crCurrent = 0xFF0000;
     Open();
     m_platform.colourAnswers.push_back(0x123456);
     Click(1668);
-    EXPECT_TRUE(m_chooser.isVisible());
-    EXPECT_EQ(m_chooser.m_crCustom, 0x123456u);
-    EXPECT_EQ(PaintedFace(m_chooser.Swatch(1222)), Colour(0x123456));
-    Click(1222);
+    EXPECT_EQ(m_platform.colourQuestions, std::vector<COLORREF>{0xFF0000});
+    EXPECT_FALSE(m_chooser.isVisible());
     EXPECT_EQ(m_chooser.result(), IDOK);
     EXPECT_EQ(m_chooser.m_crChosen, 0x123456u);
+    EXPECT_EQ(m_chooser.m_crCustom, 0x123456u);
 
-    // The next chooser starts with the orange again.
     CChooseColour again;
+    again.m_crCustom = m_chooser.m_crCustom;
     again.Create();
-    EXPECT_EQ(again.m_crCustom, 0x4080FFu);
-    EXPECT_EQ(again.Swatch(1222)->m_crFace, 0x4080FFu);
+    EXPECT_EQ(again.Swatch(1222)->m_crFace, 0x123456u);
+    EXPECT_EQ(PaintedFace(again.Swatch(1222)), Colour(0x123456));
+    QTimer::singleShot(0, &again, [&again] { QTest::mouseClick(again.Swatch(1222), Qt::LeftButton); });
+    EXPECT_EQ(again.DoModal(), IDOK);
+    EXPECT_EQ(again.m_crChosen, 0x123456u);
 }
 
 TEST_F(ChooserTest, CancelledNewChangesNothing) {
@@ -161,8 +166,8 @@ TEST_F(ChooserTest, EnterOnNewOpensTheColourDialog) {
     m_platform.colourAnswers.push_back(0x010203);
     PressOn(m_chooser, 1668, Qt::Key_Return);
     Settle();
-    EXPECT_TRUE(m_chooser.isVisible());
-    EXPECT_EQ(m_chooser.m_crCustom, 0x010203u);
+    EXPECT_EQ(m_chooser.result(), IDOK);
+    EXPECT_EQ(m_chooser.m_crChosen, 0x010203u);
 }
 
 TEST_F(ChooserTest, SpaceOnAFocusedSwatchChoosesIt) {

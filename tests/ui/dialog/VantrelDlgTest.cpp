@@ -39,6 +39,7 @@
 #include "support/ScriptedPlatform.h"
 #include "support/WindowTestSupport.h"
 #include "ui/colour/ChooseColour.h"
+#include "ui/colour/ChooseColourTemplate.h"
 #include "ui/colour/ClrButton.h"
 #include "ui/dialog/LongWork.h"
 #include "ui/dialog/VantrelDlg.h"
@@ -663,6 +664,8 @@ void AnswerChooser(int swatchId) {
         ASSERT_NE(chooser, nullptr);
         if (swatchId == IDCANCEL)
             chooser->reject();
+        else if (swatchId == IDC_NEW_COLOUR)
+            qobject_cast<QAbstractButton*>(chooser->GetDlgItem(IDC_NEW_COLOUR))->click();
         else
             chooser->Swatch(swatchId)->click();
     });
@@ -682,6 +685,21 @@ TEST_F(DialogTest, SwatchesChooseTheSeriesColours) {
     AnswerChooser(IDCANCEL);
     Click(IDC_FITCOLOUR);
     EXPECT_EQ(dlg->m_crFit, 0x008000u);
+}
+
+// "New" starts at the swatch's colour and applies the colour picked at once; the next chooser
+// offers it as its custom colour.
+TEST_F(DialogTest, NewColourAppliesAtOnceAndStaysTheCustomOne) {
+    LoadPoints(kTenPoints);
+    platform.colourAnswers.push_back(0x336699);
+    AnswerChooser(1668);
+    Click(IDC_DATACOLOUR);
+    EXPECT_EQ(platform.colourQuestions, std::vector<COLORREF>{0xFF0000});  // the data's blue
+    EXPECT_EQ(dlg->m_crData, 0x336699u);
+    EXPECT_EQ(Graph().m_series[CVantrelDlg::kDataSeries]->m_crColour, 0x336699u);
+    AnswerChooser(1222);
+    Click(IDC_FITCOLOUR);
+    EXPECT_EQ(dlg->m_crFit, 0x336699u);
 }
 
 TEST_F(DialogTest, BandCheckBoxDrawsTheBandAsTwoDottedLinesInTheFitColour) {
