@@ -35,6 +35,9 @@ echo
 # vantrel-fit's JSON output against its text output.
 "$python" "$here/json_output.py" "$build" || status=1
 echo
+# The Python module against statsmodels and numpy.
+"$python" "$here/compare_python.py" "$build" || status=1
+echo
 # Smooth mode against R's lowess.
 if [ -f "$here/compare_r.sh" ]; then
   bash "$here/compare_r.sh" "$build" || status=1

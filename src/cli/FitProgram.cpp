@@ -56,31 +56,8 @@ std::optional<std::string> ReadParameters(const FitOptions& options, FitParamete
 // --columns as the reader's chooser: numbers from 1, or header names.
 ColumnChooser ColumnsFromOptions(const FitOptions& options) {
     if (!options.columns) return {};
-    return [&options](const TableShape& shape) {
-        ColumnAnswer answer;
-        int chosen[2] = {0, 1};
-        const std::string* parts[2] = {&options.columns->first, &options.columns->second};
-        for (int i = 0; i < 2; ++i) {
-            const std::string& part = *parts[i];
-            // A number by the one integer rule of every option; anything else is a header name.
-            if (int number = 0; ParseInteger(part, number)) {
-                if (number < 1 || number > shape.columns) {
-                    answer.refusal = FormatMessage(strings::kFitNoColumnNumber, part.c_str(), shape.columns);
-                    return answer;
-                }
-                chosen[i] = number - 1;
-            } else {
-                const auto named = std::find(shape.names.begin(), shape.names.end(), part);
-                if (named == shape.names.end() || named - shape.names.begin() >= shape.columns) {
-                    answer.refusal = FormatMessage(strings::kFitNoColumnNamed, part.c_str());
-                    return answer;
-                }
-                chosen[i] = static_cast<int>(named - shape.names.begin());
-            }
-        }
-        answer.choice = ColumnChoice{chosen[0], chosen[1]};
-        return answer;
-    };
+    return ColumnsByNumberOrName(options.columns->first, options.columns->second,
+                                 strings::kFitColumnsRefusal);
 }
 
 // Every source is read as a stream, as it arrives, with the batch program's bound.

@@ -50,7 +50,8 @@ char* WriteNumber(char* at, double value) {
 
 }  // namespace
 
-nlohmann::ordered_json FitReportHead(const FitParameters& parameters, const FitOutcome& outcome) {
+nlohmann::ordered_json FitReportHead(const FitParameters& parameters, const FitOutcome& outcome,
+                                     bool statistics) {
     const bool polynomial = outcome.Polynomial();
     nlohmann::ordered_json report = nlohmann::ordered_json::object();
     report["mode"] = polynomial ? "polynomial" : "smooth";
@@ -60,16 +61,18 @@ nlohmann::ordered_json FitReportHead(const FitParameters& parameters, const FitO
     report["robust"] = parameters.nRobustIter;
     const FitStatistics empty;
     const FitStatistics& s = outcome.statistics ? *outcome.statistics : empty;
-    report["n"] = s.n;
+    if (statistics) report["n"] = s.n;
     if (polynomial) {
         report["coefficients"] = Numbers(outcome.coefficients);
-        report["standard_errors"] = Numbers(s.coefficientSe);
+        if (statistics) report["standard_errors"] = Numbers(s.coefficientSe);
     }
-    report["residual_sd"] = Number(s.residualSd);
-    report["r_squared"] = Number(s.rSquared);
-    report["adjusted_r_squared"] = Number(s.adjustedRSquared);
-    report["residual_df"] = Number(s.residualDf);
-    report["equivalent_parameters"] = Number(s.equivalentParameters);
+    if (statistics) {
+        report["residual_sd"] = Number(s.residualSd);
+        report["r_squared"] = Number(s.rSquared);
+        report["adjusted_r_squared"] = Number(s.adjustedRSquared);
+        report["residual_df"] = Number(s.residualDf);
+        report["equivalent_parameters"] = Number(s.equivalentParameters);
+    }
     report["not_computed"] = outcome.nonFinite;
     return report;
 }

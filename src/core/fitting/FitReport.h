@@ -13,8 +13,11 @@ namespace vantrel {
 
 // Every key of the object but the points. outcome should carry statistics (RunFit with
 // wantStatistics); without them the figures are null. A caller that reports several fits adds
-// its own keys (a file name, say) in front.
-nlohmann::ordered_json FitReportHead(const FitParameters& parameters, const FitOutcome& outcome);
+// its own keys (a file name, say) in front. Without statistics, only the parameters, the
+// coefficients and the count of values not computed (the Python module's results when no
+// statistics were asked for, which otherwise carry the same fields under the same names).
+nlohmann::ordered_json FitReportHead(const FitParameters& parameters, const FitOutcome& outcome,
+                                     bool statistics = true);
 
 // The whole object as text on one line, ending with lineEnd, in pieces handed to take in order:
 // the head, then the n points (x, y and fitted, with the statistics' se and band), written as

@@ -13,6 +13,7 @@
 #include "core/numeric/LargeArray.h"
 #include "core/text/CharClass.h"
 #include "core/text/MessageFormat.h"
+#include "core/text/NumberText.h"
 #include "core/text/Strings.h"
 
 namespace vantrel {
@@ -21,6 +22,35 @@ std::string ColumnLabel(const TableShape& shape, int column) {
     if (column >= 0 && column < static_cast<int>(shape.names.size()) && !shape.names[column].empty())
         return shape.names[column];
     return FormatMessage(strings::kColumnNumber, column + 1);
+}
+
+ColumnChooser ColumnsByNumberOrName(std::string x, std::string y, const char* frame) {
+    return [x = std::move(x), y = std::move(y), frame](const TableShape& shape) {
+        ColumnAnswer answer;
+        int chosen[2] = {0, 1};
+        const std::string* parts[2] = {&x, &y};
+        for (int i = 0; i < 2; ++i) {
+            const std::string& part = *parts[i];
+            if (int number = 0; ParseInteger(part, number)) {
+                if (number < 1 || number > shape.columns) {
+                    answer.refusal = FormatMessage(
+                        frame, FormatMessage(strings::kNoColumnNumber, part.c_str(), shape.columns).c_str());
+                    return answer;
+                }
+                chosen[i] = number - 1;
+            } else {
+                const auto named = std::find(shape.names.begin(), shape.names.end(), part);
+                if (named == shape.names.end() || named - shape.names.begin() >= shape.columns) {
+                    answer.refusal =
+                        FormatMessage(frame, FormatMessage(strings::kNoColumnNamed, part.c_str()).c_str());
+                    return answer;
+                }
+                chosen[i] = static_cast<int>(named - shape.names.begin());
+            }
+        }
+        answer.choice = ColumnChoice{chosen[0], chosen[1]};
+        return answer;
+    };
 }
 
 namespace {

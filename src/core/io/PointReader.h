@@ -39,6 +39,11 @@ struct ColumnAnswer {
 };
 using ColumnChooser = std::function<ColumnAnswer(const TableShape&)>;
 
+// The columns given by the user as text, each a number from 1 (by the one integer rule of every
+// box and option) or else a header name; a column that does not exist is refused, its refusal
+// ("there is no column 3; the data has 2") put into frame (a format with one %s).
+ColumnChooser ColumnsByNumberOrName(std::string x, std::string y, const char* frame);
+
 struct ReadRules {
     int maxPoints = kMaxWindowPoints;
     ColumnChooser chooseColumns;  // none: columns 1 and 2

@@ -82,6 +82,9 @@ inline constexpr const char* kColumnsCaption = "Columns";
 inline constexpr const char* kColumnsPrompt = "The data has %d columns. Which two hold the points?";
 inline constexpr const char* kColumnsX = "&X:";
 inline constexpr const char* kColumnsY = "&Y:";
+// Columns chosen by number or header name (vantrel-fit --columns, the Python module's read).
+inline constexpr const char* kNoColumnNumber = "there is no column %s; the data has %d";
+inline constexpr const char* kNoColumnNamed = "no column is named '%s'";
 inline constexpr const char* kSortHint =
     "You should probably sort data in ascending order of X before loading.";
 inline constexpr const char* kCouldntAttachClipboard = "Couldn't attach clipboard";
@@ -139,9 +142,8 @@ inline constexpr const char* kFitOutputIsInput = "vantrel-fit: %s is also an inp
 inline constexpr const char* kFitEmptyOutputDir = "vantrel-fit: --output-dir needs a folder name";
 inline constexpr const char* kFitBadColumns =
     "vantrel-fit: --columns must be X,Y (column numbers from 1, or header names), not '%s'";
-inline constexpr const char* kFitNoColumnNumber =
-    "vantrel-fit: --columns: there is no column %s; the data has %d";
-inline constexpr const char* kFitNoColumnNamed = "vantrel-fit: --columns: no column is named '%s'";
+// A column chooser's refusal (kNoColumnNumber, kNoColumnNamed) after the option's name.
+inline constexpr const char* kFitColumnsRefusal = "vantrel-fit: --columns: %s";
 // Before each input's results when there are several, as head and tail do; a refused input's
 // messages start with its name.
 inline constexpr const char* kFitFileBlock = "==> %s <==\n";
@@ -235,6 +237,20 @@ inline constexpr const char* kPlotBandNeedsFit =
     "vantrel-fit: --band needs --plot, and a fit (not --plot-only)";
 inline constexpr const char* kPlotUnavailable = "vantrel-fit: pictures are not available in this build";
 inline constexpr const char* kPlotCouldntWrite = "vantrel-fit: couldn't write the picture '%s'";
+
+// ---- Python module (vantrel) ------------------------------------------------------------
+// Its refusals of arrays and arguments; every other refusal is the window's and vantrel-fit's.
+inline constexpr const char* kPyNotOneDimensional = "%s must be one-dimensional, but it has %d dimensions.";
+inline constexpr const char* kPyNotNumbers = "%s must hold numbers (integers or floating point), not %s.";
+inline constexpr const char* kPyLengthsDiffer =
+    "x holds %zu values and y %zu: every point needs an X and a Y.";
+inline constexpr const char* kPyNotFinite = "%s[%zu] is %s: every point needs finite X and Y values.";
+inline constexpr const char* kPyRobustWeights = "robust_weights must be \"window\", not %s.";
+inline constexpr const char* kPyColumnsPair =
+    "columns must be a pair (X, Y) of column numbers from 1 or header names, not %s.";
+inline constexpr const char* kPyColumnsRefusal = "columns: %s";
+// Added to a refusal of an argument, below its message: which argument it was.
+inline constexpr const char* kPyArgumentNote = "(the argument %s=%s)";
 
 // ---- Application shell: start-up, About box, help window ----------------------------------
 inline constexpr const char* kProgramName = "Vantrel";

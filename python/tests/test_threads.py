@@ -1,0 +1,35 @@
+"""Fits in several threads at once (the GIL is released while they run) give what they give one
+at a time."""
+
+from concurrent.futures import ThreadPoolExecutor
+
+import numpy as np
+
+import vantrel
+from conftest import assert_same_bits
+
+
+def test_concurrent_fits_equal_sequential_ones():
+    generator = np.random.default_rng(7)
+    jobs = []
+    for n in (50, 400, 3000):
+        x = np.sort(generator.uniform(0.0, 10.0, n))
+        y = np.sin(x) + generator.normal(0.0, 0.2, n)
+        jobs += [
+            (vantrel.smooth, x, y, {"half_window": 4, "robust": 3, "statistics": True}),
+            (vantrel.smooth, x, y, {"half_window": 2, "degree": 2, "robust": -1, "statistics": True}),
+            (vantrel.polynomial, x, y, {"degree": 3, "robust": 10, "statistics": True}),
+            (vantrel.polynomial, x, y, {"degree": 2, "robust": -1}),
+        ]
+    expected = [fit(x, y, **keywords) for fit, x, y, keywords in jobs]
+    with ThreadPoolExecutor(max_workers=4) as pool:
+        rounds = [pool.map(lambda job: job[0](job[1], job[2], **job[3]), jobs) for _ in range(5)]
+        results = [list(r) for r in rounds]
+    for got in results:
+        for result, want in zip(got, expected):
+            assert result.keys() == want.keys()
+            for key, value in want.items():
+                if isinstance(value, np.ndarray):
+                    assert_same_bits(result[key], value)
+                else:
+                    assert result[key] == value, key
