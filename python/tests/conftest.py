@@ -18,8 +18,11 @@ def vantrel_fit():
     program = Path(os.environ.get("VANTREL_FIT", SOURCE / "build" / "src" / "cli" / "vantrel-fit"))
     assert program.is_file(), f"vantrel-fit not found at {program}"
 
+    # Under the sanitizers the interpreter has their runtime preloaded; the program carries its own.
+    environment = {k: v for k, v in os.environ.items() if k != "LD_PRELOAD"}
+
     def run(*arguments, input_text=None):
-        return subprocess.run([str(program), *map(str, arguments)], input=input_text,
+        return subprocess.run([str(program), *map(str, arguments)], input=input_text, env=environment,
                               capture_output=True, text=True, timeout=300)
     return run
 

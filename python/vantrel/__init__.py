@@ -18,11 +18,13 @@ program's own message.
 
 Example::
 
-    >>> import numpy as np, vantrel
-    >>> x = np.arange(12.0)
-    >>> y = np.array([1, 2.5, 2, 4, 3.5, 6, 5, 7.5, 7, 9, 8.25, 10])
-    >>> fit = vantrel.polynomial(x, y, degree=1, robust=0, statistics=True)
-    >>> fit.coefficients, fit.residual_sd
+    >>> import vantrel
+    >>> x, y = vantrel.read("examples/outliers.txt")
+    >>> fit = vantrel.polynomial(x, y, degree=2, robust=0, statistics=True)
+    >>> fit.coefficients, fit.standard_errors
+    (array([ 2.21831058,  0.63617641, -0.02264396]), array([1.41533165, 0.29757678, 0.01307877]))
+    >>> vantrel.smooth(x, y, half_window=5, robust=-1).fitted[:3]
+    array([2.29158074, 2.51597924, 2.74037775])
 """
 
 from __future__ import annotations
@@ -96,14 +98,17 @@ class FitResult(dict):
         width = max(len(key) for key in self) + 1
         lines = []
         for key, value in self.items():
-            text = np.array2string(value, threshold=8) if isinstance(value, np.ndarray) else repr(value)
+            text = (np.array2string(value, threshold=6, max_line_width=1 << 30)
+                    if isinstance(value, np.ndarray) else repr(value))
             lines.append(f"{key.rjust(width)}: {text}")
         return "\n".join(lines)
 
 
 def _result(fields: dict) -> FitResult:
-    result = FitResult(fields)
-    result.setdefault("coefficients", None)
+    # What a user looks at first stands first; then the parameters and the statistics.
+    result = FitResult(fitted=fields.pop("fitted"), coefficients=fields.pop("coefficients", None),
+                       messages=fields.pop("messages"))
+    result.update(fields)
     for message in result["messages"]:
         warnings.warn(message, VantrelWarning, stacklevel=3)
     return result
@@ -160,8 +165,9 @@ def smooth(
 
     Examples
     --------
-    >>> fit = vantrel.smooth(x, y, half_window=5, robust=3)
-    >>> fit.fitted
+    >>> x, y = vantrel.read("examples/outliers.txt")
+    >>> vantrel.smooth(x, y, half_window=5, robust=-1).fitted[:3]
+    array([2.29158074, 2.51597924, 2.74037775])
     """
     return _result(_vantrel.fit(x, y, False, degree, half_window, robust, robust_weights, bool(statistics)))
 
@@ -208,8 +214,10 @@ def polynomial(
 
     Examples
     --------
+    >>> x, y = vantrel.read("examples/outliers.txt")
     >>> fit = vantrel.polynomial(x, y, degree=2, robust=0, statistics=True)
     >>> fit.coefficients, fit.standard_errors
+    (array([ 2.21831058,  0.63617641, -0.02264396]), array([1.41533165, 0.29757678, 0.01307877]))
     """
     return _result(_vantrel.fit(x, y, True, degree, 3, robust, "window", bool(statistics)))
 

@@ -1,5 +1,5 @@
 # cmake -DBUILD_DIR=... -DPREFIX=... -DVALIDATE=desktop-file-validate -DEXPECT_CLI=ON|OFF -DVERSION=x.y.z
-#       -P CheckInstall.cmake
+#       [-DPYTHON=interpreter -DPYTHON_DIR=folder-under-prefix] -P CheckInstall.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -76,4 +76,16 @@ foreach(want "Name=Vantrel" "Exec=vantrel %f" "Icon=vantrel" "MimeType=text/plai
     message(FATAL_ERROR "desktop entry lacks '${want}'")
   endif()
 endforeach()
+
+# The Python module imports from where it was installed, alone, and fits.
+if(PYTHON)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env PYTHONPATH=${PREFIX}/${PYTHON_DIR} PYTHONDONTWRITEBYTECODE=1
+                    ${PYTHON} -c "import vantrel; print(vantrel.__version__, vantrel.__file__, vantrel.polynomial([0, 1, 2], [1, 3, 5], robust=0).coefficients.round(9).tolist())"
+                  WORKING_DIRECTORY ${PREFIX}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(want "${VERSION} ${PREFIX}/${PYTHON_DIR}/vantrel/__init__.py [1.0, 2.0]\n")
+  if(NOT rc EQUAL 0 OR NOT out STREQUAL want)
+    message(FATAL_ERROR "the installed module gave status ${rc}, output '${out}' '${err}', not '${want}'")
+  endif()
+endif()
 message(STATUS "installed and checked in ${PREFIX}")
