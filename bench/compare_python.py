@@ -140,10 +140,24 @@ def call_overhead(vantrel, build):
     return missed
 
 
+def overlap(intervals):
+    """Seconds during which two or more of the (start, end) intervals were running at once."""
+    events = sorted([(start, 1) for start, _ in intervals] + [(end, -1) for _, end in intervals])
+    running, last, together = 0, 0.0, 0.0
+    for moment, change in events:
+        if running >= 2:
+            together += moment - last
+        running += change
+        last = moment
+    return together
+
+
 def thread_throughput(vantrel):
     print(f"\n== Throughput of two Python threads against one ({load()})")
-    print("   the same fits in one thread, then shared by two; cpu/wall is the cores the process kept busy")
-    print(f"{'fits':<48} {'1 thread s':>10} {'cpu/wall':>8} {'2 threads s':>11} {'cpu/wall':>8} {'ratio':>6}  goal")
+    print("   the same fits in one thread, then shared by two. cpu/wall: the cores the process kept busy;")
+    print("   together: the share of the time both threads were inside a fit at once (0 if the GIL were held)")
+    print(f"{'fits':<48} {'1 thread s':>10} {'cpu/wall':>8} {'2 threads s':>11} {'cpu/wall':>8} "
+          f"{'together':>8} {'ratio':>6}  goal")
     missed = False
     cases = []
     x, y = bench_data(100000)
@@ -154,12 +168,20 @@ def thread_throughput(vantrel):
     xl, yl = bench_data(9999)
     cases.append(("smooth h 50, 3 rounds, 9,999 points", 60,
                   lambda: vantrel.smooth(xl, yl, half_window=50, robust=3), False))
+
+    def logged(fit, intervals):
+        start = time.perf_counter()
+        fit()
+        intervals.append((start, time.perf_counter()))
+
     with ThreadPoolExecutor(max_workers=2) as pool:
         for label, count, fit, one_core in cases:
-            ones, twos = [], []
+            ones, twos, shares = [], [], []
             for _ in range(3):  # alternately, so that both meet the same load
                 ones.append(timed(lambda: [fit() for _ in range(count)], 1))
-                twos.append(timed(lambda: list(pool.map(lambda _: fit(), range(count))), 1))
+                intervals = []
+                twos.append(timed(lambda: list(pool.map(lambda _: logged(fit, intervals), range(count))), 1))
+                shares.append(overlap(intervals) / twos[-1][0])
             one = statistics.median(wall for wall, _ in ones)
             two = statistics.median(wall for wall, _ in twos)
             busy_one = statistics.median(cpu / wall for wall, cpu in ones)
@@ -171,8 +193,10 @@ def thread_throughput(vantrel):
                 goal = f">= {THREADS_GOAL:g}: {verdict(ok)}"
             else:
                 goal = "(one fit already runs on both cores)"
-            print(f"{label:<48} {one:>10.2f} {busy_one:>8.2f} {two:>11.2f} {busy_two:>8.2f} {ratio:>6.2f}  {goal}")
-    print(f"   (wall clock, median of 3 runs each; {os.cpu_count()} cores; {load()})")
+            print(f"{label:<48} {one:>10.2f} {busy_one:>8.2f} {two:>11.2f} {busy_two:>8.2f} "
+                  f"{statistics.median(shares):>8.0%} {ratio:>6.2f}  {goal}")
+    print(f"   (wall clock, median of 3 runs each; {os.cpu_count()} cores; {load()}; the ratio needs both")
+    print("   cores free: the system shares them out among sessions, not threads)")
     return missed
 
 
