@@ -1,7 +1,8 @@
-"""Fits in several threads at once (the GIL is released while they run) give what they give one
-at a time."""
+"""Fits spread over threads (the GIL is released while they run) or processes give what they
+give one at a time."""
 
-from concurrent.futures import ThreadPoolExecutor
+import pickle
+from concurrent.futures import ProcessPoolExecutor, ThreadPoolExecutor
 
 import numpy as np
 
@@ -33,3 +34,20 @@ def test_concurrent_fits_equal_sequential_ones():
                     assert_same_bits(result[key], value)
                 else:
                     assert result[key] == value, key
+
+
+def smooth_sine(seed):
+    x = np.linspace(0.0, 10.0, 500)
+    y = np.sin(x) + np.random.default_rng(seed).normal(0.0, 0.2, x.size)
+    return vantrel.smooth(x, y, half_window=5, robust=3, statistics=True)
+
+
+def test_results_travel_between_processes():
+    result = smooth_sine(1)
+    again = pickle.loads(pickle.dumps(result))
+    assert type(again) is vantrel.FitResult and again.keys() == result.keys()
+    assert_same_bits(again.fitted, result.fitted)
+    assert again.residual_sd == result.residual_sd
+    with ProcessPoolExecutor(max_workers=2) as pool:
+        for seed, got in zip(range(4), pool.map(smooth_sine, range(4))):
+            assert_same_bits(got.se, smooth_sine(seed).se)
