@@ -16,7 +16,7 @@ import statistics
 import subprocess
 import sys
 import time
-from concurrent.futures import ThreadPoolExecutor
+from concurrent.futures import ProcessPoolExecutor, ThreadPoolExecutor
 from pathlib import Path
 
 import numpy as np
@@ -152,51 +152,66 @@ def overlap(intervals):
     return together
 
 
-def thread_throughput(vantrel):
-    print(f"\n== Throughput of two Python threads against one ({load()})")
-    print("   the same fits in one thread, then shared by two. cpu/wall: the cores the process kept busy;")
-    print("   together: the share of the time both threads were inside a fit at once (0 if the GIL were held)")
-    print(f"{'fits':<48} {'1 thread s':>10} {'cpu/wall':>8} {'2 threads s':>11} {'cpu/wall':>8} "
-          f"{'together':>8} {'ratio':>6}  goal")
-    missed = False
-    cases = []
-    x, y = bench_data(100000)
-    cases.append(("polynomial degree 3, 10 rounds, 100,000 points", 40,
-                  lambda: vantrel.polynomial(x, y, degree=3, robust=10), True))
-    xs, ys = bench_data(1000)
-    cases.append(("smooth h 3, 3 rounds, 1,000 points", 2000, lambda: vantrel.smooth(xs, ys, robust=3), True))
-    xl, yl = bench_data(9999)
-    cases.append(("smooth h 50, 3 rounds, 9,999 points", 60,
-                  lambda: vantrel.smooth(xl, yl, half_window=50, robust=3), False))
+# The cases of the throughput table: (label, fits per run, the fit, whether one fit keeps to one
+# core). Made before any pool starts, so that the worker processes, forked, have them too.
+_CASES = []
 
-    def logged(fit, intervals):
+
+def throughput_cases(vantrel):
+    x, y = bench_data(100000)
+    xs, ys = bench_data(1000)
+    xl, yl = bench_data(9999)
+    return [
+        ("polynomial degree 3, 10 rounds, 100,000 points", 40,
+         lambda: vantrel.polynomial(x, y, degree=3, robust=10), True),
+        ("smooth h 3, 3 rounds, 1,000 points", 2000, lambda: vantrel.smooth(xs, ys, robust=3), True),
+        ("smooth h 50, 3 rounds, 9,999 points", 60, lambda: vantrel.smooth(xl, yl, half_window=50, robust=3),
+         False),
+    ]
+
+
+def run_fits(case, count, intervals=None):
+    fit = _CASES[case][2]
+    for _ in range(count):
         start = time.perf_counter()
         fit()
-        intervals.append((start, time.perf_counter()))
+        if intervals is not None:
+            intervals.append((start, time.perf_counter()))
 
-    with ThreadPoolExecutor(max_workers=2) as pool:
-        for label, count, fit, one_core in cases:
-            ones, twos, shares = [], [], []
-            for _ in range(3):  # alternately, so that both meet the same load
-                ones.append(timed(lambda: [fit() for _ in range(count)], 1))
+
+def thread_throughput(vantrel):
+    print(f"\n== Throughput of two Python threads against one ({load()})")
+    print("   the same fits in one thread, then shared by two threads, then by two processes (what the")
+    print("   machine gives two workers at that moment, without the GIL); together: the share of the time")
+    print("   both threads were inside a fit at once (0 if the GIL were held)")
+    print(f"{'fits':<48} {'1 thread s':>10} {'2 threads s':>11} {'together':>8} {'ratio':>6} "
+          f"{'processes':>9}  goal")
+    _CASES[:] = throughput_cases(vantrel)
+    missed = False
+    with ProcessPoolExecutor(max_workers=2) as processes, ThreadPoolExecutor(max_workers=2) as threads:
+        list(processes.map(run_fits, [0, 0], [1, 1]))  # started and warm
+        for case, (label, count, _, one_core) in enumerate(_CASES):
+            ones, twos, apart, shares = [], [], [], []
+            half = [count // 2, count - count // 2]
+            for _ in range(3):  # in turn, so that all three meet the same load
+                ones.append(timed(lambda: run_fits(case, count), 1)[0])
                 intervals = []
-                twos.append(timed(lambda: list(pool.map(lambda _: logged(fit, intervals), range(count))), 1))
-                shares.append(overlap(intervals) / twos[-1][0])
-            one = statistics.median(wall for wall, _ in ones)
-            two = statistics.median(wall for wall, _ in twos)
-            busy_one = statistics.median(cpu / wall for wall, cpu in ones)
-            busy_two = statistics.median(cpu / wall for wall, cpu in twos)
-            ratio = one / two
+                twos.append(timed(lambda: list(threads.map(run_fits, [case] * 2, half, [intervals] * 2)), 1)[0])
+                shares.append(overlap(intervals) / twos[-1])
+                apart.append(timed(lambda: list(processes.map(run_fits, [case] * 2, half)), 1)[0])
+            one = statistics.median(ones)
+            ratio = one / statistics.median(twos)
+            ceiling = one / statistics.median(apart)
             if one_core:
                 ok = ratio >= THREADS_GOAL
                 missed |= not ok
                 goal = f">= {THREADS_GOAL:g}: {verdict(ok)}"
             else:
                 goal = "(one fit already runs on both cores)"
-            print(f"{label:<48} {one:>10.2f} {busy_one:>8.2f} {two:>11.2f} {busy_two:>8.2f} "
-                  f"{statistics.median(shares):>8.0%} {ratio:>6.2f}  {goal}")
-    print(f"   (wall clock, median of 3 runs each; {os.cpu_count()} cores; {load()}; the ratio needs both")
-    print("   cores free: the system shares them out among sessions, not threads)")
+            print(f"{label:<48} {one:>10.2f} {statistics.median(twos):>11.2f} {statistics.median(shares):>8.0%} "
+                  f"{ratio:>6.2f} {ceiling:>9.2f}  {goal}")
+    print(f"   (wall clock, median of 3 runs each; ratio: one thread's time over two threads', processes: over")
+    print(f"   two processes'; {os.cpu_count()} cores; {load()})")
     return missed
 
 
