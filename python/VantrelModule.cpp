@@ -44,7 +44,13 @@ py::str Text(const std::string& text) {
 }
 
 std::string Shown(py::handle value) {
-    std::string shown = py::repr(value).cast<std::string>();
+    std::string shown;
+    try {
+        shown = py::repr(value).cast<std::string>();
+    } catch (py::error_already_set&) {
+        // An integer too long for its text, say.
+        shown = std::string("<") + Py_TYPE(value.ptr())->tp_name + ">";
+    }
     if (shown.size() > kLongestShownValue) shown = shown.substr(0, kLongestShownValue) + "...";
     return shown;
 }
@@ -68,9 +74,13 @@ std::string Shown(py::handle value) {
 void ReadInteger(py::handle value, const char* argument, const IntRange* range, int& member) {
     std::string text;  // stays empty for anything but an integer
     if (!PyBool_Check(value.ptr()) && PyIndex_Check(value.ptr())) {
-        const py::object index = py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr()));
-        if (!index) throw py::error_already_set();
-        text = py::str(index).cast<std::string>();
+        try {
+            const py::object index = py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr()));
+            if (!index) throw py::error_already_set();
+            text = py::str(index).cast<std::string>();
+        } catch (py::error_already_set&) {
+            text.clear();  // too long to be written out: no integer of a box either
+        }
     }
     if (std::optional<std::string> message = CheckIntegerText(text, range, member))
         Raise(PyExc_ValueError, *message, argument, value);

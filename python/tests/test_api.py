@@ -106,6 +106,7 @@ REFUSALS = [
     (SMOOTH, X, Y, {"half_window": None}, "Please enter an integer."),
     (BOTH, X, Y, {"robust": 2**31}, "Please enter an integer."),
     (BOTH, X, Y, {"robust": -(2**31) - 1}, "Please enter an integer."),
+    (BOTH, X, Y, {"robust": 10**5000}, "Please enter an integer."),  # past Python's longest integer text
     (SMOOTH, X, Y, {"robust_weights": "curve"}, "robust_weights must be \"window\", not 'curve'."),
     # The parameters are looked at before the points, as vantrel-fit reads its options first.
     (BOTH, [], [], {"degree": 9}, "Please enter an integer between 0 and 6."),
