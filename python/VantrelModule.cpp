@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cmath>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
