@@ -119,6 +119,14 @@ std::vector<OptionSpec> PlotOptionRows() {
              options.wantText = false;
              return std::nullopt;
          }},
+        {"--log", nullptr, "x|y|xy", strings::kPlotHelpLog,
+         [](FitOptions& options, const std::string& value) -> std::optional<std::string> {
+             if (value != "x" && value != "y" && value != "xy" && value != "yx")
+                 return FormatMessage(strings::kPlotBadLog, value.c_str());
+             options.plot.logX = value.find('x') != std::string::npos;
+             options.plot.logY = value.find('y') != std::string::npos;
+             return std::nullopt;
+         }},
         {"--band", nullptr, nullptr, strings::kPlotHelpBand,
          [](FitOptions& options, const std::string&) -> std::optional<std::string> {
              options.plot.band = true;
@@ -131,6 +139,9 @@ std::optional<std::string> CheckPlotSettings(const PlotSettings& settings) {
     if (settings.plotOnly && !settings.file) return std::string(strings::kPlotOnlyNeedsPlot);
     if (settings.band && (!settings.file || settings.plotOnly))
         return std::string(strings::kPlotBandNeedsFit);
+    if (settings.limits && ((settings.logX && !(settings.limits->xMin > 0.0)) ||
+                            (settings.logY && !(settings.limits->yMin > 0.0))))
+        return std::string(strings::kPlotLogLimits);
     if (settings.file && !PlotWriter()) return std::string(strings::kPlotUnavailable);
     return std::nullopt;
 }
@@ -143,6 +154,8 @@ std::unique_ptr<SelectableXYGraphCore> BuildPlotGraph(const PlotSettings& settin
     auto graph = std::make_unique<SelectableXYGraphCore>();
     graph->m_bGrid = settings.grid;
     graph->m_titles = settings.titles;
+    graph->m_bLogX = settings.logX;
+    graph->m_bLogY = settings.logY;
     if (settings.limits) {
         graph->SetAutoScaleX(false);
         graph->SetAutoScaleY(false);

@@ -25,9 +25,10 @@ struct PlotSettings {
     bool grid = true;                  // --no-grid
     SeriesStyle data{1, 3, 0, RGB(0, 0, 255)};
     SeriesStyle fit{0, 3, 1, RGB(255, 0, 0)};
-    bool plotOnly = false;  // --plot-only: the data alone, no fit, no text
-    AxisTitles titles;      // from the data's header, as the window takes them
-    bool band = false;      // --band: the fit's 95% band, dotted, in the fit's colour
+    bool plotOnly = false;            // --plot-only: the data alone, no fit, no text
+    AxisTitles titles;                // from the data's header, as the window takes them
+    bool band = false;                // --band: the fit's 95% band, dotted, in the fit's colour
+    bool logX = false, logY = false;  // --log x|y|xy
 };
 
 }  // namespace vantrel::cli

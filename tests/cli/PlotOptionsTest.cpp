@@ -103,6 +103,10 @@ TEST_F(WithWriter, UsageErrors) {
         {{"--plot", "a.png", "--no-grid=1"}, "vantrel-fit: option '--no-grid' takes no value"},
         {{"--band"}, strings::kPlotBandNeedsFit},
         {{"--plot", "a.png", "--plot-only", "--band"}, strings::kPlotBandNeedsFit},
+        {{"--plot", "a.png", "--log", "z"}, "vantrel-fit: --log must be x, y or xy, not 'z'"},
+        {{"--plot", "a.png", "--log", ""}, "vantrel-fit: --log must be x, y or xy, not ''"},
+        {{"--plot", "a.png", "--log", "y", "--limits", "0,1,0,1"}, strings::kPlotLogLimits},
+        {{"--plot", "a.png", "--log", "x", "--limits", "-1,1,1,2"}, strings::kPlotLogLimits},
     };
     for (const Case& c : cases) {
         const ParsedArguments p = ParseArguments(c.args);
@@ -117,6 +121,27 @@ TEST(PlotOptionsWithoutPictures, PlotIsRefused) {
     ASSERT_TRUE(p.usageError);
     EXPECT_EQ(*p.usageError, strings::kPlotUnavailable);
     EXPECT_FALSE(ParseArguments({"--help", "--plot", "a.png"}).usageError);
+}
+
+TEST(PlotGraph, LogAxes) {
+    const struct {
+        const char* value;
+        bool x, y;
+    } cases[] = {{"x", true, false}, {"y", false, true}, {"xy", true, true}, {"yx", true, true}};
+    for (const auto& c : cases) {
+        const ParsedArguments p = ParseArguments({"--log", c.value});
+        EXPECT_EQ(p.options.plot.logX, c.x) << c.value;
+        EXPECT_EQ(p.options.plot.logY, c.y) << c.value;
+    }
+    PlotSettings s;
+    s.logY = true;
+    const std::vector<double> x{1, 2, 3}, y{0.0002, 0, 806};
+    const auto g = BuildPlotGraph(s, x, y, nullptr);
+    EXPECT_TRUE(g->m_bLogY);
+    EXPECT_FALSE(g->m_bLogX);
+    EXPECT_DOUBLE_EQ(g->m_dYMin, 1e-4);
+    EXPECT_DOUBLE_EQ(g->m_dYMax, 1e3);
+    EXPECT_EQ(g->Note(), "1 point at or below 0 is not shown");
 }
 
 TEST(PlotGraph, AsTheWindowShowsIt) {

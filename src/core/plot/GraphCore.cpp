@@ -25,26 +25,18 @@ double Interpolate(double min, double max, double part, double whole) {
     return min * (1.0 - f) + max * f;
 }
 
-}  // namespace
-
-// A limit rounded to a ten-thousandth of the span's power of ten: the boxes show a few digits
-// more than the pointer can choose.
-double Tidy(double v, double span) {
-    const double q = std::pow(10.0, std::floor(std::log10(span)) - 4);
-    if (!(q > 0.0) || !std::isfinite(q)) return v;
-    const double r = std::round(v / q) * q;
-    return std::isfinite(r) ? r : v;
-}
-
 constexpr int kSmallestZoomRect = 3;
 
-AxisLimits Tidied(AxisLimits l) {
-    const double xSpan = l.xMax - l.xMin, ySpan = l.yMax - l.yMin;
-    return AxisLimits{Tidy(l.xMin, xSpan), Tidy(l.xMax, xSpan), Tidy(l.yMin, ySpan), Tidy(l.yMax, ySpan)};
+// The value `part / whole` of the way from min to max, in the transform's positions.
+double ValueAt(const AxisTransform& t, double min, double max, double part, double whole) {
+    if (!t.log) return Interpolate(min, max, part, whole);
+    return t.From(Interpolate(t.To(min), t.To(max), part, whole));
 }
 
+}  // namespace
+
 GraphGeometry GraphCore::Layout(int cx, int cy) const {
-    return LayOutGraph(cx, cy, Limits(), SymbolMargin(), m_titles, m_textMetrics);
+    return LayOutGraph(cx, cy, Limits(), SymbolMargin(), m_titles, m_textMetrics, Features());
 }
 
 void GraphCore::Paint(Canvas& canvas, int cx, int cy) {
@@ -63,13 +55,13 @@ bool GraphCore::UpdateCursorPos(int x, int y, int cx, int cy) {
     else if (x > d.right)
         X = m_dXMax;
     else
-        X = Interpolate(m_dXMin, m_dXMax, x - static_cast<double>(d.left), d.Width());
+        X = ValueAt(XTransform(), m_dXMin, m_dXMax, x - static_cast<double>(d.left), d.Width());
     if (y < d.top)
         Y = m_dYMax;
     else if (y > d.bottom)
         Y = m_dYMin;
     else
-        Y = Interpolate(m_dYMin, m_dYMax, d.bottom - static_cast<double>(y), d.Height());
+        Y = ValueAt(YTransform(), m_dYMin, m_dYMax, d.bottom - static_cast<double>(y), d.Height());
     m_dCursorX = X;
     m_dCursorY = Y;
     m_fCursorX = ToFloat(X);
@@ -95,6 +87,12 @@ LimitExchangeResult GraphCore::ReadLimitBoxes(const LimitTexts& texts) {
 
 namespace vantrel {
 
+AxisLimits GraphCore::Tidied(const AxisLimits& l) const {
+    const double xSpan = l.xMax - l.xMin, ySpan = l.yMax - l.yMin;
+    return AxisLimits{TidyLimit(XTransform(), l.xMin, xSpan), TidyLimit(XTransform(), l.xMax, xSpan),
+                      TidyLimit(YTransform(), l.yMin, ySpan), TidyLimit(YTransform(), l.yMax, ySpan)};
+}
+
 bool GraphCore::ApplyPointerLimits(AxisLimits l) {
     const double xSpan = l.xMax - l.xMin, ySpan = l.yMax - l.yMin;
     if (!std::isfinite(xSpan) || !std::isfinite(ySpan) || !(xSpan > 0.0) || !(ySpan > 0.0)) return false;
@@ -103,6 +101,8 @@ bool GraphCore::ApplyPointerLimits(AxisLimits l) {
     l.xMax = std::min(l.xMax, m_dXUpperBound);
     l.yMin = std::max(l.yMin, m_dYLowerBound);
     l.yMax = std::min(l.yMax, m_dYUpperBound);
+    // A log axis has no place for zero or below.
+    if ((m_bLogX && !(l.xMin > 0.0)) || (m_bLogY && !(l.yMin > 0.0))) return false;
     // A span a few doubles wide cannot be drawn or typed apart.
     const auto tooNarrow = [](double lo, double hi) {
         return !(hi > lo) || hi - lo < 64 * (std::nextafter(std::max(std::fabs(lo), std::fabs(hi)), DBL_MAX) -
@@ -117,19 +117,22 @@ bool GraphCore::ApplyPointerLimits(AxisLimits l) {
     return true;
 }
 
-// Limits of the given spans that put (vx, vy) at client pixel (x, y). The layout depends on the
-// limits (their numbers' widths), so the placement is refined a few times over the new layout.
+// Limits of the given spans (in positions) that put (vx, vy) at client pixel (x, y). The layout
+// depends on the limits (their numbers' widths), so the placement is refined a few times over
+// the new layout.
 AxisLimits GraphCore::PlaceUnder(double vx, double vy, int x, int y, double xSpan, double ySpan, int cx,
                                  int cy) const {
+    const AxisTransform tx = XTransform(), ty = YTransform();
+    const double px = tx.To(vx), py = ty.To(vy);
     AxisLimits l = Limits();
     Rect d = Layout(cx, cy).data;
     for (int round = 0; round < 3 && d.Width() > 0 && d.Height() > 0; ++round) {
         const double fx = (x - static_cast<double>(d.left)) / d.Width();
         const double fy = (d.bottom - static_cast<double>(y)) / d.Height();
         // Tidied as they will be shown, so that the layout is the one that will be drawn.
-        l = Tidied(
-            AxisLimits{vx - fx * xSpan, vx - fx * xSpan + xSpan, vy - fy * ySpan, vy - fy * ySpan + ySpan});
-        d = LayOutGraph(cx, cy, l, SymbolMargin(), m_titles, m_textMetrics).data;
+        l = Tidied(AxisLimits{tx.From(px - fx * xSpan), tx.From(px - fx * xSpan + xSpan),
+                              ty.From(py - fy * ySpan), ty.From(py - fy * ySpan + ySpan)});
+        d = LayOutGraph(cx, cy, l, SymbolMargin(), m_titles, m_textMetrics, Features()).data;
     }
     return l;
 }
@@ -137,19 +140,22 @@ AxisLimits GraphCore::PlaceUnder(double vx, double vy, int x, int y, double xSpa
 bool GraphCore::ZoomAt(int x, int y, double factor, int cx, int cy) {
     const Rect d = Layout(cx, cy).data;
     if (d.Width() <= 0 || d.Height() <= 0 || !(factor > 0.0)) return false;
-    const double vx = Interpolate(m_dXMin, m_dXMax, x - static_cast<double>(d.left), d.Width());
-    const double vy = Interpolate(m_dYMin, m_dYMax, d.bottom - static_cast<double>(y), d.Height());
-    return ApplyPointerLimits(
-        PlaceUnder(vx, vy, x, y, (m_dXMax - m_dXMin) * factor, (m_dYMax - m_dYMin) * factor, cx, cy));
+    const AxisTransform tx = XTransform(), ty = YTransform();
+    const double vx = ValueAt(tx, m_dXMin, m_dXMax, x - static_cast<double>(d.left), d.Width());
+    const double vy = ValueAt(ty, m_dYMin, m_dYMax, d.bottom - static_cast<double>(y), d.Height());
+    return ApplyPointerLimits(PlaceUnder(vx, vy, x, y, (tx.To(m_dXMax) - tx.To(m_dXMin)) * factor,
+                                         (ty.To(m_dYMax) - ty.To(m_dYMin)) * factor, cx, cy));
 }
 
 bool GraphCore::PanBy(const AxisLimits& from, int x0, int y0, int x, int y, int cx, int cy) {
     // The value under the press, in the layout of the limits at the press.
-    const Rect d = LayOutGraph(cx, cy, from, SymbolMargin(), m_titles, m_textMetrics).data;
+    const Rect d = LayOutGraph(cx, cy, from, SymbolMargin(), m_titles, m_textMetrics, Features()).data;
     if (d.Width() <= 0 || d.Height() <= 0) return false;
-    const double vx = Interpolate(from.xMin, from.xMax, x0 - static_cast<double>(d.left), d.Width());
-    const double vy = Interpolate(from.yMin, from.yMax, d.bottom - static_cast<double>(y0), d.Height());
-    return ApplyPointerLimits(PlaceUnder(vx, vy, x, y, from.xMax - from.xMin, from.yMax - from.yMin, cx, cy));
+    const AxisTransform tx = XTransform(), ty = YTransform();
+    const double vx = ValueAt(tx, from.xMin, from.xMax, x0 - static_cast<double>(d.left), d.Width());
+    const double vy = ValueAt(ty, from.yMin, from.yMax, d.bottom - static_cast<double>(y0), d.Height());
+    return ApplyPointerLimits(PlaceUnder(vx, vy, x, y, tx.To(from.xMax) - tx.To(from.xMin),
+                                         ty.To(from.yMax) - ty.To(from.yMin), cx, cy));
 }
 
 bool GraphCore::ZoomToRect(const Rect& r, int cx, int cy) {
@@ -157,10 +163,10 @@ bool GraphCore::ZoomToRect(const Rect& r, int cx, int cy) {
     const Rect d = Layout(cx, cy).data;
     if (d.Width() <= 0 || d.Height() <= 0) return false;
     const auto xAt = [&](int x) {
-        return Interpolate(m_dXMin, m_dXMax, x - static_cast<double>(d.left), d.Width());
+        return ValueAt(XTransform(), m_dXMin, m_dXMax, x - static_cast<double>(d.left), d.Width());
     };
     const auto yAt = [&](int y) {
-        return Interpolate(m_dYMin, m_dYMax, d.bottom - static_cast<double>(y), d.Height());
+        return ValueAt(YTransform(), m_dYMin, m_dYMax, d.bottom - static_cast<double>(y), d.Height());
     };
     return ApplyPointerLimits(AxisLimits{xAt(r.left), xAt(r.right), yAt(r.bottom), yAt(r.top)});
 }

@@ -38,6 +38,8 @@ class GraphCore {
     bool m_bGrid = true;
     bool m_bAutoScaleX = false, m_bAutoScaleY = false;
     int m_nGridLines = 5;
+    // Logarithmic axes: only the drawing changes (see AxisTransform.h); the limits stay values.
+    bool m_bLogX = false, m_bLogY = false;
     double m_dXScale = 0.0, m_dYScale = 0.0;
     Rect m_rectPlot;  // set at every Paint; all 0 before the first
 
@@ -59,6 +61,11 @@ class GraphCore {
 
     // The half-size of the largest symbol drawn: the data keep this far inside the frame.
     virtual int SymbolMargin() const { return 0; }
+    // The note under the graph (empty: none).
+    virtual std::string Note() const { return {}; }
+    GraphFeatures Features() const { return GraphFeatures{m_bLogX, m_bLogY, Note()}; }
+    AxisTransform XTransform() const { return AxisTransform{m_bLogX}; }
+    AxisTransform YTransform() const { return AxisTransform{m_bLogY}; }
     // Where everything goes in a cx x cy client area for the current limits.
     GraphGeometry Layout(int cx, int cy) const;
 
@@ -83,6 +90,8 @@ class GraphCore {
     // press at (x0, y0) is under the pointer at (x, y). The value under the pointer stays under it
     // in a zoom too, although the boxes' widths may move the plot.
     bool PanBy(const AxisLimits& from, int x0, int y0, int x, int y, int cx, int cy);
+    // On a log axis the spans, the zoom factor and the moves are in decades, so that what lies
+    // under the pointer stays there.
     // ZoomToRect: the limits become those of the rectangle's corners (at least 3 x 3 pixels).
     bool ZoomToRect(const Rect& r, int cx, int cy);
     // Both axes back to automatic scaling.
@@ -99,8 +108,10 @@ class GraphCore {
 
   protected:
     bool ApplyPointerLimits(AxisLimits limits);
+    // Limits whose positions (see AxisTransform) span tx and ty with the values vx, vy at (x, y).
     AxisLimits PlaceUnder(double vx, double vy, int x, int y, double xSpan, double ySpan, int cx,
                           int cy) const;
+    AxisLimits Tidied(const AxisLimits& l) const;
 
     // Hooks for the window; the engine calls them where the window system must act.
     // Put LimitBoxTexts() into the four boxes (UpdateData(FALSE)).

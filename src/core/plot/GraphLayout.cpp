@@ -15,6 +15,7 @@ constexpr int kBoxTextRoom = 8;     // the edit box's own margins around its tex
 constexpr int kBracketGap = 10;     // plot edge to bracket
 constexpr int kBracketLength = 10;  // bracket ends and the room for the ticks
 constexpr int kTickLength = 5;
+constexpr int kMinorTickLength = 3;
 constexpr int kLabelGap = 3;  // tick to its number, number to number
 
 bool Overlaps(const Rect& a, const Rect& b) {
@@ -49,13 +50,25 @@ int WidestLabel(const AxisTicks& ticks, const TextMetrics& m) {
     return w;
 }
 
-// The densest ticks (at most 10 intervals) whose numbers do not crowd each other.
+AxisTicks TicksFor(double min, double max, int coarser, const AxisTransform& t, std::vector<double>& minor) {
+    minor.clear();
+    return t.log ? MakeLogTicks(min, max, coarser, minor) : MakeTicks(min, max, coarser);
+}
+
+// The densest ticks (at most 10 intervals) whose numbers do not crowd each other, and the
+// pixels of the minor ticks that go with them.
 void ChooseTicks(double min, double max, const AxisMap& map, bool xAxis, const TextMetrics& m,
-                 AxisTicks& ticks, std::vector<int>& pixels) {
+                 AxisTicks& ticks, std::vector<int>& pixels, std::vector<int>& minorPixels) {
+    std::vector<double> minor;
     for (int coarser = 0; coarser < 12; ++coarser) {
-        ticks = MakeTicks(min, max, coarser);
+        ticks = TicksFor(min, max, coarser, map.transform, minor);
         const int spacing = xAxis ? WidestLabel(ticks, m) + 2 * kLabelGap : m.lineHeight + kLabelGap;
-        if (PlaceTicks(ticks, map, spacing, pixels) || ticks.values.size() <= 2) return;
+        if (PlaceTicks(ticks, map, spacing, pixels) || ticks.values.size() <= 2) break;
+    }
+    minorPixels.clear();
+    for (double v : minor) {
+        int p = 0;
+        if (map.Pixel(v, p)) minorPixels.push_back(p);
     }
 }
 
@@ -72,8 +85,11 @@ int TextWidth(const std::string& text, const TextMetrics& metrics) {
     return chars * metrics.charWidth;
 }
 
-AxisMap AxisMap::Make(double min, double max, int origin, int extent, bool upwards) {
+AxisMap AxisMap::Make(double min, double max, int origin, int extent, bool upwards, AxisTransform transform) {
     AxisMap m;
+    m.transform = transform;
+    min = transform.To(min);
+    max = transform.To(max);
     m.min = min;
     m.origin = origin;
     m.upwards = upwards;
@@ -88,6 +104,7 @@ AxisMap AxisMap::Make(double min, double max, int origin, int extent, bool upwar
 }
 
 bool AxisMap::Pixel(double value, int& pixel) const {
+    value = transform.To(value);
     const double d = halved ? (value * 0.5 - min * 0.5) * scale : (value - min) * scale;
     if (!std::isfinite(d)) return false;
     const double t = std::trunc(d);
@@ -97,13 +114,15 @@ bool AxisMap::Pixel(double value, int& pixel) const {
     return true;
 }
 
-PlotMapping MakeMapping(const Rect& data, const AxisLimits& l) {
-    return PlotMapping{AxisMap::Make(l.xMin, l.xMax, data.left, data.Width(), false),
-                       AxisMap::Make(l.yMin, l.yMax, data.bottom, data.Height(), true)};
+PlotMapping MakeMapping(const Rect& data, const AxisLimits& l, const GraphFeatures& features) {
+    return PlotMapping{
+        AxisMap::Make(l.xMin, l.xMax, data.left, data.Width(), false, AxisTransform{features.logX}),
+        AxisMap::Make(l.yMin, l.yMax, data.bottom, data.Height(), true, AxisTransform{features.logY})};
 }
 
 GraphGeometry LayOutGraph(int cx, int cy, const AxisLimits& limits, int symbolMargin,
-                          const AxisTitles& titles, const TextMetrics& m) {
+                          const AxisTitles& titles, const TextMetrics& m, const GraphFeatures& features) {
+    const AxisTransform xTransform{features.logX}, yTransform{features.logY};
     GraphGeometry g;
     const LimitTexts boxTexts = LimitBoxTexts(limits);
     const auto boxWidth = [&](int id) {
@@ -113,26 +132,30 @@ GraphGeometry LayOutGraph(int cx, int cy, const AxisLimits& limits, int symbolMa
 
     // The Y ticks' numbers decide the width of the Y column, the column the plot's left edge:
     // the numbers are made for the plot's height first, which does not depend on the width.
-    const AxisTicks yProbe = MakeTicks(limits.yMin, limits.yMax);
+    std::vector<double> unused;
+    const AxisTicks yProbe = TicksFor(limits.yMin, limits.yMax, 0, yTransform, unused);
     const bool topRow = !titles.y.empty() || !yProbe.marker.empty();
-    const AxisTicks xProbe = MakeTicks(limits.xMin, limits.xMax);
+    const AxisTicks xProbe = TicksFor(limits.xMin, limits.xMax, 0, xTransform, unused);
     const bool bottomRow = !titles.x.empty() || !xProbe.marker.empty();
     const int textRow = m.lineHeight + 2;
+    const bool noteRow = !features.note.empty();
 
     g.plot.top = kMargin + (topRow ? textRow + 2 : 0);
-    g.plot.bottom = cy - 55 - (bottomRow ? textRow : 0);
+    g.plot.bottom = cy - 55 - (bottomRow ? textRow : 0) - (noteRow ? textRow : 0);
     g.plot.right = cx - kMargin;
     g.data.top = g.plot.top + symbolMargin;
     g.data.bottom = g.plot.bottom - symbolMargin;
-    const AxisMap yMap = AxisMap::Make(limits.yMin, limits.yMax, g.data.bottom, g.data.Height(), true);
-    ChooseTicks(limits.yMin, limits.yMax, yMap, false, m, g.yTicks, g.yTickPixels);
+    const AxisMap yMap =
+        AxisMap::Make(limits.yMin, limits.yMax, g.data.bottom, g.data.Height(), true, yTransform);
+    ChooseTicks(limits.yMin, limits.yMax, yMap, false, m, g.yTicks, g.yTickPixels, g.yMinorPixels);
 
     const int column = std::max({yBoxWidth, WidestLabel(g.yTicks, m), TextWidth(g.yTicks.marker, m)});
     g.plot.left = kMargin + column + kBracketGap + kBracketLength;
     g.data.left = g.plot.left + symbolMargin;
     g.data.right = g.plot.right - symbolMargin;
-    const AxisMap xMap = AxisMap::Make(limits.xMin, limits.xMax, g.data.left, g.data.Width(), false);
-    ChooseTicks(limits.xMin, limits.xMax, xMap, true, m, g.xTicks, g.xTickPixels);
+    const AxisMap xMap =
+        AxisMap::Make(limits.xMin, limits.xMax, g.data.left, g.data.Width(), false, xTransform);
+    ChooseTicks(limits.xMin, limits.xMax, xMap, true, m, g.xTicks, g.xTickPixels, g.xMinorPixels);
 
     // Each box is centred on its end of the axis, so that it reads as that end's number; the Y
     // boxes share the column's left edge.
@@ -182,6 +205,9 @@ GraphGeometry LayOutGraph(int cx, int cy, const AxisLimits& limits, int symbolMa
         g.texts.push_back(GraphText{g.xTicks.marker, g.plot.right, lastRow, TextAlign::Right});
     if (!titles.x.empty())
         g.texts.push_back(GraphText{titles.x, (g.plot.left + g.plot.right) / 2, lastRow, TextAlign::Centre});
+    if (noteRow)
+        g.texts.push_back(
+            GraphText{features.note, g.plot.left, lastRow + (bottomRow ? textRow : 0), TextAlign::Left});
     return g;
 }
 
@@ -199,6 +225,10 @@ void PaintGraphFrame(Canvas& canvas, const GraphGeometry& g, bool grid) {
         canvas.MoveTo(yAxis - kTickLength, py);
         canvas.LineTo(yAxis, py);
     }
+    for (int py : g.yMinorPixels) {
+        canvas.MoveTo(yAxis - kMinorTickLength, py);
+        canvas.LineTo(yAxis, py);
+    }
     const int xAxis = plot.bottom + kBracketGap;
     canvas.MoveTo(data.left, xAxis + kBracketLength);
     canvas.LineTo(data.left, xAxis);
@@ -206,6 +236,10 @@ void PaintGraphFrame(Canvas& canvas, const GraphGeometry& g, bool grid) {
     canvas.LineTo(data.right, xAxis + kBracketLength);
     for (int px : g.xTickPixels) {
         canvas.MoveTo(px, xAxis + kTickLength);
+        canvas.LineTo(px, xAxis);
+    }
+    for (int px : g.xMinorPixels) {
+        canvas.MoveTo(px, xAxis + kMinorTickLength);
         canvas.LineTo(px, xAxis);
     }
     canvas.SelectPen(previous);

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "core/plot/AxisScaling.h"
+#include "core/plot/AxisTransform.h"
 #include "core/plot/Canvas.h"
 #include "core/plot/LimitExchange.h"
 
@@ -52,31 +53,43 @@ struct AxisTitles {
 // exactly two names (a longer line is taken for a comment), none otherwise.
 AxisTitles TitlesFromColumnNames(const std::vector<std::string>& names, int xColumn, int yColumn);
 
+// What a graph shows beyond its plain axes: logarithmic axes, and a note on a row of its own
+// under everything else (points that could not be drawn, say).
+struct GraphFeatures {
+    bool logX = false, logY = false;
+    std::string note;
+};
+
 struct GraphGeometry {
     Rect plot;                // frame, grid and clip of the data
     Rect data;                // the limits map to its edges
     std::array<Rect, 4> box;  // limit boxes, by LimitTextIndex (101 .. 104)
     AxisTicks xTicks, yTicks;
-    std::vector<int> xTickPixels, yTickPixels;  // one per tick value
-    std::vector<GraphText> texts;               // tick numbers, markers, titles
+    std::vector<int> xTickPixels, yTickPixels;    // one per tick value
+    std::vector<int> xMinorPixels, yMinorPixels;  // a log axis's ticks between the decades
+    std::vector<GraphText> texts;                 // tick numbers, markers, titles
     const Rect& Box(int id) const { return box[LimitTextIndex(id)]; }
 };
 
 // Layout of the client area for these limits, symbol margin (largest half-size drawn) and titles.
 GraphGeometry LayOutGraph(int cx, int cy, const AxisLimits& limits, int symbolMargin,
-                          const AxisTitles& titles, const TextMetrics& metrics = TextMetrics{});
+                          const AxisTitles& titles, const TextMetrics& metrics = TextMetrics{},
+                          const GraphFeatures& features = GraphFeatures{});
 
 // Data units to pixels along one axis: origin + trunc((v - min) * scale) (rightwards) or
-// origin - trunc(...) (upwards), scale = extent / (max - min). Where max - min overflows (limits
-// near +-1e308) both differences are taken halved. A value whose pixel is not finite or does not
-// fit an int has none: it is outside whatever the limits, and nothing is drawn for it.
+// origin - trunc(...) (upwards), scale = extent / (max - min), v, min and max taken as the
+// transform's positions (log10 on a log axis). Where max - min overflows (limits near +-1e308)
+// both differences are taken halved. A value whose pixel is not finite or does not fit an int
+// has none: it is outside whatever the limits, and nothing is drawn for it.
 struct AxisMap {
-    double min = 0.0;
-    double scale = 0.0;  // pixels per unit (per half unit when halved)
+    double min = 0.0;    // the minimum's position
+    double scale = 0.0;  // pixels per unit of position (per half unit when halved)
     bool halved = false;
     int origin = 0;
     bool upwards = false;
-    static AxisMap Make(double min, double max, int origin, int extent, bool upwards);
+    AxisTransform transform;
+    static AxisMap Make(double min, double max, int origin, int extent, bool upwards,
+                        AxisTransform transform = AxisTransform{});
     bool Pixel(double value, int& pixel) const;
 };
 
@@ -84,7 +97,7 @@ struct PlotMapping {
     AxisMap x, y;
     bool Map(double vx, double vy, int& px, int& py) const { return x.Pixel(vx, px) && y.Pixel(vy, py); }
 };
-PlotMapping MakeMapping(const Rect& data, const AxisLimits& limits);
+PlotMapping MakeMapping(const Rect& data, const AxisLimits& limits, const GraphFeatures& features = {});
 
 // Brackets with their ticks and (if grid) the dotted frame and grid lines on the ticks, then
 // the clip narrowed to the plot area with its bottom row drawable.

@@ -2,6 +2,8 @@
 
 #include "core/plot/AxisScaling.h"
 #include "core/plot/SeriesDrawing.h"
+#include "core/text/MessageFormat.h"
+#include "core/text/Strings.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -14,6 +16,16 @@ namespace vantrel {
 namespace {
 
 constexpr double kLargest = DBL_MAX;
+
+// Whether a value takes part in an axis' automatic range: finite, and above zero on a log axis.
+bool Scalable(double v, bool log) { return std::isfinite(v) && (!log || v > 0.0); }
+
+NiceRange AxisRange(double lo, double hi, bool log, double lower, double upper) {
+    return log ? NiceLogLimits(lo, hi, lower, upper) : NiceLimits(lo, hi, lower, upper);
+}
+
+// Automatic limits where nothing can be placed: 0 to 1, or 1 to 10 on a log axis.
+NiceRange EmptyRange(bool log) { return log ? NiceRange{1.0, 10.0, 1.0} : NiceRange{0.0, 1.0, 0.0}; }
 
 }  // namespace
 
@@ -72,17 +84,17 @@ void XYGraphCore::SetAutoScaleX(bool on) {
             const CTaggedGraphDataSeries& series = *m_series[s];
             for (int i = 0; i < series.m_nPoints; ++i) {
                 const double x = series.m_pX[i];
-                if (!std::isfinite(x)) continue;
+                if (!Scalable(x, m_bLogX)) continue;
                 lo = std::min(lo, x);
                 hi = std::max(hi, x);
                 found = true;
             }
         }
         if (!found) {
-            m_dXMin = 0.0;
-            m_dXMax = 1.0;
+            m_dXMin = EmptyRange(m_bLogX).min;
+            m_dXMax = EmptyRange(m_bLogX).max;
         } else {
-            const NiceRange r = NiceLimits(lo, hi, m_dXLowerBound, m_dXUpperBound);
+            const NiceRange r = AxisRange(lo, hi, m_bLogX, m_dXLowerBound, m_dXUpperBound);
             m_dXMin = r.min;
             m_dXMax = r.max;
             if (m_bAutoScaleY) AutoScaleY();
@@ -115,20 +127,60 @@ void XYGraphCore::AutoScaleY() {
             if (!std::isfinite(x)) continue;
             if (x < m_dXMin) continue;
             if (x > m_dXMax) break;
-            if (!std::isfinite(y)) continue;
+            if (!Scalable(y, m_bLogY)) continue;
             lo = std::min(lo, y);
             hi = std::max(hi, y);
             found = true;
         }
     }
     if (!found) {
-        m_dYMin = 0.0;
-        m_dYMax = 1.0;
+        m_dYMin = EmptyRange(m_bLogY).min;
+        m_dYMax = EmptyRange(m_bLogY).max;
         return;
     }
-    const NiceRange r = NiceLimits(lo, hi, m_dYLowerBound, m_dYUpperBound);
+    const NiceRange r = AxisRange(lo, hi, m_bLogY, m_dYLowerBound, m_dYUpperBound);
     m_dYMin = r.min;
     m_dYMax = r.max;
+}
+
+void XYGraphCore::SetLogX(bool on) {
+    m_bLogX = on;
+    if (m_bAutoScaleX || (on && !(m_dXMin > 0.0))) {
+        const bool wasAuto = m_bAutoScaleX;
+        SetAutoScaleX(true);
+        SetAutoScaleX(wasAuto);
+    } else if (m_bAutoScaleY) {
+        AutoScaleY();
+        RefreshLimitBoxes();
+    }
+    InvalidateGraph();
+}
+
+void XYGraphCore::SetLogY(bool on) {
+    m_bLogY = on;
+    if (m_bAutoScaleY || (on && !(m_dYMin > 0.0))) {
+        const bool wasAuto = m_bAutoScaleY;
+        SetAutoScaleY(true);
+        SetAutoScaleY(wasAuto);
+    }
+    InvalidateGraph();
+}
+
+int XYGraphCore::PointsNotShown() const {
+    if ((!m_bLogX && !m_bLogY) || m_series.GetSize() < 1) return 0;
+    const CTaggedGraphDataSeries& data = *m_series[0];
+    if (!data.m_pX || !data.m_pY) return 0;
+    int n = 0;
+    for (int i = 0; i < data.m_nPoints; ++i)
+        n += (m_bLogX && !(data.m_pX[i] > 0.0)) || (m_bLogY && !(data.m_pY[i] > 0.0));
+    return n;
+}
+
+std::string XYGraphCore::Note() const {
+    const int n = PointsNotShown();
+    if (n == 0) return {};
+    return n == 1 ? std::string(strings::kNoteOnePointNotShown)
+                  : FormatMessage(strings::kNotePointsNotShown, n);
 }
 
 int XYGraphCore::SymbolMargin() const {
@@ -154,9 +206,10 @@ LimitExchangeResult XYGraphCore::OnLimitBoxKillFocus(const LimitTexts& texts) {
 void XYGraphCore::PlotData(Canvas& canvas) {
     // Before any painting (a direct call) the plot rectangle doubles as the data's.
     const Rect data = m_geometry.plot == m_rectPlot ? m_geometry.data : m_rectPlot;
-    m_mapping = MakeMapping(data, Limits());
-    m_dXScale = static_cast<double>(data.Width()) / (m_dXMax - m_dXMin);
-    m_dYScale = static_cast<double>(data.Height()) / (m_dYMax - m_dYMin);
+    m_mapping = MakeMapping(data, Limits(), Features());
+    // Pixels per unit, or per decade on a log axis.
+    m_dXScale = m_bLogX ? m_mapping.x.scale : static_cast<double>(data.Width()) / (m_dXMax - m_dXMin);
+    m_dYScale = m_bLogY ? m_mapping.y.scale : static_cast<double>(data.Height()) / (m_dYMax - m_dYMin);
     m_rectInside = Rect{data.left - 1, data.top - 1, data.right + 1, data.bottom + 1};
     for (int s = 0; s < m_series.GetSize(); ++s) {
         if (m_bPlainDrawing)

@@ -32,6 +32,14 @@ class XYGraphCore : public GraphCore {
     // count left.
     int RemoveSeriesFrom(int first);
 
+    // Switch an axis to log or linear and scale it anew where it follows the data, or where its
+    // limits have no place on a log axis (zero or below).
+    void SetLogX(bool on);
+    void SetLogY(bool on);
+    // "3 points at or below 0 are not shown": data points (series 0) a log axis cannot place.
+    std::string Note() const override;
+    int PointsNotShown() const;
+
     void SetAutoScaleX(bool on) override;
     void SetAutoScaleY(bool on) override;
     void AutoScaleY();

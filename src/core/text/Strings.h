@@ -222,6 +222,11 @@ inline constexpr const char* kPlotHelpBand =
     "with --plot: draw the fit's 95% confidence band as two dotted lines in the fit's colour";
 inline constexpr const char* kPlotHelpPlotOnly =
     "with --plot: write the picture of the data alone, without fitting; nothing on standard output";
+inline constexpr const char* kPlotHelpLog =
+    "with --plot: logarithmic X axis, Y axis or both; points at or below 0 on such an axis are left out "
+    "of the picture (and counted under it), the fit is unchanged";
+inline constexpr const char* kPlotBadLog = "vantrel-fit: --log must be x, y or xy, not '%s'";
+inline constexpr const char* kPlotLogLimits = "vantrel-fit: --limits on a logarithmic axis must be above 0";
 inline constexpr const char* kPlotNoFile = "vantrel-fit: --plot needs a file name";
 inline constexpr const char* kPlotBadExtension =
     "vantrel-fit: --plot file name must end in .png or .svg, not '%s'";
@@ -358,6 +363,16 @@ inline constexpr const char* kTipCopyText = "Copy the points (and fitted values)
 inline constexpr const char* kTipRobustIter =
     "Robust iter: 0 plain least squares, n bisquare rounds, negative: iterated robust fit";
 inline constexpr const char* kTipSave = "Save the points (and fitted values) to a text file (Ctrl+S)";
+
+// ---- Graph: the note under it and the legend ------------------------------------------------
+inline constexpr const char* kNoteOnePointNotShown = "1 point at or below 0 is not shown";
+inline constexpr const char* kNotePointsNotShown = "%d points at or below 0 are not shown";
+inline constexpr const char* kLegendPasted = "Pasted points";
+inline constexpr const char* kLegendPolynomial = "Polynomial, degree %d";
+inline constexpr const char* kLegendSmooth = "Smooth, degree %d, h %d";
+inline constexpr const char* kLegendRobust = ", robust %d";
+inline constexpr const char* kLegendOneRound = ", 1 round";
+inline constexpr const char* kLegendRounds = ", %d rounds";
 
 // ---- Graph readout strip -----------------------------------------------------------------------
 inline constexpr const char* kReadoutPointer = "X %s, Y %s";

@@ -66,8 +66,8 @@ TEST(PlotMapping, TruncationAndUnmappableCoordinates) {
     };
     for (const Case& k : cases) {
         int px = 0, py = 0;
-        const PlotMapping map{AxisMap{k.xMin, k.xs, false, 70, false},
-                              AxisMap{k.yMin, k.ys, false, 245, true}};
+        const PlotMapping map{AxisMap{k.xMin, k.xs, false, 70, false, {}},
+                              AxisMap{k.yMin, k.ys, false, 245, true, {}}};
         const bool ok = map.Map(k.x, k.y, px, py);
         EXPECT_EQ(ok, k.ok) << k.x << "," << k.y;
         if (ok && k.ok) {
