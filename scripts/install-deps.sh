@@ -5,7 +5,7 @@ set -euo pipefail
 pkgs=(cmake ninja-build g++ clang libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev
       qt6-base-dev libgl-dev xvfb xdotool xclip x11-utils locales desktop-file-utils
       fonts-dejavu-core python3 libboost-math-dev nlohmann-json3-dev qt6-svg-dev libhwy-dev
-      libacl1-dev ccache clang-format clang-tidy openbox
+      libacl1-dev ccache clang-format clang-tidy openbox poppler-utils
       pybind11-dev python3-dev python3-numpy python3-pytest python3-pandas python3-statsmodels)
 missing=()
 for p in "${pkgs[@]}"; do

@@ -94,7 +94,7 @@ std::function<std::optional<std::string>(FitOptions&, const std::string&)> Apply
 
 std::vector<OptionSpec> PlotOptionRows() {
     return {
-        {"--plot", nullptr, "FILE.png|FILE.svg", strings::kPlotHelpPlot,
+        {"--plot", nullptr, "FILE.png|FILE.svg|FILE.pdf", strings::kPlotHelpPlot,
          [](FitOptions& options, const std::string& value) -> std::optional<std::string> {
              if (value.empty()) return std::string(strings::kPlotNoFile);
              if (PictureFormatOf(value) == PictureFormat::Unknown)

@@ -1,4 +1,4 @@
-// The picture side of vantrel-fit --plot: the window's own picture renderer, offscreen, PNG or SVG
+// The picture side of vantrel-fit --plot: the window's own picture renderer, offscreen, PNG, SVG or PDF
 // by the file's extension, written through the safe save.
 #include "cli/FitProgram.h"
 #include "cli/PlotOptions.h"

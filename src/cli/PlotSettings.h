@@ -19,7 +19,7 @@ struct SeriesStyle {
 };
 
 struct PlotSettings {
-    std::optional<std::string> file;   // --plot FILE.png or FILE.svg
+    std::optional<std::string> file;   // --plot FILE.png, FILE.svg or FILE.pdf
     int width = 600, height = 400;     // --size: the graph window's outer size
     std::optional<AxisLimits> limits;  // --limits: automatic scaling off on both axes
     bool grid = true;                  // --no-grid

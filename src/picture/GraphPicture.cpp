@@ -8,7 +8,9 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QString>
 #include <QSvgGenerator>
 
@@ -26,6 +28,7 @@ namespace {
 
 constexpr int kTextMargin = 1;   // the edit boxes keep a pixel free left and right of the text
 constexpr int kWideText = 4096;  // room given to a line of text on the side it grows to
+constexpr int kScreenDpi = 96;   // a picture's pixels are a screen's
 
 // The boxes are multi-line and word-wrapping with room for one line: a number too wide for
 // the box breaks and only its first line shows.
@@ -249,20 +252,13 @@ QImage RenderGraphPicture(GraphCore& graph, int w, int h, const LimitTexts* boxT
     return image;
 }
 
-QByteArray RenderGraphSvg(GraphCore& graph, int w, int h, const LimitTexts* boxTexts) {
-    if (w < 1 || h < 1) return QByteArray();
+namespace {
+
+// The vector picture (SVG, PDF) of a w x h window: the canvas' drawing calls repeated as lines,
+// ellipses and fills, the text as text.
+void PaintVectorPicture(QPainter& painter, GraphCore& graph, int w, int h, const LimitTexts* boxTexts) {
     std::vector<CanvasOp> ops;
     PaintWindowCanvas(graph, w, h, &ops);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setSize(QSize(w, h));
-    svg.setViewBox(QRect(0, 0, w, h));
-    svg.setResolution(96);
-    svg.setTitle(QStringLiteral("Vantrel graph"));
-    QPainter painter(&svg);
     painter.fillRect(QRect(0, 0, w, h), Qt::white);
     ReplayOps(painter, ops);
     const int cx = w - 2, cy = h - 2;
@@ -271,7 +267,47 @@ QByteArray RenderGraphSvg(GraphCore& graph, int w, int h, const LimitTexts* boxT
         const LimitTexts texts = boxTexts ? *boxTexts : graph.LimitBoxTexts();
         DrawLimitBoxes(painter, graph.m_geometry, texts, QRect(1, 1, cx, cy), 1, 1);
     }
+}
+
+}  // namespace
+
+QByteArray RenderGraphSvg(GraphCore& graph, int w, int h, const LimitTexts* boxTexts) {
+    if (w < 1 || h < 1) return QByteArray();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(QSize(w, h));
+    svg.setViewBox(QRect(0, 0, w, h));
+    svg.setResolution(kScreenDpi);
+    svg.setTitle(QStringLiteral("Vantrel graph"));
+    QPainter painter(&svg);
+    PaintVectorPicture(painter, graph, w, h, boxTexts);
     painter.end();
+    return bytes;
+}
+
+QByteArray RenderGraphPdf(GraphCore& graph, int w, int h, const LimitTexts* boxTexts) {
+    if (w < 1 || h < 1) return QByteArray();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    pdf.setTitle(QStringLiteral("Vantrel graph"));
+    pdf.setCreator(QStringLiteral("Vantrel"));
+    pdf.setResolution(kScreenDpi);
+    // One page the size the window has on a screen, without margins.
+    constexpr double kPointsPerPixel = 72.0 / kScreenDpi;
+    pdf.setPageSize(QPageSize(QSizeF(w * kPointsPerPixel, h * kPointsPerPixel), QPageSize::Point, QString(),
+                              QPageSize::ExactMatch));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter;
+    if (!painter.begin(&pdf)) return QByteArray();
+    painter.setWindow(QRect(0, 0, w, h));
+    painter.setViewport(QRect(0, 0, pdf.width(), pdf.height()));
+    PaintVectorPicture(painter, graph, w, h, boxTexts);
+    if (!painter.end()) return QByteArray();
     return bytes;
 }
 
@@ -311,10 +347,13 @@ std::optional<std::string> EncodeGraphPicture(GraphCore& graph, int w, int h, co
     switch (PictureFormatOf(path)) {
         case PictureFormat::Png:
             return EncodeGraphPng(RenderGraphPicture(graph, w, h, boxTexts));
-        case PictureFormat::Svg: {
-            const QByteArray svg = RenderGraphSvg(graph, w, h, boxTexts);
-            if (svg.isEmpty()) return std::nullopt;
-            return std::string(svg.constData(), static_cast<std::size_t>(svg.size()));
+        case PictureFormat::Svg:
+        case PictureFormat::Pdf: {
+            const QByteArray bytes = PictureFormatOf(path) == PictureFormat::Svg
+                                         ? RenderGraphSvg(graph, w, h, boxTexts)
+                                         : RenderGraphPdf(graph, w, h, boxTexts);
+            if (bytes.isEmpty()) return std::nullopt;
+            return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
         }
         case PictureFormat::Unknown:
             break;

@@ -42,6 +42,10 @@ QImage RenderGraphPicture(GraphCore& graph, int w, int h, const LimitTexts* boxT
 // The same picture as SVG: lines, symbols and text as vector elements, viewBox 0 0 w h.
 QByteArray RenderGraphSvg(GraphCore& graph, int w, int h, const LimitTexts* boxTexts = nullptr);
 
+// The same picture as a one-page PDF of w x h pixels at 96 per inch: the SVG's layout, lines and
+// symbols as vectors, the text as text.
+QByteArray RenderGraphPdf(GraphCore& graph, int w, int h, const LimitTexts* boxTexts = nullptr);
+
 // For programs without windows (vantrel-fit): makes the QGuiApplication the text needs, on the
 // offscreen platform unless QT_QPA_PLATFORM says otherwise, once; the C library's locale is left
 // as it was. Does nothing when an application object exists already.
@@ -54,12 +58,12 @@ std::optional<std::string> EncodeGraphPng(const QImage& picture);
 // with its messages.
 SaveOutcome WriteGraphPng(const QImage& picture, const std::string& path);
 
-// The picture as PNG or SVG bytes by the path's extension (see PictureFormatOf); nothing for an
+// The picture as PNG, SVG or PDF bytes by the path's extension (see PictureFormatOf); nothing for an
 // unknown extension or a picture that cannot be encoded.
 std::optional<std::string> EncodeGraphPicture(GraphCore& graph, int w, int h, const std::string& path,
                                               const LimitTexts* boxTexts = nullptr);
 
-// Saves the picture as PNG or SVG by the path's extension, through the safe save. An unknown
+// Saves the picture as PNG, SVG or PDF by the path's extension, through the safe save. An unknown
 // extension is refused with kPictureBadExtension.
 SaveOutcome SaveGraphPicture(GraphCore& graph, int w, int h, const std::string& path,
                              const LimitTexts* boxTexts = nullptr);

@@ -105,7 +105,7 @@ TEST_F(PlotRun, StylesLimitsAndNoGrid) {
     EXPECT_EQ(Count(img, kBlue), 0);
 }
 
-// The extension chooses the picture: .svg writes a vector picture, any other is a usage error
+// The extension chooses the picture: .svg and .pdf write a vector picture, any other is a usage error
 // (status 2) before anything is read or written.
 TEST_F(PlotRun, ExtensionChoosesTheFormat) {
     const FitRun svg = Fit("--plot-only --plot " + Png("g.SVG") + " --size 300x200");
@@ -117,6 +117,13 @@ TEST_F(PlotRun, ExtensionChoosesTheFormat) {
     EXPECT_NE(text.str().find("viewBox=\"0 0 300 200\""), std::string::npos);
     EXPECT_NE(text.str().find("<text"), std::string::npos);
     EXPECT_TRUE(QImage(QString::fromStdString(Png("g.SVG")), "PNG").isNull());
+    const FitRun pdf = Fit("--plot " + Png("g.Pdf") + " --size 300x200 --log y");
+    EXPECT_EQ(pdf.status, 0);
+    EXPECT_NE(pdf.out, "");  // the text as well
+    std::ifstream pdfIn(Png("g.Pdf"));
+    std::string head(5, ' ');
+    pdfIn.read(head.data(), 5);
+    EXPECT_EQ(head, "%PDF-");
     for (const char* name : {"g.jpg", "g", "g.png.txt", "dir.svg/g"}) {
         const FitRun bad = Fit("--plot " + Png(name));
         EXPECT_EQ(bad.status, 2) << name;

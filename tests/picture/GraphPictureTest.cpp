@@ -15,8 +15,13 @@
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace vantrel {
 namespace {
@@ -193,6 +198,67 @@ TEST_F(Picture, SvgOfTitlesWithCharactersXmlCannotHold) {
         ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
         EXPECT_TRUE(texts.contains(QString::fromUtf8(c.shown))) << texts.join("|").toStdString();
     }
+}
+
+// Runs a command line; its exit status, or -1.
+int Shell(const std::string& command) {
+    const int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+QByteArray ReadAll(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Mean grey level of each 8 x 8 block: the layout without the smoothing of lines and letters.
+std::vector<int> Blocks(const QImage& img) {
+    std::vector<int> blocks;
+    for (int by = 0; by + 8 <= img.height(); by += 8)
+        for (int bx = 0; bx + 8 <= img.width(); bx += 8) {
+            int sum = 0;
+            for (int y = by; y < by + 8; ++y)
+                for (int x = bx; x < bx + 8; ++x) sum += qGray(img.pixel(x, y));
+            blocks.push_back(sum / 64);
+        }
+    return blocks;
+}
+
+// The PDF is one page of the window's size that a PDF reader (pdftoppm) draws with the PNG's
+// layout, and its text is text (pdftotext reads the numbers and titles back).
+TEST_F(Picture, PdfDrawsThePngsLayoutWithTextAsText) {
+    const double x[] = {0, 60, 120, 180, 240, 300, 360};
+    const double y[] = {0.0002, 0.03, 0.75, 8.8, 57, 247, 806};
+    g.m_bAutoScaleX = g.m_bAutoScaleY = true;
+    g.m_bLogY = true;
+    g.m_titles = AxisTitles{"temperature", "pressure"};
+    g.AddDataSeries(x, y, 7, RGB(0, 0, 255), 1, 3, 0);
+    g.AddDataSeries(x, y, 7, RGB(255, 0, 0), 0, 3, 1);
+    const std::string dir = ::testing::TempDir() + "vantrel_pdf_" + std::to_string(::getpid());
+    ASSERT_EQ(Shell("mkdir -p " + dir), 0);
+    const SaveOutcome saved = SaveGraphPicture(g, 480, 320, dir + "/g.pdf");
+    ASSERT_TRUE(saved.ok) << saved.message;
+    EXPECT_TRUE(ReadAll(dir + "/g.pdf").startsWith("%PDF-"));
+
+    ASSERT_EQ(Shell("pdftoppm -r 96 -png -singlefile " + dir + "/g.pdf " + dir + "/page"), 0);
+    const QImage page(QString::fromStdString(dir + "/page.png"));
+    ASSERT_EQ(page.size(), QSize(480, 320));
+    const QImage png = RenderGraphPicture(g, 480, 320);
+    const std::vector<int> a = Blocks(png), b = Blocks(page.convertToFormat(QImage::Format_RGB32));
+    ASSERT_EQ(a.size(), b.size());
+    int far = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) far += std::abs(a[i] - b[i]) > 40;
+    EXPECT_LT(far, static_cast<int>(a.size()) / 50) << far << " of " << a.size() << " blocks differ";
+    // The point (360, 806) in the top right: a blue circle in both.
+    int px = 0, py = 0;
+    ASSERT_TRUE(g.m_mapping.Map(360, 806, px, py));
+    EXPECT_GT(qBlue(page.pixel(px + 1, py + 1 - 3)), 150 + qRed(page.pixel(px + 1, py + 1 - 3)) / 2);
+
+    ASSERT_EQ(Shell("pdftotext " + dir + "/g.pdf " + dir + "/g.txt"), 0);
+    const QString text = QString::fromUtf8(ReadAll(dir + "/g.txt"));
+    for (const char* t : {"temperature", "pressure", "100", "200"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t << " in " << text.toStdString();
+    Shell("rm -rf " + dir);
 }
 
 TEST_F(Picture, SaveByExtension) {

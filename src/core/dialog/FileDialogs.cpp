@@ -19,7 +19,7 @@ const FileDialogSpec& SaveResultsDialog() {
 
 const FileDialogSpec& SaveGraphDialog() {
     static const FileDialogSpec spec{strings::kSaveGraphDialogTitle,
-                                     {strings::kPngFilter, strings::kSvgFilter},
+                                     {strings::kPngFilter, strings::kSvgFilter, strings::kPdfFilter},
                                      strings::kGraphFileSuffix};
     return spec;
 }

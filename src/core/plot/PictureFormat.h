@@ -1,4 +1,4 @@
-// Which picture a file name asks for: ".png" or ".svg", in any letter case.
+// Which picture a file name asks for: ".png", ".svg" or ".pdf", in any letter case.
 #pragma once
 
 #include <cctype>
@@ -6,7 +6,7 @@
 
 namespace vantrel {
 
-enum class PictureFormat { Png, Svg, Unknown };
+enum class PictureFormat { Png, Svg, Pdf, Unknown };
 
 inline PictureFormat PictureFormatOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
@@ -17,6 +17,7 @@ inline PictureFormat PictureFormatOf(const std::string& path) {
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (ext == "png") return PictureFormat::Png;
     if (ext == "svg") return PictureFormat::Svg;
+    if (ext == "pdf") return PictureFormat::Pdf;
     return PictureFormat::Unknown;
 }
 

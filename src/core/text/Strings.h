@@ -107,11 +107,12 @@ inline constexpr const char* kTextFilesFilter = "Text files (*.txt)";
 inline constexpr const char* kAllFilesFilter = "All files (*)";
 inline constexpr const char* kPngFilter = "PNG picture (*.png)";
 inline constexpr const char* kSvgFilter = "SVG picture (*.svg)";
+inline constexpr const char* kPdfFilter = "PDF document (*.pdf)";
 // The names proposed: the data file's name without its extension, then these.
 inline constexpr const char* kResultsFileSuffix = ".fit.txt";
 inline constexpr const char* kGraphFileSuffix = ".png";
 inline constexpr const char* kPictureBadExtension =
-    "The picture's file name must end in .png or .svg; nothing was saved.";
+    "The picture's file name must end in .png, .svg or .pdf; nothing was saved.";
 
 // ---- Main window: the points' origin and ending the program --------------------------------
 // "Pasted points - Vantrel" in the title; "pasted.fit.txt" proposed for their results.
@@ -209,8 +210,8 @@ inline constexpr const char* kFitHelpVersion = "show the version and exit";
 
 // ---- vantrel-fit pictures (--plot and its options) ------------------------------------------
 inline constexpr const char* kPlotHelpPlot =
-    "after the fit, write the graph as the window shows it (data and fit) to a PNG or SVG file, by its "
-    "extension";
+    "after the fit, write the graph as the window shows it (data and fit) to a PNG, SVG or PDF file, by "
+    "its extension";
 inline constexpr const char* kPlotHelpSize =
     "outer size of the graph window in pixels, border included (default 600x400; 160x120 to 8192x8192)";
 inline constexpr const char* kPlotHelpLimits = "fixed axis limits instead of automatic scaling";
@@ -229,7 +230,7 @@ inline constexpr const char* kPlotBadLog = "vantrel-fit: --log must be x, y or x
 inline constexpr const char* kPlotLogLimits = "vantrel-fit: --limits on a logarithmic axis must be above 0";
 inline constexpr const char* kPlotNoFile = "vantrel-fit: --plot needs a file name";
 inline constexpr const char* kPlotBadExtension =
-    "vantrel-fit: --plot file name must end in .png or .svg, not '%s'";
+    "vantrel-fit: --plot file name must end in .png, .svg or .pdf, not '%s'";
 inline constexpr const char* kPlotBadSize =
     "vantrel-fit: --size must be WxH, from 160x120 to 8192x8192, not '%s'";
 inline constexpr const char* kPlotBadLimits =
@@ -358,7 +359,7 @@ inline constexpr const char* kTipFitLine = "Join the fitted values with a line";
 inline constexpr const char* kTipDataColour = "Colour of the data points";
 inline constexpr const char* kTipFitColour = "Colour of the fitted curve";
 inline constexpr const char* kTipCopyGraph = "Copy the graph to the clipboard as a picture";
-inline constexpr const char* kTipSaveGraph = "Save the graph as a PNG or SVG picture";
+inline constexpr const char* kTipSaveGraph = "Save the graph as a PNG or SVG picture or a PDF document";
 inline constexpr const char* kTipCopyText = "Copy the points (and fitted values) to the clipboard as text";
 inline constexpr const char* kTipRobustIter =
     "Robust iter: 0 plain least squares, n bisquare rounds, negative: iterated robust fit";

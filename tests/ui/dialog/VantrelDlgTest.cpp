@@ -1040,7 +1040,10 @@ TEST_F(DialogTest, FileDialogsStartWhereTheDataAreAndProposeTheirName) {
         std::string start;
     } cases[] = {
         {IDC_SAVE, "Save results", {"Text files (*.txt)", "All files (*)"}, folder + "/points.fit.txt"},
-        {IDC_SAVEGRAPH, "Save graph", {"PNG picture (*.png)", "SVG picture (*.svg)"}, folder + "/points.png"},
+        {IDC_SAVEGRAPH,
+         "Save graph",
+         {"PNG picture (*.png)", "SVG picture (*.svg)", "PDF document (*.pdf)"},
+         folder + "/points.png"},
     };
     for (const auto& c : cases) {
         Click(c.button);
