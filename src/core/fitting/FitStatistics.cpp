@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "core/numeric/ExtendedSums.h"
 #include "core/numeric/LargeArray.h"
 #include "core/text/Strings.h"
 
@@ -174,12 +175,14 @@ FitStatistics PolynomialStatistics(int n, const double* x, const double* y, cons
     out.coefficientSe.assign(u, kNaN);
     out.se.assign(n, kNaN);
     out.equivalentParameters = kNaN;
-    const Vec xs(x, static_cast<std::size_t>(n));
-    const Vec t = ToScaledVariable(xs, basis.change);
-    std::vector<long double> inverse;
+    std::vector<long double> inverse = basis.normalInverse;
+    if (u > 0 && AllFinite(basis.coefficientsInT, u) && inverse.empty() && !basis.normalSingular) {
+        // Not made by the fit (its coefficients were withheld): made here.
+        const Vec t = ToScaledVariable(Vec(x, static_cast<std::size_t>(n)), basis.change);
+        if (!ExtendedNormalInverse(t, degree, basis.weights, inverse)) inverse.clear();
+    }
     // The inverse for the weights as the method defines them: (X'WX)^-1 = inverse(fit's) / scale.
-    if (u > 0 && AllFinite(basis.coefficientsInT, u) &&
-        ExtendedNormalInverse(t, degree, basis.weights, inverse)) {
+    if (u > 0 && AllFinite(basis.coefficientsInT, u) && !inverse.empty()) {
         for (long double& v : inverse) v /= basis.weightScale;
         const long double variance = static_cast<long double>(out.residualSd) * out.residualSd;
 
@@ -198,22 +201,13 @@ FitStatistics PolynomialStatistics(int n, const double* x, const double* y, cons
         // Fitted values: s sqrt(v' Inv v) with v = (1, t, t^2, ...); the trace of the hat
         // matrix sums w_i v' Inv v over the points.
         long double trace = 0.0L;
-        std::vector<long double> v(u);
-        for (int i = 0; i < n; ++i) {
-            long double p = 1.0L;
-            for (int k = 0; k < u; ++k) {
-                v[k] = p;
-                p *= t[i];
-            }
-            long double h = 0.0L;
-            for (int k = 0; k < u; ++k) {
-                long double row = 0.0L;
-                for (int l = 0; l < u; ++l) row += inverse[k * u + l] * v[l];
-                h += v[k] * row;
-            }
-            if (weightAt(i) > 0.0L) trace += weightAt(i) * h;
-            out.se[i] = std::isfinite(fitted[i]) ? static_cast<double>(std::sqrt(variance * h)) : kNaN;
-        }
+        ForEachQuadraticForm(
+            x, static_cast<std::size_t>(n), basis.change, degree, inverse.data(),
+            [&](std::size_t i, long double h) {
+                const long double w = weightAt(static_cast<int>(i));
+                if (w > 0.0L) trace += w * h;
+                out.se[i] = std::isfinite(fitted[i]) ? static_cast<double>(std::sqrt(variance * h)) : kNaN;
+            });
         out.equivalentParameters = static_cast<double>(trace);
     }
     AddBand(n, fitted, out);

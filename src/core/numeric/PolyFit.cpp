@@ -115,11 +115,23 @@ double PolyVal(const double* coefficients, std::size_t count, double x) {
     return Horner(coefficients, count, x);
 }
 
+void PolyVal(const double* coefficients, std::size_t count, const double* x, std::size_t n, double* out) {
+    ForFixedDegree(
+        static_cast<int>(count) - 1,
+        [&](auto fixed) {
+            constexpr int D = decltype(fixed)::value;
+            for (std::size_t i = 0; i < n; ++i) out[i] = Horner<D>(coefficients, x[i]);
+        },
+        [&] {
+            for (std::size_t i = 0; i < n; ++i) out[i] = PolyVal(coefficients, count, x[i]);
+        });
+}
+
 void PolyVal(const Vec& coefficients, const Vec& x, Vec& out) {
     const std::size_t n = x.size();
     out.resize(n);
     if (coefficients.empty()) return;
-    for (std::size_t i = 0; i < n; ++i) out[i] = PolyVal(coefficients.data(), coefficients.size(), x[i]);
+    PolyVal(coefficients.data(), coefficients.size(), x.data(), n, out.data());
 }
 
 Vec PolyVal(const Vec& coefficients, const Vec& x) {
@@ -152,14 +164,24 @@ VariableChange ChangeOfVariable(const Vec& x, double centre) {
     return ChangeOfVariable(x.data(), x.size(), centre);
 }
 
+VariableChange ChangeOfVariableAboutMean(const double* x, std::size_t n) {
+    double total = 0.0;
+    for (std::size_t i = 0; i < n; ++i) total += x[i];
+    const double mean = n == 0 ? 0.0 : total / static_cast<double>(n);
+    return ChangeOfVariable(x, n, mean);
+}
+
 VariableChange ChangeOfVariableAboutMean(const Vec& x) {
-    const double mean = x.empty() ? 0.0 : sum(x) / static_cast<double>(x.size());
-    return ChangeOfVariable(x, mean);
+    return ChangeOfVariableAboutMean(x.data(), x.size());
+}
+
+void ToScaledVariable(const double* x, std::size_t n, const VariableChange& change, double* t) {
+    for (std::size_t i = 0; i < n; ++i) t[i] = (x[i] - change.centre) / change.scale;
 }
 
 void ToScaledVariable(const Vec& x, const VariableChange& change, Vec& t) {
     t.resize(x.size());
-    for (std::size_t i = 0; i < x.size(); ++i) t[i] = (x[i] - change.centre) / change.scale;
+    ToScaledVariable(x.data(), x.size(), change, t.data());
 }
 
 Vec ToScaledVariable(const Vec& x, const VariableChange& change) {

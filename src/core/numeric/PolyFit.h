@@ -30,6 +30,8 @@ Vec PolyVal(const Vec& coefficients, const Vec& x);
 void PolyVal(const Vec& coefficients, const Vec& x, Vec& out);
 // The polynomial at one point, by Horner's rule.
 double PolyVal(const double* coefficients, std::size_t count, double x);
+// The same at n points x into out (count >= 1).
+void PolyVal(const double* coefficients, std::size_t count, const double* x, std::size_t n, double* out);
 
 // The change of variable t = (x - centre) / scale. scale is the power of two for which
 // max |x - centre| / scale lies in (0.5, 1]; 1 when that maximum is 0 or not finite; at most
@@ -46,8 +48,10 @@ VariableChange ChangeOfVariable(const double* x, std::size_t n, double centre);
 VariableChange ChangeOfVariable(const Vec& x, double centre);
 // The change about the mean of x (sum in index order divided by n).
 VariableChange ChangeOfVariableAboutMean(const Vec& x);
+VariableChange ChangeOfVariableAboutMean(const double* x, std::size_t n);
 // t_i = (x_i - centre) / scale, into t (resized to x's length).
 void ToScaledVariable(const Vec& x, const VariableChange& change, Vec& t);
+void ToScaledVariable(const double* x, std::size_t n, const VariableChange& change, double* t);
 Vec ToScaledVariable(const Vec& x, const VariableChange& change);
 
 // Converts coefficients in t back to the units of x: C_k / s^k, then the binomial shift

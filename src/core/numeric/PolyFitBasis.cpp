@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/numeric/ExtendedSums.h"
+
 namespace vantrel {
 
 namespace {
@@ -31,6 +33,12 @@ bool ExtendedNormalInverse(const Vec& t, int degree, const Vec& weights, std::ve
             p *= ti;
         }
     }
+    return InvertExtended(power.data(), degree, inverse);
+}
+
+bool InvertExtended(const long double* power, int degree, std::vector<long double>& inverse) {
+    if (degree < 0) return false;
+    const std::size_t u = static_cast<std::size_t>(degree) + 1;
     // Gauss-Jordan with partial pivoting on [N | I].
     std::vector<long double> a(u * u);
     inverse.assign(u * u, 0.0L);
@@ -89,7 +97,47 @@ std::vector<long double> CoefficientMapToX(const VariableChange& change, int deg
     return map;
 }
 
-Vec AccurateCoefficientsInX(const Vec& x, const Vec& y, const PolyFitBasis& basis) {
+namespace {
+
+// The fit in t of y itself, where the refinement starts: the offset goes into the constant term.
+std::vector<long double> StartOfRefinement(const PolyFitBasis& basis) {
+    std::vector<long double> c(basis.coefficientsInT.begin(), basis.coefficientsInT.end());
+    c[0] += static_cast<long double>(basis.yOffset);
+    return c;
+}
+
+// One step of the refinement: c += inverse * rhs. False when it left c as it was.
+bool RefinementStep(const std::vector<long double>& inverse, const std::vector<long double>& rhs,
+                    std::vector<long double>& c) {
+    const std::size_t u = c.size();
+    bool changed = false;
+    for (std::size_t j = 0; j < u; ++j) {
+        long double delta = 0.0L;
+        for (std::size_t k = 0; k < u; ++k) delta += inverse[j * u + k] * rhs[k];
+        const long double before = c[j];
+        c[j] += delta;
+        changed = changed || !(c[j] == before);
+    }
+    return changed;
+}
+
+// The refined coefficients in x, rounded; plain where they are not all finite.
+Vec RefinedInX(const PolyFitBasis& basis, const std::vector<long double>& c, const Vec& plain) {
+    const std::size_t u = c.size();
+    const std::vector<long double> map = CoefficientMapToX(basis.change, static_cast<int>(u) - 1);
+    Vec result(u);
+    for (std::size_t j = 0; j < u; ++j) {
+        long double s = 0.0L;
+        for (std::size_t k = j; k < u; ++k) s += map[j * u + k] * c[k];
+        result[j] = static_cast<double>(s);
+    }
+    if (!AllFinite(result, u)) return plain;
+    return result;
+}
+
+}  // namespace
+
+Vec AccurateCoefficientsInXPlain(const Vec& x, const Vec& y, const PolyFitBasis& basis) {
     const Vec plain = CoefficientsInX(basis.coefficientsInT, basis.change, basis.yOffset);
     const std::size_t u = basis.coefficientsInT.size();
     if (u == 0 || !AllFinite(basis.coefficientsInT, u)) return plain;
@@ -98,11 +146,7 @@ Vec AccurateCoefficientsInX(const Vec& x, const Vec& y, const PolyFitBasis& basi
     std::vector<long double> inverse;
     if (!ExtendedNormalInverse(t, degree, basis.weights, inverse)) return plain;
 
-    // The fit in t of y itself: the offset goes into the constant term.
-    std::vector<long double> c(u);
-    for (std::size_t k = 0; k < u; ++k) c[k] = basis.coefficientsInT[k];
-    c[0] += static_cast<long double>(basis.yOffset);
-
+    std::vector<long double> c = StartOfRefinement(basis);
     std::vector<long double> rhs(u);
     for (int step = 0; step < kRefinementSteps; ++step) {
         // rhs = sum w_i r_i t_i^k with r = y - p(t).
@@ -120,22 +164,35 @@ Vec AccurateCoefficientsInX(const Vec& x, const Vec& y, const PolyFitBasis& basi
                 tk *= ti;
             }
         }
-        for (std::size_t j = 0; j < u; ++j) {
-            long double delta = 0.0L;
-            for (std::size_t k = 0; k < u; ++k) delta += inverse[j * u + k] * rhs[k];
-            c[j] += delta;
-        }
+        RefinementStep(inverse, rhs, c);
+    }
+    return RefinedInX(basis, c, plain);
+}
+
+Vec AccurateCoefficientsInX(const double* t, const double* y, std::size_t n, PolyFitBasis& basis) {
+    basis.normalInverse.clear();
+    basis.normalSingular = false;
+    const Vec plain = CoefficientsInX(basis.coefficientsInT, basis.change, basis.yOffset);
+    const std::size_t u = basis.coefficientsInT.size();
+    if (u == 0 || !AllFinite(basis.coefficientsInT, u)) return plain;
+    const int degree = static_cast<int>(u) - 1;
+    const double* weights = basis.weights.empty() ? nullptr : basis.weights.data();
+    std::vector<long double> power(2 * u - 1);
+    ExtendedPowerSums(t, weights, n, degree, power.data());
+    if (!InvertExtended(power.data(), degree, basis.normalInverse)) {
+        basis.normalInverse.clear();
+        basis.normalSingular = true;
+        return plain;
     }
 
-    const std::vector<long double> map = CoefficientMapToX(basis.change, degree);
-    Vec result(u);
-    for (std::size_t j = 0; j < u; ++j) {
-        long double s = 0.0L;
-        for (std::size_t k = j; k < u; ++k) s += map[j * u + k] * c[k];
-        result[j] = static_cast<double>(s);
+    std::vector<long double> c = StartOfRefinement(basis);
+    std::vector<long double> rhs(u);
+    for (int step = 0; step < kRefinementSteps; ++step) {
+        ExtendedResidualSums(t, y, weights, n, c.data(), degree, rhs.data());
+        // A step that leaves c as it was would do so again: the steps left would change nothing.
+        if (!RefinementStep(basis.normalInverse, rhs, c)) break;
     }
-    if (!AllFinite(result, u)) return plain;
-    return result;
+    return RefinedInX(basis, c, plain);
 }
 
 }  // namespace vantrel

@@ -62,12 +62,19 @@ FitBuffers& EntryBuffers() {
 
 }  // namespace
 
-void BisquareWeights(const Vec& y, const Vec& fitted, Vec& weights, Vec& work) {
-    const std::size_t n = y.size();
+namespace {
+
+void BisquareWeights(const double* y, const double* fitted, std::size_t n, Vec& weights, Vec& work) {
     weights.resize(n);
     for (std::size_t i = 0; i < n; ++i) weights[i] = AbsoluteResidual(y[i], fitted[i]);
     const double cutoff = BisquareCutoff(Median(weights, work));
     for (std::size_t i = 0; i < n; ++i) weights[i] = BisquareWeight(weights[i] / cutoff);
+}
+
+}  // namespace
+
+void BisquareWeights(const Vec& y, const Vec& fitted, Vec& weights, Vec& work) {
+    BisquareWeights(y.data(), fitted.data(), y.size(), weights, work);
 }
 
 Vec BisquareWeights(const Vec& y, const Vec& fitted) {
@@ -300,37 +307,41 @@ bool FitPolynomialReweighted(int n, const double* x, const double* y, double* fi
         return true;
     }
     const std::size_t count = static_cast<std::size_t>(n);
+    const std::size_t u = static_cast<std::size_t>(degree) + 1;
     // One unit a point for each fit: the first, every round, and the refinement.
     const std::uint64_t work = (static_cast<std::uint64_t>(std::max(rounds, 0)) + 2) * count;
     std::uint64_t done = 0;
     if (progress != nullptr) progress->AddTotal(work);
+    // The fits read the caller's points where they are; only t is made, once.
     FitBuffers& b = EntryBuffers();
-    b.x.assign(x, count);
-    b.y.assign(y, count);
-    b.fitWeights.assign(count, 1.0);
-    const VariableChange change = ChangeOfVariableAboutMean(b.x);
-    ToScaledVariable(b.x, change, b.t);
+    const VariableChange change = ChangeOfVariableAboutMean(x, count);
+    b.t.resize(count);
+    ToScaledVariable(x, count, change, b.t.data());
 
-    Vec coefficients = PolyFit(b.t, b.y, degree, b.fitWeights);
-    PolyVal(coefficients, b.t, b.fitted);
+    Vec coefficients(u);
+    PolyFit(b.t.data(), y, count, degree, nullptr, coefficients.data());
     // A round is a function of the coefficients alone, so rounds that come back to earlier
     // coefficients (a fixed point or a cycle) need not all be made.
     // Higher degrees than it can compare make every round.
-    const bool findCycles = static_cast<std::size_t>(degree) + 1 <= kCycleTerms;
+    const bool findCycles = u <= kCycleTerms;
     RoundCycles<kCycleTerms> cycles;
     double state[kCycleTerms];
     cycles.Start(rounds, CycleState(coefficients, state));
     long long left = rounds;
+    bool weighted = false;  // the fit that stands was made with b.fitWeights
+    Vec refit(u);
     for (bool more = rounds > 0; more;) {
         if (Stopped(progress)) return false;
-        BisquareWeights(b.y, b.fitted, b.weights, b.work);
-        Vec refit = PolyFit(b.t, b.y, degree, b.weights);
+        b.fitted.resize(count);
+        PolyVal(coefficients.data(), u, b.t.data(), count, b.fitted.data());
+        BisquareWeights(y, b.fitted.data(), count, b.weights, b.work);
+        PolyFit(b.t.data(), y, count, degree, b.weights.data(), refit.data());
         // A singular refit (every weight 0 when the median residual is 0, as on exactly
         // polynomial data) is discarded: the fit before it stands, with its weights.
-        if (!AllFinite(refit, static_cast<std::size_t>(degree) + 1)) break;
+        if (!AllFinite(refit, u)) break;
         coefficients = refit;
         std::swap(b.weights, b.fitWeights);
-        PolyVal(coefficients, b.t, b.fitted);
+        weighted = true;
         if (progress != nullptr) {
             progress->Advance(count);
             done += count;
@@ -338,13 +349,14 @@ bool FitPolynomialReweighted(int n, const double* x, const double* y, double* fi
         more = findCycles ? cycles.More(CycleState(coefficients, state)) : --left > 0;
     }
     if (Stopped(progress)) return false;
-    std::copy(b.fitted.begin(), b.fitted.end(), fittedOut);
+    PolyVal(coefficients.data(), u, b.t.data(), count, fittedOut);
 
     PolyFitBasis basis;
     basis.change = change;
     basis.coefficientsInT = coefficients;
-    if (rounds > 0) basis.weights = b.fitWeights;
-    WriteCoefficients(AccurateCoefficientsInX(b.x, b.y, basis), degree, coefficientsOut);
+    // The first fit's weights, where it stands after rounds, are all 1.
+    if (rounds > 0) basis.weights = weighted ? b.fitWeights : Vec(count, 1.0);
+    WriteCoefficients(AccurateCoefficientsInX(b.t.data(), y, count, basis), degree, coefficientsOut);
     if (basisOut != nullptr) *basisOut = std::move(basis);
     if (progress != nullptr) progress->Advance(work - done);
     return true;
@@ -383,8 +395,13 @@ bool FitPolynomialRobust(int n, const double* x, const double* y, double* fitted
     if (Stopped(progress)) return false;
     std::copy(b.fitted.begin(), b.fitted.end(), fittedOut);
     // Too few points kept a weight: the coefficients are reported as zeros.
-    WriteCoefficients(coefficients.empty() ? coefficients : AccurateCoefficientsInX(b.x, b.y, basis), degree,
-                      coefficientsOut);
+    if (coefficients.empty()) {
+        WriteCoefficients(coefficients, degree, coefficientsOut);
+    } else {
+        ToScaledVariable(b.x, basis.change, b.t);
+        WriteCoefficients(AccurateCoefficientsInX(b.t.data(), b.y.data(), count, basis), degree,
+                          coefficientsOut);
+    }
     basis.coefficientsWithheld = coefficients.empty();
     if (basisOut != nullptr) *basisOut = std::move(basis);
     if (progress != nullptr) progress->Advance(count);

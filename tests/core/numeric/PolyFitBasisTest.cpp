@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,58 @@ TEST(AccurateCoefficients, FittedValuesAreThoseOfTheFitInT) {
                     << "kind " << kind << " degree " << degree << " i " << i;
             }
         }
+}
+
+// The refinement over the whole arrays (its sums fused and unrolled for the fixed degrees, in
+// blocks of points) against its plain steps point by point: the same coefficients and the same
+// inverse, bit for bit, for every degree, with and without weights, across block ends.
+TEST(AccurateCoefficients, FastSumsGiveThePlainStepsBitForBit) {
+    for (std::size_t n : {1u, 7u, 256u, 257u, 1000u})
+        for (int degree = 0; degree <= 8; ++degree)
+            for (int weighting : {0, 1, 2}) {
+                SCOPED_TRACE("n " + std::to_string(n) + " degree " + std::to_string(degree) + " weights " +
+                             std::to_string(weighting));
+                Vec x(n), y(n), w;
+                for (std::size_t i = 0; i < n; ++i) {
+                    x[i] = 1990.0 + 0.37 * static_cast<double>(i) +
+                           0.01 * std::sin(1.7 * static_cast<double>(i));
+                    y[i] = 3.0 + std::sin(0.05 * static_cast<double>(i)) * 40.0 + (i % 13 == 0 ? 25.0 : 0.0);
+                }
+                if (weighting > 0) {
+                    w = Vec(n);
+                    for (std::size_t i = 0; i < n; ++i)
+                        w[i] = i % 5 == 2 ? 0.0 : 0.25 + 0.5 * std::cos(0.1 * i) * std::cos(0.1 * i);
+                }
+                PolyFitBasis basis;
+                basis.change = ChangeOfVariableAboutMean(x);
+                basis.yOffset = weighting == 1 ? 2.5 : 0.0;
+                const Vec t = ToScaledVariable(x, basis.change);
+                basis.coefficientsInT = PolyFit(t, y - basis.yOffset, degree, w);
+                basis.weights = w;
+                // A point of weight 0 takes no part in the refinement, whatever its y.
+                if (weighting == 2) {
+                    w[n / 2] = 0.0;
+                    basis.weights[n / 2] = 0.0;
+                    y[n / 2] = std::numeric_limits<double>::infinity();
+                }
+                const Vec want = AccurateCoefficientsInXPlain(x, y, basis);
+                const Vec got = AccurateCoefficientsInX(t.data(), y.data(), n, basis);
+                ASSERT_EQ(got.size(), want.size());
+                for (std::size_t j = 0; j < want.size(); ++j)
+                    EXPECT_TRUE(test::SameBits(got[j], want[j]))
+                        << "coefficient " << j << ": " << got[j] << " against " << want[j];
+                std::vector<long double> inverse;
+                if (!std::isfinite(sum(basis.coefficientsInT))) {
+                    // Coefficients that are not all finite are passed on as they are.
+                    EXPECT_TRUE(basis.normalInverse.empty());
+                } else if (ExtendedNormalInverse(t, degree, w, inverse)) {
+                    EXPECT_FALSE(basis.normalSingular);
+                    EXPECT_TRUE(inverse == basis.normalInverse);
+                } else {
+                    EXPECT_TRUE(basis.normalSingular);
+                    EXPECT_TRUE(basis.normalInverse.empty());
+                }
+            }
 }
 
 TEST(AccurateCoefficients, SingularFitsKeepTheirNaN) {
