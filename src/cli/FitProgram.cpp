@@ -182,21 +182,17 @@ InputRun FitInput(const FitOptions& options, const FitParameters& parameters, co
                               lineEnd, options.precise ? NumberStyle::Precise : NumberStyle::Coefficient);
         }
         const bool tabled = options.json || (!options.stats && !options.coefficients);
-        if (tabled && saved) {
-            table.Write([&text](std::string_view piece) {
-                text += piece;
-                return true;
-            });
-        } else if (tabled) {
-            run.table = std::move(table);
-        }
+        if (tabled && !saved) run.table = std::move(table);
         if (saved) {
             const std::string path =
                 options.output ? *options.output : *options.outputDir + "/" + OutputFileName(input);
             SaveOutcome result;
             {
                 SavingOutput saving;
-                result = SaveTextFile(path, text);
+                // A table goes into the file as it is made, never whole in memory.
+                result = tabled ? SavePiecewise(path,
+                                                [&table](const SavePiece& take) { return table.Write(take); })
+                                : SaveTextFile(path, text);
                 if (result.ok) saving.Saved();
             }
             if (!result.ok) return refuse(result.message);

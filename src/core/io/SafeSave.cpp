@@ -142,9 +142,8 @@ mode_t NewFileMode() {
     return kNewFileMode & ~mask;
 }
 
-// Writes everything, in chunks, from the file's start (positional) or its current offset.
-bool WriteAll(int fd, std::string_view bytes, SaveStep step, bool positional) {
-    off_t offset = 0;
+// Writes everything, in chunks, from `offset` on (positional) or at the file's current offset.
+bool WriteAll(int fd, std::string_view bytes, SaveStep step, bool positional, off_t& offset) {
     while (!bytes.empty()) {
         const std::size_t chunk = std::min(bytes.size(), kWriteChunk);
         ssize_t written = -1;
@@ -158,6 +157,30 @@ bool WriteAll(int fd, std::string_view bytes, SaveStep step, bool positional) {
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
+}
+
+// Writes every piece the content makes, as it makes them. On failure errno is the write's.
+bool WriteAll(int fd, const SavePieces& content, SaveStep step, bool positional) {
+    off_t offset = 0;
+    int error = 0;
+    const bool written = content([&](std::string_view piece) {
+        if (WriteAll(fd, piece, step, positional, offset)) return true;
+        error = errno;
+        return false;
+    });
+    // Making the pieces (on other threads) may have changed errno since the write failed.
+    if (!written) errno = error;
+    return written;
+}
+
+// The whole content in memory, for a write that must know its length first.
+std::string Gathered(const SavePieces& content) {
+    std::string bytes;
+    content([&bytes](std::string_view piece) {
+        bytes += piece;
+        return true;
+    });
+    return bytes;
 }
 
 void SyncFolder(const std::string& folder) {
@@ -353,7 +376,7 @@ bool KeepMetadata(int fd, const std::string& target, const struct stat& old) {
 
 // Over the old file itself (or into a pipe or device). Space is reserved before anything is
 // overwritten, so a full disk refuses the save with the old contents intact.
-Result WriteInPlace(const std::string& target, std::string_view bytes) {
+Result WriteInPlace(const std::string& target, const SavePieces& content) {
     if (Faulted(SaveStep::OpenInPlace)) return CouldntOpen();
     // Non-blocking open, so that a pipe with no reader is refused instead of waiting.
     FileDescriptor fd(
@@ -364,9 +387,11 @@ Result WriteInPlace(const std::string& target, std::string_view bytes) {
     struct stat info;
     const bool regular = fstat(fd.Get(), &info) == 0 && S_ISREG(info.st_mode);
     if (!regular) {
-        if (!WriteAll(fd.Get(), bytes, SaveStep::WriteInPlace, false)) return CouldntWrite();
+        if (!WriteAll(fd.Get(), content, SaveStep::WriteInPlace, false)) return CouldntWrite();
         return fd.Close() ? Succeeded() : CouldntWrite();
     }
+    // Its length is needed before anything is overwritten: the space is reserved first.
+    const std::string bytes = Gathered(content);
     // Other saves of ours into this file wait for this one, and this one for them: two
     // savers writing over one file at once would mix their contents.
     while (flock(fd.Get(), LOCK_EX) != 0) {
@@ -379,7 +404,8 @@ Result WriteInPlace(const std::string& target, std::string_view bytes) {
         errno != EOPNOTSUPP && errno != ENOSYS) {
         return CouldntWrite();
     }
-    if (!WriteAll(fd.Get(), bytes, SaveStep::WriteInPlace, true)) return CouldntWrite();
+    off_t offset = 0;
+    if (!WriteAll(fd.Get(), bytes, SaveStep::WriteInPlace, true, offset)) return CouldntWrite();
     if (Faulted(SaveStep::Truncate) || ftruncate(fd.Get(), size) != 0) return CouldntWrite();
     if (Faulted(SaveStep::SyncInPlace) || fsync(fd.Get()) != 0) return CouldntWrite();
     return fd.Close() ? Succeeded() : CouldntWrite();
@@ -407,7 +433,7 @@ bool NameUnnamed(int fd, const std::string& folder, std::optional<TemporaryName>
 }
 
 // The old file (if any) is replaced by a new one written beside it. A failure leaves its errno in error.
-Replaced ReplaceThroughTemporary(const std::string& target, const struct stat* old, std::string_view bytes,
+Replaced ReplaceThroughTemporary(const std::string& target, const struct stat* old, const SavePieces& content,
                                  int& error) {
     const auto failed = [&error](Replaced how) {
         error = errno;
@@ -446,7 +472,7 @@ Replaced ReplaceThroughTemporary(const std::string& target, const struct stat* o
     } else if (named) {
         fchmod(fd.Get(), NewFileMode());
     }
-    if (!WriteAll(fd.Get(), bytes, SaveStep::Write, false)) return failed(Replaced::CouldntWrite);
+    if (!WriteAll(fd.Get(), content, SaveStep::Write, false)) return failed(Replaced::CouldntWrite);
     if (Faulted(SaveStep::Sync) || fsync(fd.Get()) != 0) return failed(Replaced::CouldntWrite);
     if (!named && !NameUnnamed(fd.Get(), folder, name)) return failed(Replaced::CouldntWrite);
     if (!fd.Close()) return failed(Replaced::CouldntWrite);
@@ -495,35 +521,35 @@ std::optional<int> OwnDescriptor(std::string path) {
 
 // Into an open descriptor of ours, as it is: where its offset stands (or at the end of a file
 // opened for appending), nothing cut or replaced.
-Result WriteToDescriptor(int fd, std::string_view bytes) {
+Result WriteToDescriptor(int fd, const SavePieces& content) {
     if (Faulted(SaveStep::OpenInPlace) || fcntl(fd, F_GETFL) == -1) return CouldntOpen();
     if ((fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY) return CouldntOpen(EBADF);
-    if (!WriteAll(fd, bytes, SaveStep::WriteInPlace, false)) return CouldntWrite();
+    if (!WriteAll(fd, content, SaveStep::WriteInPlace, false)) return CouldntWrite();
     return Succeeded();
 }
 
-Result Save(const std::string& path, std::string_view bytes) {
+Result Save(const std::string& path, const SavePieces& content) {
     if (path.empty()) return CouldntOpen(ENOENT);
-    if (const std::optional<int> fd = OwnDescriptor(path)) return WriteToDescriptor(*fd, bytes);
+    if (const std::optional<int> fd = OwnDescriptor(path)) return WriteToDescriptor(*fd, content);
     struct stat info;
     // Pipes and devices are written where they are (also when named through /proc's links,
     // which only the kernel can follow).
     if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
-        return S_ISDIR(info.st_mode) ? CouldntOpen(EISDIR) : WriteInPlace(path, bytes);
+        return S_ISDIR(info.st_mode) ? CouldntOpen(EISDIR) : WriteInPlace(path, content);
     const std::string target = ResolveLinks(path);
     const bool exists = stat(target.c_str(), &info) == 0;
     if (exists && !S_ISREG(info.st_mode))
-        return S_ISDIR(info.st_mode) ? CouldntOpen(EISDIR) : WriteInPlace(target, bytes);
+        return S_ISDIR(info.st_mode) ? CouldntOpen(EISDIR) : WriteInPlace(target, content);
     // Renaming would replace a file we may not write to; opening it for writing would not.
     if (exists && access(target.c_str(), W_OK) != 0) return CouldntOpen();
     // A new file would leave the other names with the old contents.
-    if (exists && info.st_nlink > 1) return WriteInPlace(target, bytes);
+    if (exists && info.st_nlink > 1) return WriteInPlace(target, content);
     int error = 0;
-    switch (ReplaceThroughTemporary(target, exists ? &info : nullptr, bytes, error)) {
+    switch (ReplaceThroughTemporary(target, exists ? &info : nullptr, content, error)) {
         case Replaced::Saved:
             return Succeeded();
         case Replaced::WriteInPlace:
-            return WriteInPlace(target, bytes);
+            return WriteInPlace(target, content);
         case Replaced::CouldntOpen:
             return CouldntOpen(error);
         case Replaced::CouldntWrite:
@@ -536,7 +562,11 @@ Result Save(const std::string& path, std::string_view bytes) {
 
 // Messages name the file as the user gave it, not where its links lead.
 SaveOutcome SaveBytes(const std::string& path, std::string_view bytes) {
-    return Outcome(Save(path, bytes), path);
+    return Outcome(Save(path, [bytes](const SavePiece& take) { return take(bytes); }), path);
+}
+
+SaveOutcome SavePiecewise(const std::string& path, const SavePieces& content) {
+    return Outcome(Save(path, content), path);
 }
 
 }  // namespace vantrel

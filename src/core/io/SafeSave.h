@@ -43,6 +43,16 @@ struct SaveOutcome {
 // left as it was, except after an in-place write that failed part way.
 SaveOutcome SaveBytes(const std::string& path, std::string_view bytes);
 
+// The same save of content made in consecutive pieces: content hands each piece to take in
+// order and returns false where take did. The pieces go to the temporary file (or the pipe) as
+// they are made, so the whole content is never held in memory; only a write over the old file
+// itself gathers them first, to reserve its space. content may be called more than once (a
+// rename refused after the temporary file was written falls back to a write over the old file)
+// and must make the same bytes each time.
+using SavePiece = std::function<bool(std::string_view piece)>;
+using SavePieces = std::function<bool(const SavePiece& take)>;
+SaveOutcome SavePiecewise(const std::string& path, const SavePieces& content);
+
 // The results text goes through the same save.
 inline SaveOutcome SaveTextFile(const std::string& path, std::string_view text) {
     return SaveBytes(path, text);

@@ -481,6 +481,86 @@ TEST_F(SafeSave, FailureBeforeRenameLeavesOldFileOnly) {
     }
 }
 
+// Content made in pieces reaches the file whole by every route: the unnamed and the named
+// temporary file, a write over the old file (which gathers the pieces to reserve their space),
+// a rename refused after the temporary file was written (the pieces are made again), a device.
+TEST_F(SafeSave, PiecewiseContentArrivesWholeByEveryRoute) {
+    std::string whole;
+    for (int i = 0; i < 3000; ++i) whole += "line " + std::to_string(i) + "\r\n";
+    int calls = 0;
+    const SavePieces content = [&](const SavePiece& take) {
+        ++calls;
+        for (std::size_t at = 0; at < whole.size(); at += 4093)
+            if (!take(std::string_view(whole).substr(at, 4093))) return false;
+        return true;
+    };
+    const struct {
+        const char* name;
+        std::vector<Fault> faults;
+        bool hardLink;
+        int calls;
+    } cases[] = {
+        {"unnamed temporary file", {}, false, 1},
+        {"named temporary file", {{SaveStep::CreateTemporary, EOPNOTSUPP}}, false, 1},
+        {"in place beside a second link", {}, true, 1},
+        {"rename refused", {{SaveStep::Rename, EPERM}}, false, 2},
+    };
+    const std::string file = Path("data.txt");
+    const std::string other = Path("other-name.txt");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(other);
+        Write(file, "old");
+        if (c.hardLink) fs::create_hard_link(file, other);
+        calls = 0;
+        const FaultScope fault(c.faults);
+        const SaveOutcome outcome = SavePiecewise(file, content);
+        EXPECT_TRUE(outcome.ok) << outcome.message;
+        EXPECT_EQ(whole, Read(file));
+        EXPECT_EQ(c.calls, calls);
+        EXPECT_EQ(std::vector<std::string>{}, Temporaries());
+    }
+    EXPECT_TRUE(SavePiecewise("/dev/null", content).ok);
+}
+
+// A write that fails part way stops making the pieces, leaves the old file, and is reported with
+// the write's own error, whatever making the pieces did to errno afterwards.
+TEST_F(SafeSave, PiecewiseWriteFailureStopsTheContentAndKeepsItsError) {
+    const std::string file = Path("keep.txt");
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "temporary file");
+        fs::remove(Path("other.txt"));
+        Write(file, "precious");
+        if (inPlace) fs::create_hard_link(file, Path("other.txt"));
+        // The second chunk written fails.
+        int writes = 0;
+        SetSaveFaultHook([&writes](SaveStep step) {
+            if (step != SaveStep::Write && step != SaveStep::WriteInPlace) return 0;
+            return ++writes == 2 ? ENOSPC : 0;
+        });
+        int pieces = 0;
+        const SaveOutcome outcome = SavePiecewise(file, [&](const SavePiece& take) {
+            for (int i = 0; i < 10; ++i) {
+                ++pieces;
+                if (!take(std::string(100000, 'x'))) {
+                    errno = EINVAL;  // as joining the threads that made the pieces might
+                    return false;
+                }
+            }
+            return true;
+        });
+        SetSaveFaultHook({});
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_EQ(Message(strings::kCouldntWriteFile, file, ENOSPC), outcome.message);
+        // In place, the pieces are gathered before anything is written.
+        EXPECT_EQ(inPlace ? 10 : 1, pieces);
+        if (!inPlace) {
+            EXPECT_EQ("precious", Read(file));
+        }
+        EXPECT_EQ(std::vector<std::string>{}, Temporaries());
+    }
+}
+
 TEST_F(SafeSave, NamedFallbackSavesLikeTheUnnamedFile) {
     const FaultScope fault({{SaveStep::CreateTemporary, EOPNOTSUPP}});
     const std::string made = Path("made.txt");
