@@ -105,13 +105,13 @@ class LineParser {
     }
 
   private:
-    // A line split on white space, no field opening a quote, X and Y plain decimals: the same
-    // fields and values as the general way, without making the list of fields. False for any
-    // other line, which then goes the general way.
+    // A line split on white space or on commas, no field opening a quote, X and Y plain
+    // decimals: the same fields and values as the general way, without making the list of
+    // fields. False for any other line, which then goes the general way.
     bool QuickPoint(std::string_view line, double& x, double& y) const {
-        if ((separator != Separator::WhiteSpace && separator != Separator::Tab) ||
-            line.size() > static_cast<std::size_t>(kMaxLineLength))
-            return false;
+        if (line.size() > static_cast<std::size_t>(kMaxLineLength)) return false;
+        if (separator == Separator::Comma) return QuickCommaPoint(line, x, y);
+        if (separator != Separator::WhiteSpace && separator != Separator::Tab) return false;
         int column = 0;
         std::size_t i = 0;
         while (true) {
@@ -120,16 +120,43 @@ class LineParser {
             if (line[i] == '"' || column == columns) return false;
             const std::size_t start = i;
             while (i < line.size() && !IsWhiteSpace(line[i])) ++i;
-            if (column == choice.x || column == choice.y) {
-                double value;
-                if (!ConvertPlainDecimal(line.substr(start, i - start), value) || !std::isfinite(value))
-                    return false;
-                if (column == choice.x) x = value;
-                if (column == choice.y) y = value;
-            }
+            if (!TakeQuickField(column, line.substr(start, i - start), x, y)) return false;
             ++column;
         }
         return column == columns;
+    }
+
+    // Each field runs to the next comma or the line's end, white space around it left out (an
+    // empty field at X or Y is no plain decimal).
+    bool QuickCommaPoint(std::string_view line, double& x, double& y) const {
+        int column = 0;
+        std::size_t i = 0;
+        while (true) {
+            while (i < line.size() && IsWhiteSpace(line[i])) ++i;
+            if ((i < line.size() && line[i] == '"') || column == columns) return false;
+            const std::size_t start = i;
+            const void* comma = std::memchr(line.data() + i, ',', line.size() - i);
+            i = comma != nullptr ? static_cast<std::size_t>(static_cast<const char*>(comma) - line.data())
+                                 : line.size();
+            std::size_t end = i;
+            while (end > start && IsWhiteSpace(line[end - 1])) --end;
+            if (!TakeQuickField(column, line.substr(start, end - start), x, y)) return false;
+            ++column;
+            if (i == line.size()) break;
+            ++i;  // past the comma: a field follows, empty if the line ends here
+        }
+        return column == columns;
+    }
+
+    // Field `column` of a quick line: X or Y where it is one of them, false where that is no
+    // finite plain decimal.
+    bool TakeQuickField(int column, std::string_view text, double& x, double& y) const {
+        if (column != choice.x && column != choice.y) return true;
+        double value;
+        if (!ConvertPlainDecimal(text, value) || !std::isfinite(value)) return false;
+        if (column == choice.x) x = value;
+        if (column == choice.y) y = value;
+        return true;
     }
 
     TextKind m_kind;

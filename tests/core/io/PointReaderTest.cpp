@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -182,6 +183,45 @@ TEST(PointReader, CarriageReturnsEndLinesWhereverTheyFall) {
                 EXPECT_EQ(9.0, outcome.x.back());
             }
         }
+    }
+}
+
+// Comma lines are read in one scan where they are plain; semicolon lines always go the general
+// way, field by field. The same texts with either separator (no decimal commas in them) must
+// give the same points, bit for bit, and the same messages, from files and pastes alike.
+TEST(PointReader, CommaLinesReadAsTheGeneralWayReadsThem) {
+    const char* const texts[] = {
+        "x,y\n1,2\n3.5,4e2\n-0,1e-310\n",
+        " 1.5 , 2 \n-3 ,\t4\n\t5\t,\t6\t\n",
+        "1,2,\n3,4,\n",
+        ",1,2\n,3,4\n",
+        "1,,2\n3,,4\n",
+        "\"1\",2\n\"3\",4\n3, \"4\"\n",
+        "1,2\n3,4,5\n6,7\n",
+        "1,2\n3\n",
+        "1,nan\n2,3\n4,inf\n",
+        "1,0x1p3\n2,1e400\n3,+4\n.5,5.\n",
+        "1,2\r\n3,4\r\n",
+        "1 2,3\n4,5\n",
+        "a,b\n1,2\n3,4\n\n5,6\n",
+    };
+    const auto same = [](const LoadOutcome& a, const LoadOutcome& b) {
+        EXPECT_EQ(a.status, b.status);
+        EXPECT_EQ(a.x.size(), b.x.size());
+        EXPECT_EQ(a.y.size(), b.y.size());
+        for (std::size_t i = 0; i < std::min(a.x.size(), b.x.size()); ++i) {
+            EXPECT_EQ(0, std::memcmp(&a.x[i], &b.x[i], sizeof(double))) << "x of point " << i;
+            EXPECT_EQ(0, std::memcmp(&a.y[i], &b.y[i], sizeof(double))) << "y of point " << i;
+        }
+        ASSERT_EQ(a.messages.size(), b.messages.size());
+        for (std::size_t i = 0; i < a.messages.size(); ++i) EXPECT_EQ(a.messages[i].text, b.messages[i].text);
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        std::string semicolons = text;
+        std::replace(semicolons.begin(), semicolons.end(), ',', ';');
+        same(ReadDataText(text), ReadDataText(semicolons));
+        same(ParsePaste(ClipboardStatus::TextOk, text), ParsePaste(ClipboardStatus::TextOk, semicolons));
     }
 }
 
