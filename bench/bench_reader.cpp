@@ -3,12 +3,14 @@
 // throughput in MB/s on a million lines of plain numbers, from disk and from memory, and on
 // the same points as semicolon-separated decimal commas. The reader parses on all cores, so
 // MB/s is by the wall clock and CPU time is the process's; under `taskset -c 0` MB/s is that
-// of one core.
+// of one core. `bench_reader --read-file=PATH` adds BM_ReadFile: the reader on that file alone
+// (bench/compare_fread.py).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "BenchData.h"
@@ -146,3 +148,34 @@ void BM_ResultsText(benchmark::State& state) {
 BENCHMARK(BM_ResultsText)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    constexpr const char* kReadFile = "--read-file=";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], kReadFile, std::strlen(kReadFile)) != 0) continue;
+        const std::string path = argv[i] + std::strlen(kReadFile);
+        benchmark::RegisterBenchmark("BM_ReadFile",
+                                     [path](benchmark::State& state) {
+                                         // As vantrel-fit reads it: up to its bound on points.
+                                         vantrel::ReadRules rules;
+                                         rules.maxPoints = vantrel::kMaxBatchPoints;
+                                         for (auto _ : state) {
+                                             const vantrel::LoadOutcome outcome =
+                                                 vantrel::LoadDataFile(path, rules);
+                                             if (outcome.x.empty()) state.SkipWithError("load failed");
+                                             benchmark::DoNotOptimize(outcome.x.data());
+                                         }
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime()
+            ->UseRealTime();
+        for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];  // taken
+        --argc;
+        break;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -35,6 +35,9 @@ echo
 # vantrel-fit's JSON output against its text output.
 "$python" "$here/json_output.py" "$build" || status=1
 echo
+# Comma CSV against tab-separated text, and both against data.table's fread.
+"$python" "$here/compare_fread.py" "$build" || status=1
+echo
 # Saving with -o and --output-dir against standard output at 10,000,000 points.
 "$python" "$here/output_file.py" "$build" || status=1
 echo

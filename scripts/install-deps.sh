@@ -6,7 +6,8 @@ pkgs=(cmake ninja-build g++ clang libclang-rt-dev libgtest-dev libgmock-dev libb
       qt6-base-dev libgl-dev xvfb xdotool xclip x11-utils locales desktop-file-utils
       fonts-dejavu-core python3 libboost-math-dev nlohmann-json3-dev qt6-svg-dev libhwy-dev
       libacl1-dev ccache clang-format clang-tidy openbox poppler-utils
-      pybind11-dev python3-dev python3-numpy python3-pytest python3-pandas python3-statsmodels)
+      pybind11-dev python3-dev python3-numpy python3-pytest python3-pandas python3-statsmodels
+      r-cran-data.table)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
