@@ -436,7 +436,7 @@ def save_graph(app, path, svg_filter=False):
     layout = wait_for("the save dialog's layout",
                       lambda: (lambda l: l if "FileType" in l else None)(app.last_layout()))
     if svg_filter:
-        pick_in_combo(app, layout, "FileType", 1, 2)
+        pick_in_combo(app, layout, "FileType", 1, 3)
     wait_for("the save dialog to take the keyboard",
              lambda: app.focus(dialog) or app.xdotool("getwindowfocus").strip() == str(dialog))
     app.click("FileName", layout=layout)
