@@ -93,6 +93,21 @@ void ReadInteger(py::handle value, const char* argument, const IntRange* range, 
           py::handle(), cause);
 }
 
+// pandas' missing value (pd.NA, in the nullable Int64 and Float64 columns) is no number to
+// float(): where one stops the conversion, it is refused as a missing value, as NaN is.
+void RefuseMissing(const py::array& array, const char* argument) {
+    const py::dict modules = py::module_::import("sys").attr("modules");
+    if (!modules.contains("pandas")) return;
+    const py::object missing = py::getattr(modules["pandas"], "NA", py::none());
+    if (missing.is_none()) return;
+    std::size_t index = 0;
+    for (const py::handle item : array) {
+        if (item.is(missing))
+            Raise(PyExc_ValueError, FormatMessage(strings::kPyNotFinite, argument, index, "<NA>"));
+        ++index;
+    }
+}
+
 // Any array-like of numbers as one-dimensional float64 points: lists, numpy arrays of any
 // integer, float or bool dtype (slices too), pandas Series.
 Doubles ReadPoints(py::handle value, const char* argument) {
@@ -107,6 +122,7 @@ Doubles ReadPoints(py::handle value, const char* argument) {
         return Doubles(array);
     } catch (py::error_already_set& error) {
         // Objects that are not numbers (None converts to nan, refused as such later).
+        RefuseMissing(array, argument);
         RefuseDtype(array, argument, error.value());
     }
 }

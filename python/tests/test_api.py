@@ -62,6 +62,20 @@ def test_pandas_series_by_value_not_by_index():
                      vantrel.smooth(X[::2], Y[::2], half_window=2).fitted)
 
 
+def test_pandas_nullable_columns():
+    pd = pytest.importorskip("pandas")
+    # Numbers in pandas' own dtypes fit as their float64 values; its missing value is refused
+    # as NaN is, not as a value of the wrong type.
+    floats, ints = pd.Series(Y, dtype="Float64"), pd.Series(np.arange(20), dtype="Int64")
+    assert_same_bits(vantrel.smooth(ints, floats).fitted, vantrel.smooth(np.arange(20.0), Y).fitted)
+    for series, name in ((floats, "y"), (ints, "x")):
+        series[5] = pd.NA
+        for fit in BOTH:
+            with pytest.raises(ValueError) as refused:
+                fit(ints, floats)
+            assert str(refused.value) == f"{name}[5] is <NA>: every point needs finite X and Y values."
+
+
 def test_the_callers_arrays_are_left_alone():
     x, y = X.copy(), Y.copy()
     result = vantrel.smooth(x, y, statistics=True)
