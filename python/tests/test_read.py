@@ -1,4 +1,5 @@
-"""read: the reader's formats, column choice and refusals, with its messages."""
+"""read: the reader's formats, column choice and refusals, with its messages: what vantrel-fit
+reads from the same file."""
 
 import os
 from pathlib import Path
@@ -20,17 +21,31 @@ FILES = [
     ("t a b\n1 10 100\n2 20 200\n", ("b", "t"), [100, 200], [1, 2]),
     ("t a b\n1 10 100\n2 20 200\n", ("3", np.int64(2)), [100, 200], [10, 20]),
     ("x y\n1 2\n2 3\n\n\n", None, [1, 2], [2, 3]),  # blank lines at the end
+    ("# run 7\nx y\n1 2\r3 4\r\n5 6\r", None, [1, 3, 5], [2, 4, 6]),  # CR alone, mixed line ends
+    ("a\tb\n1,5\t2,25\n", None, [1.5], [2.25]),  # decimal comma between tabs
+    ('1;2\n"3";"4,5"\n', None, [1, 3], [2, 4.5]),  # quoted fields
+    ("run 7\nt v w\n1 2 3\n2 4 6\n", ("w", "v"), [3, 6], [2, 4]),  # the last header line names
 ]
 
 
+def cli_columns(columns):
+    return [] if columns is None else ["--columns", ",".join(str(c) for c in columns)]
+
+
 @pytest.mark.parametrize("text, columns, x, y", FILES)
-def test_formats(tmp_path, text, columns, x, y):
+def test_formats(vantrel_fit, tmp_path, text, columns, x, y):
     path = tmp_path / "data.txt"
     path.write_bytes(text.encode())
     got_x, got_y = vantrel.read(path, columns=columns)
     assert got_x.dtype == np.float64
     assert_same_bits(got_x, x)
     assert_same_bits(got_y, y)
+    # vantrel-fit reads the same points from the file.
+    run = vantrel_fit("--precise", "--mode", "polynomial", "--degree", 0, "--robust", 0, *cli_columns(columns), path)
+    assert run.returncode == 0, run.stderr
+    table = np.array([[float(v) for v in line.split("\t")] for line in run.stdout.splitlines()])
+    assert_same_bits(got_x, table[:, 0])
+    assert_same_bits(got_y, table[:, 1])
 
 
 # (file contents, columns, message)
@@ -42,9 +57,14 @@ REFUSED = [
     ("1 2\n3 nan\n", None, "Line 2 holds a value that is not a finite number."),
     ("1 2\n3 1e309\n", None, "Line 2 holds a value that is not a finite number."),
     ("1 2\n\n3 4\n", None, "Line 2 holds 0 numbers; every line needs 2."),
+    ("\n1 2\n3 4\n", None, "ERROR: need 2 dimensions of data (X and Y values)."),  # blank line first
+    ('1,2\n3,"4\n', None, "Line 2: column 2 is not a number."),  # a quote left open
     ("t a b\n1 10 100\n", (1, 4), "columns: there is no column 4; the data has 3"),
     ("t a b\n1 10 100\n", (0, 2), "columns: there is no column 0; the data has 3"),
     ("t a b\n1 10 100\n", ("t", "z"), "columns: no column is named 'z'"),
+]
+# columns that are no pair of column numbers or names: the module's own refusal.
+NOT_A_PAIR = [
     ("1 2\n", "ab", "columns must be a pair (X, Y) of column numbers from 1 or header names, not 'ab'."),
     ("1 2\n", (1,), "columns must be a pair (X, Y) of column numbers from 1 or header names, not (1,)."),
     ("1 2\n", (1, 2.0), "columns must be a pair (X, Y) of column numbers from 1 or header names, not (1, 2.0)."),
@@ -52,13 +72,23 @@ REFUSED = [
 ]
 
 
-@pytest.mark.parametrize("text, columns, message", REFUSED)
+@pytest.mark.parametrize("text, columns, message", REFUSED + NOT_A_PAIR)
 def test_refusals(tmp_path, text, columns, message):
     path = tmp_path / "data.txt"
     path.write_text(text)
     with pytest.raises(ValueError) as refused:
         vantrel.read(path, columns=columns)
     assert str(refused.value) == message
+
+
+@pytest.mark.parametrize("text, columns, message", REFUSED)
+def test_refusals_read_as_vantrel_fits(vantrel_fit, tmp_path, text, columns, message):
+    path = tmp_path / "data.txt"
+    path.write_text(text)
+    run = vantrel_fit(*cli_columns(columns), path)
+    assert run.returncode == 1
+    # vantrel-fit names its option where the module names its argument.
+    assert run.stderr == message.replace("columns: ", "vantrel-fit: --columns: ") + "\n"
 
 
 def test_descending_x_loads_with_the_hint(tmp_path):
