@@ -183,21 +183,26 @@ def thread_throughput(vantrel):
     print(f"\n== Throughput of two Python threads against one ({load()})")
     print("   the same fits in one thread, then shared by two threads, then by two processes (what the")
     print("   machine gives two workers at that moment, without the GIL); together: the share of the time")
-    print("   both threads were inside a fit at once (0 if the GIL were held)")
-    print(f"{'fits':<48} {'1 thread s':>10} {'2 threads s':>11} {'together':>8} {'ratio':>6} "
-          f"{'processes':>9}  goal")
+    print("   both threads were inside a fit at once (0 if the GIL were held); busy: the cores the process")
+    print("   kept busy (its CPU time over the wall clock) with one thread and with two")
+    print(f"{'fits':<48} {'1 thread s':>10} {'busy':>5} {'2 threads s':>11} {'busy':>5} {'together':>8} "
+          f"{'ratio':>6} {'processes':>9}  goal")
     _CASES[:] = throughput_cases(vantrel)
     missed = False
     with ProcessPoolExecutor(max_workers=2) as processes, ThreadPoolExecutor(max_workers=2) as threads:
         list(processes.map(run_fits, [0, 0], [1, 1]))  # started and warm
         for case, (label, count, _, one_core) in enumerate(_CASES):
-            ones, twos, apart, shares = [], [], [], []
+            ones, twos, apart, shares, busy_one, busy_two = [], [], [], [], [], []
             half = [count // 2, count - count // 2]
             for _ in range(3):  # in turn, so that all three meet the same load
-                ones.append(timed(lambda: run_fits(case, count), 1)[0])
+                wall, cpu = timed(lambda: run_fits(case, count), 1)
+                ones.append(wall)
+                busy_one.append(cpu / wall)
                 intervals = []
-                twos.append(timed(lambda: list(threads.map(run_fits, [case] * 2, half, [intervals] * 2)), 1)[0])
-                shares.append(overlap(intervals) / twos[-1])
+                wall, cpu = timed(lambda: list(threads.map(run_fits, [case] * 2, half, [intervals] * 2)), 1)
+                twos.append(wall)
+                busy_two.append(cpu / wall)
+                shares.append(overlap(intervals) / wall)
                 apart.append(timed(lambda: list(processes.map(run_fits, [case] * 2, half)), 1)[0])
             one = statistics.median(ones)
             ratio = one / statistics.median(twos)
@@ -208,8 +213,9 @@ def thread_throughput(vantrel):
                 goal = f">= {THREADS_GOAL:g}: {verdict(ok)}"
             else:
                 goal = "(one fit already runs on both cores)"
-            print(f"{label:<48} {one:>10.2f} {statistics.median(twos):>11.2f} {statistics.median(shares):>8.0%} "
-                  f"{ratio:>6.2f} {ceiling:>9.2f}  {goal}")
+            print(f"{label:<48} {one:>10.2f} {statistics.median(busy_one):>5.2f} {statistics.median(twos):>11.2f} "
+                  f"{statistics.median(busy_two):>5.2f} {statistics.median(shares):>8.0%} {ratio:>6.2f} "
+                  f"{ceiling:>9.2f}  {goal}")
     print(f"   (wall clock, median of 3 runs each; ratio: one thread's time over two threads', processes: over")
     print(f"   two processes'; {os.cpu_count()} cores; {load()})")
     return missed
