@@ -29,7 +29,8 @@ def vantrel_fit():
 
 @pytest.fixture(scope="session")
 def examples():
-    return sorted(Path(os.environ.get("VANTREL_EXAMPLES", SOURCE / "examples")).glob("*.txt"))
+    folder = Path(os.environ.get("VANTREL_EXAMPLES", SOURCE / "examples"))
+    return sorted([*folder.glob("*.txt"), *folder.glob("*.csv")])
 
 
 def write_points(path, x, y):
