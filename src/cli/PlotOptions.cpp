@@ -127,6 +127,11 @@ std::vector<OptionSpec> PlotOptionRows() {
              options.plot.logY = value.find('y') != std::string::npos;
              return std::nullopt;
          }},
+        {"--no-antialias", nullptr, nullptr, strings::kPlotHelpNoAntialias,
+         [](FitOptions& options, const std::string&) -> std::optional<std::string> {
+             options.plot.antialias = false;
+             return std::nullopt;
+         }},
         {"--band", nullptr, nullptr, strings::kPlotHelpBand,
          [](FitOptions& options, const std::string&) -> std::optional<std::string> {
              options.plot.band = true;
@@ -156,6 +161,7 @@ std::unique_ptr<SelectableXYGraphCore> BuildPlotGraph(const PlotSettings& settin
     graph->m_titles = settings.titles;
     graph->m_bLogX = settings.logX;
     graph->m_bLogY = settings.logY;
+    graph->m_bAntialias = settings.antialias;
     if (settings.limits) {
         graph->SetAutoScaleX(false);
         graph->SetAutoScaleY(false);

@@ -29,6 +29,7 @@ struct PlotSettings {
     AxisTitles titles;                // from the data's header, as the window takes them
     bool band = false;                // --band: the fit's 95% band, dotted, in the fit's colour
     bool logX = false, logY = false;  // --log x|y|xy
+    bool antialias = true;            // --no-antialias: the exact pixels of crisp drawing
 };
 
 }  // namespace vantrel::cli

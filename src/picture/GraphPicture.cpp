@@ -133,16 +133,76 @@ bool InClip(const CanvasOp& op, long long x, long long y) {
     return x >= op.clip.left && x < op.clip.right && y >= op.clip.top && y < op.clip.bottom;
 }
 
-void ReplayOps(QPainter& painter, const std::vector<CanvasOp>& ops) {
-    painter.setRenderHint(QPainter::Antialiasing, false);
+// The pixels a stroke along a row or column covers on the canvas, as one rectangle (solid) or
+// every other pixel from its start (dotted), within its clip: smooth drawing keeps the frame,
+// ticks, grid and the vertical runs of a curve exactly as sharp as the canvas draws them.
+void FillStraightStroke(QPainter& painter, const CanvasOp& op, const QColor& colour) {
+    const bool across = op.y0 == op.y1;
+    const long long from = across ? op.x0 : op.y0, to = across ? op.x1 : op.y1;
+    const long long step = to > from ? 1 : -1;
+    const bool dotted = op.pen.style == PenStyle::Dot;
+    long long runStart = 0, runEnd = -1;  // a run of solid pixels not yet filled
+    const auto flush = [&] {
+        if (runEnd < runStart) return;
+        const QRectF r = across ? QRectF(static_cast<double>(runStart), static_cast<double>(op.y0),
+                                         static_cast<double>(runEnd - runStart + 1), 1.0)
+                                : QRectF(static_cast<double>(op.x0), static_cast<double>(runStart), 1.0,
+                                         static_cast<double>(runEnd - runStart + 1));
+        painter.fillRect(r, colour);
+        runEnd = runStart - 1;
+    };
+    // Only the pixels inside the clip: the stroke is cut to it first.
+    long long lo = std::min(from, to - step), hi = std::max(from, to - step);
+    const long long clipLo = across ? op.clip.left : op.clip.top,
+                    clipHi = across ? op.clip.right - 1 : op.clip.bottom - 1;
+    const long long fixed = across ? op.y0 : op.x0;
+    const long long fixedLo = across ? op.clip.top : op.clip.left,
+                    fixedHi = across ? op.clip.bottom - 1 : op.clip.right - 1;
+    if (from == to || fixed < fixedLo || fixed > fixedHi) return;
+    lo = std::max(lo, clipLo);
+    hi = std::min(hi, clipHi);
+    if (lo > hi) return;
+    if (!dotted) {
+        runStart = lo;
+        runEnd = hi;
+        flush();
+        return;
+    }
+    for (long long p = lo; p <= hi; ++p) {
+        if ((p - from) % 2 != 0) continue;  // the pattern counts from the stroke's start
+        runStart = p;
+        runEnd = p;
+        flush();
+    }
+}
+
+// The canvas' drawing calls as vector drawing. Smooth: diagonal lines and the circles are drawn
+// antialiased (each within its clip), strokes along a row or column pixel for pixel as the canvas
+// draws them. Otherwise (SVG, PDF) every call is a vector element.
+void ReplayOps(QPainter& painter, const std::vector<CanvasOp>& ops, bool smooth) {
+    painter.setRenderHint(QPainter::Antialiasing, smooth);
+    Rect clip{-1, -1, -1, -1};
+    const auto clipTo = [&](const Rect& r) {
+        if (!smooth || r == clip) return;
+        clip = r;
+        painter.setClipRect(QRect(r.left, r.top, r.Width(), r.Height()));
+    };
     for (const CanvasOp& op : ops) {
         const QColor colour = ToQColor(op.pen.colour);
         switch (op.kind) {
             case CanvasOp::Kind::Line: {
+                if (smooth && (op.x0 == op.x1 || op.y0 == op.y1)) {
+                    painter.setClipping(false);
+                    clip = Rect{-1, -1, -1, -1};
+                    FillStraightStroke(painter, op, colour);
+                    break;
+                }
                 QLineF line;
                 if (!ClipStroke(op, line)) break;
+                clipTo(op.clip);
                 QPen pen(colour, 1.0);
                 pen.setCosmetic(true);
+                if (smooth) pen.setCapStyle(Qt::FlatCap);
                 if (op.pen.style == PenStyle::Dot) pen.setDashPattern({1.0, 1.0});
                 painter.setPen(pen);
                 painter.drawLine(line);
@@ -156,6 +216,7 @@ void ReplayOps(QPainter& painter, const std::vector<CanvasOp>& ops) {
             case CanvasOp::Kind::Ellipse: {
                 if (op.x1 - op.x0 < 1 || op.y1 - op.y0 < 1) break;
                 if (!InClip(op, (op.x0 + op.x1) / 2, (op.y0 + op.y1) / 2)) break;
+                clipTo(op.clip);
                 QPen pen(colour, 1.0);
                 pen.setCosmetic(true);
                 painter.setPen(pen);
@@ -177,6 +238,7 @@ void ReplayOps(QPainter& painter, const std::vector<CanvasOp>& ops) {
             }
         }
     }
+    painter.setClipping(false);
 }
 
 // The canvas of the whole window (border, client at (1, 1)), recording into `ops` if given.
@@ -231,9 +293,16 @@ QImage RenderGraphClient(GraphCore& graph, int cx, int cy) {
     if (cx < 1 || cy < 1) return QImage();
     graph.m_textMetrics = GraphTextMetrics();
     Canvas canvas(cx, cy, RGB(255, 255, 255));
+    std::vector<CanvasOp> ops;
+    if (graph.m_bAntialias) canvas.SetRecorder(&ops);
     graph.Paint(canvas, cx, cy);
+    canvas.SetRecorder(nullptr);
     QImage image = ToImage(canvas);
     QPainter painter(&image);
+    if (graph.m_bAntialias) {
+        image.fill(Qt::white);
+        ReplayOps(painter, ops, true);
+    }
     DrawGraphTexts(painter, graph.m_geometry, 0, 0);
     return image;
 }
@@ -260,7 +329,7 @@ void PaintVectorPicture(QPainter& painter, GraphCore& graph, int w, int h, const
     std::vector<CanvasOp> ops;
     PaintWindowCanvas(graph, w, h, &ops);
     painter.fillRect(QRect(0, 0, w, h), Qt::white);
-    ReplayOps(painter, ops);
+    ReplayOps(painter, ops, false);
     const int cx = w - 2, cy = h - 2;
     if (cx > 0 && cy > 0) {
         DrawGraphTexts(painter, graph.m_geometry, 1, 1);

@@ -133,7 +133,11 @@ TEST(PlotGraph, LogAxes) {
         EXPECT_EQ(p.options.plot.logX, c.x) << c.value;
         EXPECT_EQ(p.options.plot.logY, c.y) << c.value;
     }
+    EXPECT_TRUE(ParseArguments({}).options.plot.antialias);
+    EXPECT_FALSE(ParseArguments({"--no-antialias"}).options.plot.antialias);
     PlotSettings s;
+    s.antialias = false;
+    EXPECT_FALSE(BuildPlotGraph(s, {1}, {1}, nullptr)->m_bAntialias);
     s.logY = true;
     const std::vector<double> x{1, 2, 3}, y{0.0002, 0, 806};
     const auto g = BuildPlotGraph(s, x, y, nullptr);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -61,6 +62,31 @@ int Count(const QImage& img, QRgb colour) {
     return n;
 }
 
+// Pixels of the colour or of a shade of it over white, at least `least` of the way to it (lines
+// and symbols drawn smoothly are mostly such shades).
+int CountShades(const QImage& img, QRgb colour, double least = 0.4) {
+    int n = 0;
+    const int c[] = {qRed(colour), qGreen(colour), qBlue(colour)};
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb pixel = img.pixel(x, y);
+            const int p[] = {qRed(pixel), qGreen(pixel), qBlue(pixel)};
+            double t = -1.0;
+            bool shade = true;
+            for (int i = 0; i < 3 && shade; ++i) {
+                if (c[i] == 255) {
+                    shade = p[i] >= 250;
+                    continue;
+                }
+                const double ti = (255.0 - p[i]) / (255.0 - c[i]);
+                shade = t < 0.0 || std::abs(ti - t) < 0.06;
+                t = ti;
+            }
+            n += shade && t >= least;
+        }
+    return n;
+}
+
 const QRgb kBlack = qRgb(0, 0, 0), kWhite = qRgb(255, 255, 255), kBlue = qRgb(0, 0, 255),
            kRed = qRgb(255, 0, 0), kGrey = qRgb(128, 128, 128);
 
@@ -76,9 +102,20 @@ TEST_F(PlotRun, PictureOfDataAndFitLeavesTheTextAlone) {
     for (int x = 0; x < 600; ++x) ASSERT_TRUE(img.pixel(x, 0) == kBlack && img.pixel(x, 399) == kBlack) << x;
     for (int y = 0; y < 400; ++y) ASSERT_TRUE(img.pixel(0, y) == kBlack && img.pixel(599, y) == kBlack) << y;
     EXPECT_GT(Count(img, kWhite), 600 * 400 * 3 / 4);
-    EXPECT_GT(Count(img, kBlue), 50);
-    EXPECT_GT(Count(img, kRed), 300);
+    EXPECT_GT(CountShades(img, kBlue), 50);
+    EXPECT_GT(CountShades(img, kRed), 300);
     EXPECT_GT(Count(img, kGrey), 500);
+    // Drawn smoothly: the curve is mostly shades of red, not red itself.
+    EXPECT_GT(CountShades(img, kRed) - Count(img, kRed), 150);
+
+    // --no-antialias: the exact pixels, the same layout.
+    const FitRun crisp = Fit("--no-antialias --plot " + Png("crisp.png"));
+    EXPECT_EQ(crisp.status, 0);
+    const QImage exact(QString::fromStdString(Png("crisp.png")));
+    EXPECT_GT(Count(exact, kBlue), 50);
+    EXPECT_GT(Count(exact, kRed), 300);
+    EXPECT_LT(CountShades(exact, kRed, 0.05) - Count(exact, kRed), 10);  // a few under the numbers' edges
+    EXPECT_EQ(Count(exact, kGrey), Count(img, kGrey));                   // the grid is the same
 }
 
 TEST_F(PlotRun, PlotOnlyDrawsTheDataAndPrintsNothing) {
@@ -87,8 +124,8 @@ TEST_F(PlotRun, PlotOnlyDrawsTheDataAndPrintsNothing) {
     EXPECT_EQ(r.out, "");
     const QImage img(QString::fromStdString(Png("data.png")));
     ASSERT_EQ(img.size(), QSize(160, 120));
-    EXPECT_GT(Count(img, kBlue), 20);
-    EXPECT_EQ(Count(img, kRed), 0);
+    EXPECT_GT(CountShades(img, kBlue), 20);
+    EXPECT_EQ(CountShades(img, kRed), 0);
 }
 
 TEST_F(PlotRun, StylesLimitsAndNoGrid) {

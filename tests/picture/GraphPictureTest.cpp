@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vantrel {
@@ -46,6 +47,7 @@ TEST_F(Picture, BorderClientAndSeries) {
     g.m_dXMax = g.m_dYMax = 10;
     g.AddDataSeries(x, y, 3, RGB(0, 0, 255), 1, 3, 0);
     g.AddDataSeries(x, y, 3, RGB(255, 0, 0), 0, 3, 1);
+    g.m_bAntialias = false;  // the canvas' own pixels
     const QImage img = RenderGraphPicture(g, 302, 302);
     ASSERT_EQ(img.size(), QSize(302, 302));
     for (int i = 0; i < 302; ++i) {
@@ -61,6 +63,53 @@ TEST_F(Picture, BorderClientAndSeries) {
     EXPECT_EQ(img.pixel(71, 11), qRgb(128, 128, 128));  // grid corner
     EXPECT_TRUE(IsWhite(img, 150, 100));
     EXPECT_EQ(img.pixel(51, 14), qRgb(0, 0, 0));  // Y bracket, at the data's top (3 pixels in)
+}
+
+// Smooth drawing: a diagonal line and the circles take shades between their colour and the white,
+// while the frame, ticks and grid keep the canvas' exact pixels. Crisp drawing has no shades.
+TEST_F(Picture, SmoothLinesHaveIntermediateColoursFrameStaysSharp) {
+    const double x[] = {0, 3, 10}, y[] = {0, 7, 10};
+    g.m_dXMin = g.m_dYMin = -1;  // no symbol touches the frame
+    g.m_dXMax = g.m_dYMax = 11;
+    g.AddDataSeries(x, y, 3, RGB(0, 0, 255), 1, 4, 0);
+    g.AddDataSeries(x, y, 3, RGB(255, 0, 0), 0, 3, 1);
+    const auto shades = [](const QImage& img, const QRect& r) {
+        int pure = 0, between = 0;
+        for (int yy = r.top(); yy <= r.bottom(); ++yy)
+            for (int xx = r.left(); xx <= r.right(); ++xx) {
+                const QRgb p = img.pixel(xx, yy);
+                if (p == qRgb(255, 0, 0) || p == qRgb(0, 0, 255))
+                    ++pure;
+                else if (p != qRgb(255, 255, 255) && p != qRgb(128, 128, 128) && p != qRgb(0, 0, 0))
+                    ++between;
+            }
+        return std::pair{pure, between};
+    };
+    g.m_bAntialias = false;
+    const QImage crisp = RenderGraphPicture(g, 302, 302);
+    g.m_bAntialias = true;
+    const QImage smooth = RenderGraphPicture(g, 302, 302);
+    const Rect& p = g.m_rectPlot;
+    const QRect inside(p.left + 2, p.top + 2, p.Width() - 3, p.Height() - 3);
+    const auto [crispPure, crispBetween] = shades(crisp, inside);
+    const auto [smoothPure, smoothBetween] = shades(smooth, inside);
+    EXPECT_EQ(crispBetween, 0);
+    EXPECT_GT(crispPure, 150);
+    EXPECT_GT(smoothBetween, 150);  // the two diagonal strokes and three circles, shaded
+    // A shade of the fit's red: red at full, green and blue alike and lighter.
+    int reddish = 0;
+    for (int yy = inside.top(); yy <= inside.bottom(); ++yy)
+        for (int xx = inside.left(); xx <= inside.right(); ++xx) {
+            const QRgb c = smooth.pixel(xx, yy);
+            reddish += qRed(c) == 255 && qGreen(c) == qBlue(c) && qGreen(c) > 40 && qGreen(c) < 215;
+        }
+    EXPECT_GT(reddish, 40);
+    // Outside the plot (brackets, ticks, numbers, boxes) and along the grid nothing changes.
+    const QRect below(0, p.bottom + 3, 302, 302 - p.bottom - 3);
+    EXPECT_EQ(smooth.copy(below), crisp.copy(below));
+    for (int row : {p.top + 1, p.bottom + 1})
+        for (int xx = p.left + 1; xx <= p.right; ++xx)
+            ASSERT_EQ(smooth.pixel(xx, row), crisp.pixel(xx, row)) << xx;
 }
 
 QRect BoxRect(const GraphCore& g, int id) {

@@ -38,6 +38,9 @@ class GraphCore {
     bool m_bGrid = true;
     bool m_bAutoScaleX = false, m_bAutoScaleY = false;
     int m_nGridLines = 5;
+    // Pictures and the screen draw lines and symbols smoothly (antialiased); off: the canvas'
+    // own pixels, exactly.
+    bool m_bAntialias = true;
     // Logarithmic axes: only the drawing changes (see AxisTransform.h); the limits stay values.
     bool m_bLogX = false, m_bLogY = false;
     double m_dXScale = 0.0, m_dYScale = 0.0;

@@ -226,6 +226,9 @@ inline constexpr const char* kPlotHelpPlotOnly =
 inline constexpr const char* kPlotHelpLog =
     "with --plot: logarithmic X axis, Y axis or both; points at or below 0 on such an axis are left out "
     "of the picture (and counted under it), the fit is unchanged";
+inline constexpr const char* kPlotHelpNoAntialias =
+    "with --plot: draw lines and symbols in exact pixels (crisp) instead of smoothly (antialiased); "
+    "PNG only, vector pictures are always smooth";
 inline constexpr const char* kPlotBadLog = "vantrel-fit: --log must be x, y or xy, not '%s'";
 inline constexpr const char* kPlotLogLimits = "vantrel-fit: --limits on a logarithmic axis must be above 0";
 inline constexpr const char* kPlotNoFile = "vantrel-fit: --plot needs a file name";
