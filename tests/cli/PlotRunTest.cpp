@@ -115,7 +115,7 @@ TEST_F(PlotRun, PictureOfDataAndFitLeavesTheTextAlone) {
     EXPECT_GT(Count(exact, kBlue), 50);
     EXPECT_GT(Count(exact, kRed), 300);
     EXPECT_LT(CountShades(exact, kRed, 0.05) - Count(exact, kRed), 10);  // a few under the numbers' edges
-    EXPECT_EQ(Count(exact, kGrey), Count(img, kGrey));                   // the grid is the same
+    EXPECT_NEAR(Count(exact, kGrey), Count(img, kGrey), 50);             // the grid, where no curve covers it
 }
 
 TEST_F(PlotRun, PlotOnlyDrawsTheDataAndPrintsNothing) {
