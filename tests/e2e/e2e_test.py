@@ -284,11 +284,11 @@ def case_statistics_and_band(ctx):
     app, clipboard, sample = ctx["app"], ctx["clipboard"], ctx["sample"]
     app.click(1004)
     before = app.grab("GraphWnd")
-    red_before = before.colours().get(FIT_RED, 0)
+    red_before = before.shades(FIT_RED)
     app.click(1268, at_left=True)
     banded = changed("the graph to draw the band", lambda: app.grab("GraphWnd"), before)
-    if banded.colours().get(FIT_RED, 0) <= red_before:
-        raise Failure(f"no more fit colour with the band: {banded.colours().get(FIT_RED, 0)} pixels, "
+    if banded.shades(FIT_RED) <= red_before:
+        raise Failure(f"no more fit colour with the band: {banded.shades(FIT_RED)} pixels, "
                       f"{red_before} without")
     app.click(1268, at_left=True)
     wait_for("the graph as it was without the band", lambda: app.grab("GraphWnd").pixels == before.pixels)
@@ -312,9 +312,8 @@ def case_copy_graph(ctx):
     for size in (png_size, (picture.width, picture.height)):
         if tuple(size) != (w, h):
             raise Failure(f"picture is {size[0]}x{size[1]}, the graph window {w}x{h}")
-    colours = picture.colours()
     for colour, what in ((DATA_BLUE, "data"), (FIT_RED, "fit")):
-        if colours.get(colour, 0) < 20:
+        if picture.shades(colour) < 20:
             raise Failure(f"the {what} colour {colour} is (almost) missing from the picture")
     if picture.pixel(0, 0) != (0, 0, 0) or picture.pixel(w - 1, h - 1) != (0, 0, 0):
         raise Failure("the picture has no black border")
@@ -413,7 +412,7 @@ def case_colour_chooser(ctx):
         raise Failure(f"the custom swatch shows {centre_colour(custom)}, not the red picked with New")
     app.click(1200, layout=layout)
     wait_for("the data swatch blue again", lambda: app.grab(1008).pixels == swatch_before.pixels)
-    wait_for("the data drawn in blue again", lambda: app.grab("GraphWnd").colours().get(DATA_BLUE, 0) >= 20)
+    wait_for("the data drawn in blue again", lambda: app.grab("GraphWnd").shades(DATA_BLUE) >= 20)
 
 
 def close_message(app, message):
@@ -668,13 +667,13 @@ def case_enter_in_every_box(ctx):
             app.xdotool("key", "Return")
             if fits:
                 wait_for(f"the fit drawn after {value} and Enter in box {control}",
-                         lambda: app.grab("GraphWnd").colours().get(FIT_RED, 0) >= 20 and
+                         lambda: app.grab("GraphWnd").shades(FIT_RED) >= 20 and
                          app.grab("GraphWnd").pixels != before.pixels)
             elif redraws:
                 changed(f"the graph to follow {value} and Enter in box {control}", lambda: app.grab("GraphWnd"), before)
             if not app.running():
                 raise Failure(f"Enter in box {control} ended the program")
-            if not fits and app.grab("GraphWnd").colours().get(FIT_RED, 0) > red_before:
+            if not fits and app.grab("GraphWnd").shades(FIT_RED) > red_before:
                 raise Failure(f"Enter in box {control} drew a fit")
 
         red_before = 0
@@ -687,7 +686,7 @@ def case_enter_in_every_box(ctx):
             raise Failure("Esc ended the program")
         for control, value in ((1003, "4"), (1002, "2"), (1015, "0")):
             enter(control, value, True)
-        red_before = app.grab("GraphWnd").colours().get(FIT_RED, 0)
+        red_before = app.grab("GraphWnd").shades(FIT_RED)
         enter(1266, "2", False)  # the fit's symbols restyled, the same fit
         app.xdotool("key", "Escape")
         if not app.running():
@@ -793,7 +792,7 @@ def case_hostile_data(ctx):
         with open(path, "w") as f:
             f.write("a\x01b volt\n0 5000000000000000\n1 5000000000000001\n2 5000000000000000\n3 5000000000000001\n")
         app = Vantrel(ctx["server"], ctx["vantrel"], [path])
-        drawn = wait_for("the points drawn", lambda: (lambda g: g if g.colours().get(DATA_BLUE, 0) >= 4 else None)(
+        drawn = wait_for("the points drawn", lambda: (lambda g: g if g.shades(DATA_BLUE) >= 4 else None)(
             app.grab("GraphWnd")))
         app.click(1263)
         changed("the graph to repaint as the grid box is clicked", lambda: app.grab("GraphWnd"), drawn)
@@ -820,13 +819,13 @@ def case_million_points(ctx):
             # A slow wave with some scatter, in whole numbers to keep the file small.
             f.writelines(f"{i} {(i // 1000) % 200 + (i * 7919) % 41}\n" for i in range(MILLION))
         app = Vantrel(ctx["server"], ctx["vantrel"], [path])
-        wait_for("a million items", lambda: app.grab("GraphWnd").colours().get(DATA_BLUE, 0) >= 1000, timeout=60)
+        wait_for("a million items", lambda: app.grab("GraphWnd").shades(DATA_BLUE) >= 1000, timeout=60)
         app.click(1012, at_left=True)
         app.type_into(1002, "1")
         app.type_into(1003, "50")
         app.type_into(1015, "3")
         app.click(1004)
-        fitted = wait_for("the fitted curve", lambda: (lambda g: g if g.colours().get(FIT_RED, 0) >= 500 else None)(
+        fitted = wait_for("the fitted curve", lambda: (lambda g: g if g.shades(FIT_RED) >= 500 else None)(
             app.grab("GraphWnd")), timeout=120)
         if os.environ.get("VANTREL_SCREENSHOT_MILLION"):
             ximage.write_png(app.grab(), os.environ["VANTREL_SCREENSHOT_MILLION"])
@@ -883,7 +882,7 @@ def case_long_fit(ctx):
             raise Failure("the fit ended before the resize could be seen under the progress window")
         app.layout = app.main_layout()
         wait_for("the fit to end", lambda: app.window_titled("Fitting") is None, timeout=120)
-        wait_for("the fitted curve", lambda: app.grab("GraphWnd").colours().get(FIT_RED, 0) >= 200)
+        wait_for("the fitted curve", lambda: app.grab("GraphWnd").shades(FIT_RED) >= 200)
     finally:
         if app is not None:
             app.stop()

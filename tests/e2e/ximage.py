@@ -20,8 +20,28 @@ class Image:
                 found[p] = found.get(p, 0) + 1
         return found
 
+    def shades(self, colour, least=0.4):
+        """Pixels of the colour or of a shade of it over white, at least `least` of the way to it: lines
+        and symbols drawn smoothly are mostly such shades."""
+        return sum(n for p, n in self.colours().items() if is_shade(p, colour, least))
+
     def crop(self, x, y, w, h):
         return Image(w, h, [row[x:x + w] for row in self.pixels[y:y + h]])
+
+
+def is_shade(pixel, colour, least=0.4):
+    """Whether pixel is colour blended over white, at least `least` of the way to colour."""
+    t = None
+    for p, c in zip(pixel, colour):
+        if c == 255:
+            if p < 250:
+                return False
+            continue
+        ti = (255.0 - p) / (255.0 - c)
+        if t is not None and abs(ti - t) >= 0.06:
+            return False
+        t = ti
+    return t is not None and t >= least
 
 
 def rows_from_rgb(width, height, data, step=3, r=0, g=1, b=2, stride=None):

@@ -184,7 +184,9 @@ TEST_F(GraphCopyTest, PictureIsWhatTheScreenShows) {
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
             differing += picture.pixel(x, y) != screen.pixel(x, y);
-            blue += picture.pixel(x, y) == 0xFF0000FFu;  // the series is in it
+            // The series is in it, drawn smoothly: blue and its shades over white.
+            const QRgb p = picture.pixel(x, y);
+            blue += qBlue(p) == 255 && qRed(p) == qGreen(p) && qRed(p) < 150;
         }
     }
     EXPECT_EQ(differing, 0);
