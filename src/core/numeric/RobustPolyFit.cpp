@@ -172,6 +172,59 @@ bool BiweightStep(const Vec& y, const Vec& fitted, double& scale, double& relati
                                  tuning, total);
 }
 
+namespace {
+
+// The iterated fit between its weighted fits (RobustPolyFit's own variables).
+struct IteratedFit {
+    Vec& coefficients;       // the fit that stands
+    double& scale;           // the last scale estimate
+    double& weightTotal;     // the sum of b.weights before they were normalised
+    double& fitWeightTotal;  // the same for the weights behind `coefficients`
+    int& fitsCounted;        // weighted fits counted to the progress
+    bool& tooFew;            // fewer than degree + 1 points kept a weight
+};
+
+// The weighted fits, each with the weights the fit before it gave (b.weights), until the scale
+// settles within tolerance, a step says stop, too few points keep a weight, a weighted system is
+// singular (the fit before it stands) or maxFits are made. keepWeights: the weights behind the fit
+// that stands go to b.fitWeights.
+void IterateWeightedFits(FitBuffers& b, int degree, int maxFits, double tolerance, bool keepWeights,
+                         FitProgress* progress, Vec& fitted, IteratedFit& it) {
+    const std::size_t n = b.t.size();
+    const std::size_t u = static_cast<std::size_t>(degree) + 1;
+    double relative = 0.0;
+    int inliers = 0;
+    double previous = std::min(kPreviousScaleFactor * it.scale, kMaxPreviousScale);
+    for (int fit = 0; fit < maxFits && !Stopped(progress); ++fit) {
+        if (progress != nullptr) {
+            progress->Advance(n);
+            ++it.fitsCounted;
+        }
+        const double startScale = it.scale;
+        Vec refit = PolyFit(b.t, b.centredY, degree, b.weights);
+        if (!AllFinite(refit, u)) break;
+        it.coefficients = refit;
+        if (keepWeights) {
+            b.fitWeights.assign(b.weights.data(), n);
+            it.fitWeightTotal = it.weightTotal;
+        }
+        PolyVal(it.coefficients, b.t, fitted);
+        if (!BiweightStepWithTotal(b.centredY, fitted, it.scale, relative, inliers, b.weights, kMinScale,
+                                   kExactFitRelative, kBiweightTuning, it.weightTotal))
+            break;
+        if (inliers < static_cast<int>(u)) {
+            it.tooFew = true;
+            break;
+        }
+        const double d1 = std::fabs((startScale - it.scale) / it.scale);
+        const double d2 = std::fabs((previous - it.scale) / it.scale);
+        if (std::min(d1, d2) <= tolerance) break;
+        previous = startScale;
+    }
+}
+
+}  // namespace
+
 Vec RobustPolyFit(const Vec& x, const Vec& y, int degree, Vec& fitted, double& scale, int maxFits) {
     return RobustPolyFit(x, y, degree, fitted, scale, maxFits, nullptr);
 }
@@ -221,34 +274,8 @@ Vec RobustPolyFit(const Vec& x, const Vec& y, int degree, Vec& fitted, double& s
     const double tolerance =
         std::max(kToleranceFactor * std::sqrt(0.5 / (static_cast<double>(n) - 1.0)), kExactFitRelative);
     if (go && tolerance < kNoIterationTolerance) {
-        double previous = std::min(kPreviousScaleFactor * scale, kMaxPreviousScale);
-        for (int fit = 0; fit < maxFits && !Stopped(progress); ++fit) {
-            if (progress != nullptr) {
-                progress->Advance(n);
-                ++fitsCounted;
-            }
-            const double startScale = scale;
-            Vec refit = PolyFit(b.t, b.centredY, degree, b.weights);
-            // A singular weighted system leaves the fit before it standing.
-            if (!AllFinite(refit, static_cast<std::size_t>(u))) break;
-            coefficients = refit;
-            if (basis != nullptr) {
-                b.fitWeights.assign(b.weights.data(), n);
-                fitWeightTotal = weightTotal;
-            }
-            PolyVal(coefficients, b.t, fitted);
-            if (!BiweightStepWithTotal(b.centredY, fitted, scale, relative, inliers, b.weights, kMinScale,
-                                       kExactFitRelative, kBiweightTuning, weightTotal))
-                break;
-            if (inliers < u) {
-                tooFew = true;
-                break;
-            }
-            const double d1 = std::fabs((startScale - scale) / scale);
-            const double d2 = std::fabs((previous - scale) / scale);
-            if (std::min(d1, d2) <= tolerance) break;
-            previous = startScale;
-        }
+        IteratedFit it{coefficients, scale, weightTotal, fitWeightTotal, fitsCounted, tooFew};
+        IterateWeightedFits(b, degree, maxFits, tolerance, basis != nullptr, progress, fitted, it);
     }
 
     if (progress != nullptr && maxFits > fitsCounted)

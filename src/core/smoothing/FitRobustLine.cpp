@@ -28,8 +28,8 @@ void SetRow(Mat& table, int row, double key, double value) {
 struct Rows {
     const double* data;
     int stride;
-    double Key(int row) const { return data[row * stride]; }
-    double Value(int row) const { return data[row * stride + 1]; }
+    double Key(int row) const { return data[static_cast<std::ptrdiff_t>(row) * stride]; }
+    double Value(int row) const { return data[static_cast<std::ptrdiff_t>(row) * stride + 1]; }
 };
 
 void InsertionSort(Mat& table, const Rows& rows, int l, int r) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "core/numeric/FitFormulas.h"
@@ -147,7 +148,8 @@ FirstAttempts AttemptAll(const Vec& X, const Vec& Y, std::size_t h, int degree, 
     const double work = static_cast<double>(end - begin) * static_cast<double>(2 * h + 1);
     const unsigned parts = smoothing_detail::ThreadsFor(work, kWorkPerThread, most);
     std::vector<Interior> spaces(parts, Interior(degree, wantRows));
-    const std::size_t chunk = std::clamp<std::size_t>((end - begin) / (32 * parts), 1, 64);
+    const std::size_t chunk =
+        std::clamp<std::size_t>((end - begin) / (32 * static_cast<std::size_t>(parts)), 1, 64);
     smoothing_detail::ForEachChunk(
         begin, end, chunk, parts,
         [&](unsigned thread, std::size_t from, std::size_t to) {
@@ -176,6 +178,106 @@ void SmoothLocalRobust(int n, const double* x, const double* y, double* out, int
     SmoothLocalRobust(n, x, y, out, window, degree, threads, rows, nullptr);
 }
 
+namespace {
+
+// The interior pass: C grows where a robust local fit fails, and steps back only once after a
+// final fit, so the bound on i moves with it. A flat window or a median fallback undoes nothing.
+// Writes P and the rows of the interior points; returns the C it ends with, or nothing when
+// stopped.
+std::optional<std::size_t> InteriorPass(const Vec& X, const Vec& Y, std::size_t h, const FirstAttempts& first,
+                                        Interior& w, SmootherRows* rows, FitProgress* progress, Vec& P) {
+    const std::size_t count = X.size();
+    std::size_t c = h;
+    for (std::size_t i = h; i + c + 1 <= count; ++i) {
+        bool widened = false;
+        for (;;) {
+            if (Stopped(progress)) return std::nullopt;
+            double value = 0.0;
+            const Attempt attempt = c == h ? first.outcome[i] : TryPoint(X, Y, i, c, w, value);
+            if (c == h) value = first.value[i];
+            if (attempt == Attempt::Flat) {
+                P[i] = value;
+                break;
+            }
+            if (attempt == Attempt::Fitted) {
+                P[i] = value;
+                if (rows != nullptr) {
+                    if (c == h && !std::isnan(first.rows.own[i]))
+                        rows->Set(i, {first.rows.own[i], first.rows.sumSquares[i]});
+                    else if (c != h && w.hasRow)
+                        rows->Set(i, w.row);
+                }
+                if (widened) --c;
+                break;
+            }
+            if (i <= c || i >= count - c - 1) {
+                P[i] = Median(Vec(Y.data() + (i - c), 2 * c + 1));
+                break;
+            }
+            ++c;
+            widened = true;
+        }
+    }
+    return c;
+}
+
+enum class EndFit : unsigned char { Fitted, Failed, Stopped };
+
+// The robust fits of stretches of the partly smoothed series P, for the ends.
+struct EndStretches {
+    const Vec& X;
+    const Vec& P;
+    int degree;
+    FitProgress* progress;
+    Vec x, y, fitted;    // the last stretch tried, and its fit
+    bool finite = true;  // whether it held only finite values (every longer one holds the same)
+
+    EndFit Fit(std::size_t first, std::size_t length) {
+        if (Stopped(progress)) return EndFit::Stopped;
+        x.assign(X.data() + first, length);
+        y.assign(P.data() + first, length);
+        if (RobustStretchFit(x, y, degree, fitted)) return EndFit::Fitted;
+        finite = AllFiniteValues(x, y);
+        return EndFit::Failed;
+    }
+};
+
+// The ends: on the left the first 2C points of the partly smoothed series, one more per failure;
+// on the right the last 2C + 1 points, reaching one further back per failure. Where no stretch
+// can be fitted at all, the end points were never smoothed: they cannot be computed (NaN), rather
+// than passing their Y off as a fit. False when stopped.
+bool EndFits(const Vec& X, std::size_t c, int degree, FitProgress* progress, Vec& P) {
+    const std::size_t count = X.size();
+    EndStretches stretch{X, P, degree, progress, {}, {}, {}};
+    EndFit left = EndFit::Failed;
+    for (std::size_t m = 2 * c; m <= count && stretch.finite; ++m) {
+        left = stretch.Fit(0, m);
+        if (left == EndFit::Stopped) return false;
+        if (left != EndFit::Fitted) continue;
+        for (std::size_t k = 0; k < c; ++k) P[k] = stretch.fitted[k];
+        break;
+    }
+    stretch.finite = true;
+    EndFit right = EndFit::Failed;
+    for (std::size_t b = count - (2 * c + 1);; --b) {
+        const std::size_t length = count - b;
+        right = stretch.Fit(b, length);
+        if (right == EndFit::Stopped) return false;
+        if (right == EndFit::Fitted) {
+            for (std::size_t k = 0; k < c; ++k) P[count - c + k] = stretch.fitted[length - c + k];
+            break;
+        }
+        if (b == 0 || !stretch.finite) break;
+    }
+    // Only now: the right stretch reads the left end's points when the two overlap.
+    if (left != EndFit::Fitted)
+        std::fill(P.begin(), P.begin() + static_cast<std::ptrdiff_t>(c), kNotComputed);
+    if (right != EndFit::Fitted) std::fill(P.end() - static_cast<std::ptrdiff_t>(c), P.end(), kNotComputed);
+    return true;
+}
+
+}  // namespace
+
 bool SmoothLocalRobust(int n, const double* x, const double* y, double* out, int window, int degree,
                        int threads, SmootherRows* rowsOut, FitProgress* progress) {
     if (Stopped(progress)) return false;
@@ -196,82 +298,14 @@ bool SmoothLocalRobust(int n, const double* x, const double* y, double* out, int
     const Vec X(x, count);
     const Vec Y(y, count);
     Vec P(Y);
-    FirstAttempts firstAttempts = AttemptAll(X, Y, h, degree, threads, rows != nullptr, progress);
+    const FirstAttempts first = AttemptAll(X, Y, h, degree, threads, rows != nullptr, progress);
     Interior w(degree, rows != nullptr);
-
-    // Interior pass: C grows where a robust local fit fails, and steps back only once after a
-    // final fit, so the bound on i moves with it. A flat window or a median fallback undoes
-    // nothing.
-    std::size_t c = h;
-    for (std::size_t i = h; i + c + 1 <= count; ++i) {
-        bool widened = false;
-        for (;;) {
-            if (Stopped(progress)) return false;
-            double value = 0.0;
-            const Attempt attempt = c == h ? firstAttempts.outcome[i] : TryPoint(X, Y, i, c, w, value);
-            if (c == h) value = firstAttempts.value[i];
-            if (attempt == Attempt::Flat) {
-                P[i] = value;
-                break;
-            }
-            if (attempt == Attempt::Fitted) {
-                P[i] = value;
-                if (rows != nullptr) {
-                    if (c == h && !std::isnan(firstAttempts.rows.own[i]))
-                        rows->Set(i, {firstAttempts.rows.own[i], firstAttempts.rows.sumSquares[i]});
-                    else if (c != h && w.hasRow)
-                        rows->Set(i, w.row);
-                }
-                if (widened) --c;
-                break;
-            }
-            if (i <= c || i >= count - c - 1) {
-                P[i] = Median(Vec(Y.data() + (i - c), 2 * c + 1));
-                break;
-            }
-            ++c;
-            widened = true;
-        }
-    }
-
-    // Left end: the first 2C points of the partly smoothed series, one more per failure. Where
-    // no stretch can be fitted at all, the end points were never smoothed: they cannot be
-    // computed (NaN), rather than passing their Y off as a fit.
-    Vec stretchX, stretchY, stretchFit;
-    bool leftFitted = false;
-    for (std::size_t m = 2 * c; m <= count; ++m) {
-        if (Stopped(progress)) return false;
-        stretchX.assign(X.data(), m);
-        stretchY.assign(P.data(), m);
-        if (RobustStretchFit(stretchX, stretchY, degree, stretchFit)) {
-            for (std::size_t k = 0; k < c; ++k) P[k] = stretchFit[k];
-            leftFitted = true;
-            break;
-        }
-        // Every longer stretch holds the same non-finite value.
-        if (!AllFiniteValues(stretchX, stretchY)) break;
-    }
-    // Right end: the last 2C + 1 points, reaching one further back per failure.
-    bool rightFitted = false;
-    for (std::size_t b = count - (2 * c + 1);; --b) {
-        if (Stopped(progress)) return false;
-        const std::size_t length = count - b;
-        stretchX.assign(X.data() + b, length);
-        stretchY.assign(P.data() + b, length);
-        if (RobustStretchFit(stretchX, stretchY, degree, stretchFit)) {
-            for (std::size_t k = 0; k < c; ++k) P[count - c + k] = stretchFit[length - c + k];
-            rightFitted = true;
-            break;
-        }
-        if (b == 0 || !AllFiniteValues(stretchX, stretchY)) break;
-    }
-    // Only now: the right stretch reads the left end's points when the two overlap.
-    if (!leftFitted) std::fill(P.begin(), P.begin() + static_cast<std::ptrdiff_t>(c), kNotComputed);
-    if (!rightFitted) std::fill(P.end() - static_cast<std::ptrdiff_t>(c), P.end(), kNotComputed);
+    const std::optional<std::size_t> c = InteriorPass(X, Y, h, first, w, rows, progress, P);
+    if (!c || !EndFits(X, *c, degree, progress, P)) return false;
     // The end points come from the robust end fits, which are no weighted least-squares fits of
     // Y, or could not be computed: no rows.
     if (rows != nullptr)
-        for (std::size_t k = 0; k < c; ++k) {
+        for (std::size_t k = 0; k < *c; ++k) {
             rows->Clear(k);
             rows->Clear(count - 1 - k);
         }

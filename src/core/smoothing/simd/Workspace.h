@@ -74,7 +74,7 @@ struct Workspace {
         for (std::size_t i = 0; i < medians.size(); ++i) medians[i].UseBand(bands[i % N].data());
     }
     // The guesses point into the band buffers, which a move takes along but a copy would not.
-    Workspace(Workspace&&) = default;
+    Workspace(Workspace&&) noexcept = default;
     Workspace(const Workspace&) = delete;
     Workspace& operator=(const Workspace&) = delete;
 };
