@@ -23,36 +23,34 @@ namespace {
 using vantrel::bench::kBenchPoints;
 using vantrel::bench::MakeBenchData;
 
-using Smoother = void (*)(int n, const double* x, const double* y, double* out, int window, int degree,
-                          int rounds);
-
-// Arguments h, degree, rounds from `first` on.
-void RunSmootherOn(benchmark::State& state, Smoother smooth, int points, int first) {
-    const int h = static_cast<int>(state.range(first));
-    const int degree = static_cast<int>(state.range(first + 1));
-    const int rounds = static_cast<int>(state.range(first + 2));
+// Arguments h, degree, rounds from `first` on; threads 0 is all cores.
+template <class Smoother>
+void RunSmootherOn(benchmark::State& state, Smoother smooth, int points, int first, int threads) {
+    vantrel::ReweightedSmoothing how;
+    how.window = 2 * static_cast<int>(state.range(first)) + 1;
+    how.degree = static_cast<int>(state.range(first + 1));
+    how.rounds = static_cast<int>(state.range(first + 2));
+    how.threads = threads;
     const auto data = MakeBenchData(points);
     std::vector<double> out(static_cast<std::size_t>(points));
     for (auto _ : state) {
-        smooth(points, data.x.data(), data.y.data(), out.data(), 2 * h + 1, degree, rounds);
+        smooth(points, data.x.data(), data.y.data(), out.data(), how);
         benchmark::DoNotOptimize(out.data());
     }
 }
 
-void RunSmoother(benchmark::State& state, Smoother smooth) { RunSmootherOn(state, smooth, kBenchPoints, 0); }
-
-void OneThread(int n, const double* x, const double* y, double* out, int window, int degree, int rounds) {
-    vantrel::SmoothLocalReweighted(n, x, y, out, window, degree, rounds, 1);
+void BM_SmoothLocalReweighted(benchmark::State& state) {
+    RunSmootherOn(state, vantrel::SmoothLocalReweighted, kBenchPoints, 0, 0);
 }
-
-void BM_SmoothLocalReweighted(benchmark::State& state) { RunSmoother(state, vantrel::SmoothLocalReweighted); }
 void BM_SmoothLocalReweightedAtScale(benchmark::State& state) {
-    RunSmootherOn(state, vantrel::SmoothLocalReweighted, static_cast<int>(state.range(0)), 1);
+    RunSmootherOn(state, vantrel::SmoothLocalReweighted, static_cast<int>(state.range(0)), 1, 0);
 }
 // The fast smoother on one thread, against its plain reference on the same points.
-void BM_SmoothLocalReweightedOneThread(benchmark::State& state) { RunSmoother(state, OneThread); }
+void BM_SmoothLocalReweightedOneThread(benchmark::State& state) {
+    RunSmootherOn(state, vantrel::SmoothLocalReweighted, kBenchPoints, 0, 1);
+}
 void BM_SmoothLocalReweightedPlain(benchmark::State& state) {
-    RunSmoother(state, vantrel::SmoothLocalReweightedPlain);
+    RunSmootherOn(state, vantrel::SmoothLocalReweightedPlain, kBenchPoints, 0, 1);
 }
 
 void BM_SmoothLocalRobust(benchmark::State& state) {

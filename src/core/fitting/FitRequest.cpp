@@ -116,6 +116,21 @@ std::string NotComputedMessage(int nonFinite, int n, std::string_view reason) {
     return FormatMessage(strings::kValuesNotComputed, nonFinite, n) + " " + std::string(reason);
 }
 
+namespace {
+
+// The reweighted smoother's request for the parameters; a stop may leave its outputs anything, as
+// the fit works in scratch already where the caller's values must stay.
+ReweightedSmoothing ReweightedOf(const FitParameters& parameters, SmootherRows* rows, FitProgress* progress) {
+    return {.window = WindowLength(parameters.nHalfWindow),
+            .degree = parameters.nDegree,
+            .rounds = parameters.nRobustIter,
+            .rows = rows,
+            .progress = progress,
+            .stopLeaves = StopLeaves::Anything};
+}
+
+}  // namespace
+
 FitOutcome RunFit(const FitParameters& parameters, int n, const double* x, const double* y, double* fittedOut,
                   bool wantStatistics, FitProgress* progress, StopLeaves stopLeaves, FitStatistics* reuse) {
     FitOutcome outcome;
@@ -160,9 +175,8 @@ FitOutcome RunFit(const FitParameters& parameters, int n, const double* x, const
             FitPolynomialRobust(n, x, y, fittedOut, coefficients, degree, basisOut, progress);
             break;
         case FitRoutine::SmoothReweighted:
-            // The fit works in scratch here already where the caller's values must stay.
-            SmoothLocalReweighted(n, x, y, fittedOut, window, degree, parameters.nRobustIter, 0,
-                                  wantStatistics ? &rows : nullptr, progress, StopLeaves::Anything);
+            SmoothLocalReweighted(n, x, y, fittedOut,
+                                  ReweightedOf(parameters, wantStatistics ? &rows : nullptr, progress));
             break;
         case FitRoutine::SmoothRobust:
             SmoothLocalRobust(n, x, y, fittedOut, window, degree, 0, wantStatistics ? &rows : nullptr,

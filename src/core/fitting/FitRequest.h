@@ -51,7 +51,7 @@ std::string RangeMessage(const IntRange& range);
 enum class FitRoutine {
     PolynomialReweighted,  // FitPolynomialReweighted(n, x, y, fitted, coefficients, degree, rounds)
     PolynomialRobust,      // FitPolynomialRobust(n, x, y, fitted, coefficients, degree)
-    SmoothReweighted,      // SmoothLocalReweighted(n, x, y, fitted, window, degree, rounds)
+    SmoothReweighted,      // SmoothLocalReweighted(n, x, y, fitted, {window, degree, rounds})
     SmoothRobust,          // SmoothLocalRobust(n, x, y, fitted, window, degree)
 };
 

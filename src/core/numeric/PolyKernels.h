@@ -11,7 +11,9 @@
 
 namespace vantrel {
 
-// The kernels run inside the innermost loops, where their sums must stay in registers.
+// The kernels run inside the innermost loops, where their sums must stay in registers. Always
+// inlined: a kernel over the smoother's packs must never be compiled on its own, outside the
+// vector target's code that uses it (see core/smoothing/simd/README.md).
 #define VANTREL_KERNEL [[gnu::always_inline]] inline
 
 // Degrees up to this have their own compiled kernels (see ForFixedDegree).
@@ -52,7 +54,7 @@ struct PowerSums {
     T power[2 * D + 1];
     T rhs[D + 1];
 
-    PowerSums() {
+    VANTREL_KERNEL PowerSums() {
         for (T& p : power) p = T(0.0);
         for (T& r : rhs) r = T(0.0);
     }

@@ -38,7 +38,7 @@ template <int D, class T>
 struct SquareSums {
     T power[2 * D + 1];
 
-    SquareSums() {
+    VANTREL_KERNEL SquareSums() {
         for (T& p : power) p = T(0.0);
     }
     VANTREL_KERNEL void Add(T w, T t) {
@@ -54,7 +54,7 @@ struct SquareSums {
 
 // g' Q g from the Q_m of SquareSums and the row polynomial g (D + 1 coefficients, constant first).
 template <int D, class T>
-T RowSumOfSquares(const T* q, const T* g) {
+VANTREL_KERNEL T RowSumOfSquares(const T* q, const T* g) {
     T total(0.0);
     for (int j = 0; j <= D; ++j) {
         T row(0.0);

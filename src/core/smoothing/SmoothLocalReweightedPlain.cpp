@@ -4,12 +4,13 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <utility>
 
 #include "core/numeric/FitFormulas.h"
 #include "core/numeric/PolyFit.h"
 #include "core/numeric/RobustPolyFit.h"
+#include "core/numeric/SmootherRow.h"
 #include "core/numeric/Vec.h"
-#include "core/smoothing/SmoothLocalReweighted.h"
 #include "core/smoothing/SmoothingWindow.h"
 
 namespace vantrel {
@@ -23,39 +24,61 @@ Vec TricubeWeights(const Vec& windowX, std::size_t target) {
     return w;
 }
 
-void SmoothLocalReweightedPlain(int n, const double* x, const double* y, double* out, int window, int degree,
-                                int rounds) {
+namespace {
+
+// The method at point p of n, with half-window h: its value, and the row of its final fit when
+// rows is not null.
+double SmoothPoint(const double* x, const double* y, std::size_t n, std::size_t p, std::size_t h,
+                   const ReweightedSmoothing& how, SmootherRows* rows) {
+    const std::size_t u = static_cast<std::size_t>(how.degree) + 1;
+    // (1) The window: 2h + 1 points about p, the first or last 2h + 1 at the ends.
+    const std::size_t start = WindowStart(p, h, n);
+    const std::size_t target = p - start;
+    const Vec wx(x + start, 2 * h + 1);
+    const Vec wy(y + start, 2 * h + 1);
+    // (2) The distance weights, (3) the change of variable t = (x - mean) / s, (4) the fit.
+    const Vec tricube = TricubeWeights(wx, target);
+    const Vec t = ToScaledVariable(wx, ChangeOfVariableAboutMean(wx));
+    Vec c = PolyFit(t, wy, how.degree, tricube);
+    // Each round: (5) the median of the absolute residuals, 6 times it the cut-off, (6) bisquare
+    // weights times the distance weights, and the refit; a refit that is not finite leaves the
+    // fit before it. refitWeights: the weights of the fit in c, after a round.
+    Vec refitWeights;
+    for (int r = 0; r < how.rounds && AllFinite(c, u); ++r) {
+        Vec weights = BisquareWeights(wy, PolyVal(c, t)) * tricube;
+        Vec refit = PolyFit(t, wy, how.degree, weights);
+        if (!AllFinite(refit, u)) break;
+        c = std::move(refit);
+        refitWeights = std::move(weights);
+    }
+    // (7) The fit's value at the point, and the row of the smoother matrix behind it.
+    SmootherRowFigures figures;
+    const Vec& weights = refitWeights.empty() ? tricube : refitWeights;
+    if (rows != nullptr && AllFinite(c, u) &&
+        SmootherRow(t.data(), weights.data(), weights.size(), how.degree, t[target], target, figures))
+        rows->Set(p, figures);
+    return PolyVal(c.data(), c.size(), t[target]);
+}
+
+}  // namespace
+
+void SmoothLocalReweightedPlain(int n, const double* x, const double* y, double* out,
+                                const ReweightedSmoothing& how) {
     if (n <= 0) return;
     const std::size_t count = static_cast<std::size_t>(n);
-    if (degree < 0 || degree > kMaxSmoothingDegree) {
+    if (how.rows != nullptr) how.rows->Reset(count);
+    if (how.degree < 0 || how.degree > kMaxSmoothingDegree) {
         std::fill(out, out + count, std::numeric_limits<double>::quiet_NaN());
         return;
     }
-    const std::size_t h = smoothing_detail::HalfWindow(window, count);
+    const std::size_t h = smoothing_detail::HalfWindow(how.window, count);
     if (h == 0) {
         std::copy(y, y + count, out);
         return;
     }
-    const std::size_t length = 2 * h + 1;
-    const std::size_t u = static_cast<std::size_t>(degree) + 1;
     for (std::size_t p = 0; p < count; ++p) {
-        // The window: 2h + 1 points about p, the first or last 2h + 1 at the ends.
-        const std::size_t start = WindowStart(p, h, count);
-        const std::size_t target = p - start;
-        const Vec wx(x + start, length);
-        const Vec wy(y + start, length);
-        const Vec tricube = TricubeWeights(wx, target);
-        // The fit in t = (x - mean) / s, then the robustness rounds; a refit that is not finite
-        // leaves the fit before it.
-        const Vec t = ToScaledVariable(wx, ChangeOfVariableAboutMean(wx));
-        Vec c = PolyFit(t, wy, degree, tricube);
-        for (int r = 0; r < rounds && AllFinite(c, u); ++r) {
-            const Vec weights = BisquareWeights(wy, PolyVal(c, t)) * tricube;
-            Vec refit = PolyFit(t, wy, degree, weights);
-            if (!AllFinite(refit, u)) break;
-            c = refit;
-        }
-        out[p] = PolyVal(c.data(), c.size(), t[target]);
+        if (how.progress != nullptr && how.progress->StopRequested()) return;
+        out[p] = SmoothPoint(x, y, count, p, h, how, how.rows);
     }
 }
 

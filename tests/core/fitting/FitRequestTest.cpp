@@ -107,7 +107,8 @@ std::vector<double> Direct(const Sample& s, FitRoutine routine, int degree, int 
             FitPolynomialRobust(s.n(), s.x.data(), s.y.data(), fitted.data(), coefficients, degree);
             break;
         case FitRoutine::SmoothReweighted:
-            SmoothLocalReweighted(s.n(), s.x.data(), s.y.data(), fitted.data(), 2 * h + 1, degree, rounds);
+            SmoothLocalReweighted(s.n(), s.x.data(), s.y.data(), fitted.data(),
+                                  {.window = 2 * h + 1, .degree = degree, .rounds = rounds});
             break;
         case FitRoutine::SmoothRobust:
             SmoothLocalRobust(s.n(), s.x.data(), s.y.data(), fitted.data(), 2 * h + 1, degree);

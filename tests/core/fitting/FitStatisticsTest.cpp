@@ -440,8 +440,9 @@ TEST(SmoothingStatistics, RowsOfTheSmootherMatchTheExactMatrix) {
         const int n = static_cast<int>(c.x.size());
         std::vector<double> fitted(n);
         SmootherRows rows;
-        SmoothLocalReweighted(n, c.x.data(), c.y.data(), fitted.data(), 2 * c.halfWindow + 1, c.degree, 0, 1,
-                              &rows);
+        SmoothLocalReweighted(
+            n, c.x.data(), c.y.data(), fitted.data(),
+            {.window = 2 * c.halfWindow + 1, .degree = c.degree, .rounds = 0, .threads = 1, .rows = &rows});
         for (int i = 0; i < n; ++i) {
             ExpectClose(rows.own[i], c.own[i], "L_ii at " + std::to_string(i), kRowRelative);
             ExpectClose(rows.sumSquares[i], c.sumSquares[i], "sum of squares at " + std::to_string(i),
@@ -497,8 +498,10 @@ TEST(SmoothingStatistics, RobustRoundsChangeOnlyTheRowsThatSeeAnOutlier) {
     OutlierSeries(60, x, y);
     std::vector<double> fitted(60);
     SmootherRows plain, robust;
-    SmoothLocalReweighted(60, x.data(), y.data(), fitted.data(), 7, 1, 0, 1, &plain);
-    SmoothLocalReweighted(60, x.data(), y.data(), fitted.data(), 7, 1, 3, 1, &robust);
+    SmoothLocalReweighted(60, x.data(), y.data(), fitted.data(),
+                          {.window = 7, .degree = 1, .rounds = 0, .threads = 1, .rows = &plain});
+    SmoothLocalReweighted(60, x.data(), y.data(), fitted.data(),
+                          {.window = 7, .degree = 1, .rounds = 3, .threads = 1, .rows = &robust});
     int changed = 0;
     for (int i = 3; i < 57; ++i) {
         bool outlierInWindow = false;

@@ -61,7 +61,8 @@ TEST_P(ExactPolynomials, ComeBackInBothSmoothers) {
         std::vector<double> out(static_cast<std::size_t>(n));
         for (int h : {4, 6}) {
             for (int rounds : {0, 3, 10}) {
-                SmoothLocalReweighted(n, d.x.data(), d.y.data(), out.data(), 2 * h + 1, degree, rounds);
+                SmoothLocalReweighted(n, d.x.data(), d.y.data(), out.data(),
+                                      {.window = 2 * h + 1, .degree = degree, .rounds = rounds});
                 for (int i = 0; i < n; ++i)
                     ASSERT_NEAR(out[i], d.y[i], d.tolerance)
                         << unit.name << " reweighted h " << h << " rounds " << rounds << " point " << i;

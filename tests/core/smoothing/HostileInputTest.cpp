@@ -71,7 +71,8 @@ TEST(HostileInput, SmoothersWriteEveryValueAndNothingElse) {
             for (int degree : {0, 1, 2, 6}) {
                 // One guard element on each side of the output.
                 std::vector<double> out(c.x.size() + 2, kUnwritten);
-                SmoothLocalReweighted(n, c.x.data(), c.y.data(), out.data() + 1, window, degree, 3);
+                SmoothLocalReweighted(n, c.x.data(), c.y.data(), out.data() + 1,
+                                      {.window = window, .degree = degree, .rounds = 3});
                 EXPECT_EQ(out.front(), kUnwritten);
                 EXPECT_EQ(out.back(), kUnwritten);
                 for (int i = 1; i <= n; ++i)
@@ -93,14 +94,14 @@ TEST(HostileInput, SmoothersWriteEveryValueAndNothingElse) {
 TEST(HostileInput, DegreesOutsideTheRangeAreRefusedQuietly) {
     const std::vector<double> x{0, 1, 2, 3, 4}, y{1, 2, 3, 2, 1};
     std::vector<double> out(5);
-    SmoothLocalReweighted(5, x.data(), y.data(), out.data(), 3, 7, 1);
+    SmoothLocalReweighted(5, x.data(), y.data(), out.data(), {.window = 3, .degree = 7, .rounds = 1});
     for (double v : out) EXPECT_TRUE(std::isnan(v));
-    SmoothLocalReweighted(5, x.data(), y.data(), out.data(), 3, -1, 1);
+    SmoothLocalReweighted(5, x.data(), y.data(), out.data(), {.window = 3, .degree = -1, .rounds = 1});
     for (double v : out) EXPECT_TRUE(std::isnan(v));
     SmoothLocalRobust(5, x.data(), y.data(), out.data(), 3, 9);
     EXPECT_EQ(out, y);
     // Nothing to smooth: nothing written, nothing read.
-    SmoothLocalReweighted(0, nullptr, nullptr, nullptr, 7, 1, 10);
+    SmoothLocalReweighted(0, nullptr, nullptr, nullptr, {.window = 7, .degree = 1, .rounds = 10});
     SmoothLocalRobust(0, nullptr, nullptr, nullptr, 7, 1);
 }
 
@@ -108,8 +109,8 @@ TEST(HostileInput, WindowLongerThanTheDataIsShortened) {
     // The callers refuse this; the routines still smooth with the longest window that fits.
     const std::vector<double> x{0, 1, 2, 3, 4, 5}, y{1, 4, 2, 8, 5, 7};
     std::vector<double> longer(6), fitting(6);
-    SmoothLocalReweighted(6, x.data(), y.data(), longer.data(), 101, 1, 2);
-    SmoothLocalReweighted(6, x.data(), y.data(), fitting.data(), 5, 1, 2);
+    SmoothLocalReweighted(6, x.data(), y.data(), longer.data(), {.window = 101, .degree = 1, .rounds = 2});
+    SmoothLocalReweighted(6, x.data(), y.data(), fitting.data(), {.window = 5, .degree = 1, .rounds = 2});
     EXPECT_EQ(longer, fitting);
     SmoothLocalRobust(6, x.data(), y.data(), longer.data(), 101, 1);
     SmoothLocalRobust(6, x.data(), y.data(), fitting.data(), 5, 1);

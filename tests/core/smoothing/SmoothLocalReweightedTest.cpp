@@ -4,17 +4,20 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "SmoothingTestSupport.h"
+#include "core/numeric/FitProgress.h"
 #include "core/numeric/PolyFit.h"
 #include "core/numeric/RobustPolyFit.h"
 #include "core/numeric/SmootherRow.h"
 #include "core/numeric/Vec.h"
 #include "core/smoothing/SmoothLocalReweighted.h"
+#include "core/smoothing/SmoothLocalReweightedPlain.h"
 #include "support/SameBits.h"
 
 namespace vantrel {
@@ -171,35 +174,12 @@ INSTANTIATE_TEST_SUITE_P(
                                          Case{60, 11, 2, 997, true}, Case{50, 21, 1, 600, false}),
                        ::testing::ValuesIn(kVectorTargets)));
 
-// The smoother rows of the plain method: each point's final local fit made step by step, and
-// its row worked out from that fit's weights on their own.
+// The rows of the smoother matrix that the plain smoother hands back.
 SmootherRows PlainRows(const Series& s, int window, int degree, int rounds) {
-    const std::size_t count = s.x.size();
-    const std::size_t h = static_cast<std::size_t>(std::min(window / 2, (s.n() - 1) / 2));
-    const std::size_t length = 2 * h + 1;
-    const std::size_t u = static_cast<std::size_t>(degree) + 1;
+    std::vector<double> out(s.x.size());
     SmootherRows rows;
-    rows.Reset(count);
-    for (std::size_t p = 0; p < count; ++p) {
-        const std::size_t start = p < h ? 0 : (p + h >= count ? count - length : p - h);
-        const Vec wx(s.x.data() + start, length);
-        const Vec wy(s.y.data() + start, length);
-        const Vec tricube = TricubeWeights(wx, p - start);
-        const Vec t = ToScaledVariable(wx, ChangeOfVariableAboutMean(wx));
-        Vec weights = tricube;
-        Vec c = PolyFit(t, wy, degree, weights);
-        for (int r = 0; r < rounds && AllFinite(c, u); ++r) {
-            const Vec next = BisquareWeights(wy, PolyVal(c, t)) * tricube;
-            const Vec refit = PolyFit(t, wy, degree, next);
-            if (!AllFinite(refit, u)) break;
-            c = refit;
-            weights = next;
-        }
-        SmootherRowFigures figures;
-        if (AllFinite(c, u) &&
-            SmootherRow(t.data(), weights.data(), length, degree, t[p - start], p - start, figures))
-            rows.Set(p, figures);
-    }
+    SmoothLocalReweightedPlain(s.n(), s.x.data(), s.y.data(), out.data(),
+                               {.window = window, .degree = degree, .rounds = rounds, .rows = &rows});
     return rows;
 }
 
@@ -228,8 +208,12 @@ TEST_P(RowsOfTheFinalFits, AreThoseOfThePlainMethod) {
             for (int threads : {1, 2}) {
                 std::vector<double> out(c.n);
                 SmootherRows got;
-                SmoothLocalReweighted(s.n(), s.x.data(), s.y.data(), out.data(), c.window, c.degree, c.rounds,
-                                      threads, &got);
+                SmoothLocalReweighted(s.n(), s.x.data(), s.y.data(), out.data(),
+                                      {.window = c.window,
+                                       .degree = c.degree,
+                                       .rounds = c.rounds,
+                                       .threads = threads,
+                                       .rows = &got});
                 ASSERT_EQ(got.own.size(), c.n);
                 for (std::size_t i = 0; i < c.n; ++i) {
                     ASSERT_EQ(std::isnan(got.own[i]), std::isnan(want.own[i])) << i;
@@ -270,8 +254,9 @@ TEST_P(RowsOfTheFinalFits, SumsOfSquaresAreTheExplicitOnes) {
         const SmootherRows want = PlainRows(s, c.window, c.degree, c.rounds);
         std::vector<double> out(c.n);
         SmootherRows got;
-        SmoothLocalReweighted(s.n(), s.x.data(), s.y.data(), out.data(), c.window, c.degree, c.rounds, 1,
-                              &got);
+        SmoothLocalReweighted(
+            s.n(), s.x.data(), s.y.data(), out.data(),
+            {.window = c.window, .degree = c.degree, .rounds = c.rounds, .threads = 1, .rows = &got});
         double worst = 0.0;
         for (std::size_t i = 0; i < c.n; ++i) {
             ASSERT_EQ(std::isnan(got.sumSquares[i]), std::isnan(want.sumSquares[i])) << i;
@@ -284,6 +269,61 @@ TEST_P(RowsOfTheFinalFits, SumsOfSquaresAreTheExplicitOnes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, RowsOfTheFinalFits, ::testing::ValuesIn(kVectorTargets));
+
+// Sets an environment variable for as long as it lives, and takes it away again.
+class ScopedEnvironment {
+  public:
+    ScopedEnvironment(const char* name, const char* value) : m_name(name) { setenv(name, value, 1); }
+    ~ScopedEnvironment() { unsetenv(m_name); }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+  private:
+    const char* m_name;
+};
+
+// VANTREL_SMOOTHER=plain runs the plain smoother in place of the fast path, threads, progress and
+// all: its rows, whose sums of squares the fast path makes another way (their last bits differ on
+// these points), come back bit for bit. Any other value leaves the fast path.
+TEST(SmoothLocalReweighted, PlainSmootherRunsInPlaceOfTheFastPathWhenAskedFor) {
+    const Series s = NoisySeries(300, 5);
+    struct Run {
+        std::vector<double> out;
+        SmootherRows rows;
+    };
+    const auto run = [&](bool plain) {
+        Run r{std::vector<double>(s.x.size()), {}};
+        const ReweightedSmoothing how{.window = 41, .degree = 2, .rounds = 3, .threads = 2, .rows = &r.rows};
+        if (plain)
+            SmoothLocalReweightedPlain(s.n(), s.x.data(), s.y.data(), r.out.data(), how);
+        else
+            EXPECT_TRUE(SmoothLocalReweighted(s.n(), s.x.data(), s.y.data(), r.out.data(), how));
+        return r;
+    };
+    const Run plain = run(true);
+    const Run fast = run(false);
+    ASSERT_NE(FirstBitDifference(plain.rows.sumSquares, fast.rows.sumSquares), -1);
+    {
+        const ScopedEnvironment chosen("VANTREL_SMOOTHER", "plain");
+        ASSERT_TRUE(PlainSmootherAskedFor());
+        const Run switched = run(false);
+        EXPECT_EQ(FirstBitDifference(plain.out, switched.out), -1);
+        EXPECT_EQ(FirstBitDifference(plain.rows.own, switched.rows.own), -1);
+        EXPECT_EQ(FirstBitDifference(plain.rows.sumSquares, switched.rows.sumSquares), -1);
+        // Its work is counted to the end, as the fast path's.
+        FitProgress progress;
+        std::vector<double> out(s.x.size());
+        EXPECT_TRUE(SmoothLocalReweighted(s.n(), s.x.data(), s.y.data(), out.data(),
+                                          {.window = 41, .degree = 2, .rounds = 3, .progress = &progress}));
+        EXPECT_EQ(progress.Fraction(), 1.0);
+        EXPECT_EQ(FirstBitDifference(plain.out, out), -1);
+    }
+    for (const char* other : {"fast", "", "PLAIN"}) {
+        const ScopedEnvironment chosen("VANTREL_SMOOTHER", other);
+        EXPECT_FALSE(PlainSmootherAskedFor()) << other;
+        EXPECT_EQ(FirstBitDifference(fast.rows.sumSquares, run(false).rows.sumSquares), -1) << other;
+    }
+}
 
 TEST(SmoothLocalReweighted, NoRoundsIsTheTricubeWeightedFit) {
     const Series s = NoisySeries(60, 7);
@@ -301,12 +341,12 @@ TEST(SmoothLocalReweighted, DegreeZeroIsTheTricubeWeightedMean) {
     const std::vector<double> x{0, 1, 2, 3, 4, 5, 6};
     const std::vector<double> y{4, 8, 1, 9, 2, 7, 3};
     std::vector<double> out(7);
-    SmoothLocalReweighted(7, x.data(), y.data(), out.data(), 5, 0, 0);
+    SmoothLocalReweighted(7, x.data(), y.data(), out.data(), {.window = 5, .degree = 0, .rounds = 0});
     // Point 3, window 1..5 about x = 3: weights 0, w, 1, w, 0 with w = (7/8)^3.
     const double w = 0.669921875;
     EXPECT_NEAR(out[3], (w * 1 + 9 + w * 2) / (1 + 2 * w), 1e-14);
     // With h = 1 an interior point's neighbours weigh 0: degree 0 returns its own Y.
-    SmoothLocalReweighted(7, x.data(), y.data(), out.data(), 3, 0, 0);
+    SmoothLocalReweighted(7, x.data(), y.data(), out.data(), {.window = 3, .degree = 0, .rounds = 0});
     for (int i = 1; i < 6; ++i) EXPECT_NEAR(out[i], y[i], 1e-14) << i;
 }
 
@@ -323,11 +363,12 @@ TEST(SmoothLocalReweighted, DefaultsLeaveConstantAndLinearDataAlone) {
         irregularLine.push_back(2.5 * irregular.back() + 1.0);
     }
     std::vector<double> out(10);
-    SmoothLocalReweighted(10, x.data(), flat.data(), out.data(), 7, 1, 10);
+    SmoothLocalReweighted(10, x.data(), flat.data(), out.data(), {.window = 7, .degree = 1, .rounds = 10});
     for (int i = 0; i < 10; ++i) EXPECT_NEAR(out[i], 5.0, 1e-12) << i;
-    SmoothLocalReweighted(10, x.data(), line.data(), out.data(), 7, 1, 10);
+    SmoothLocalReweighted(10, x.data(), line.data(), out.data(), {.window = 7, .degree = 1, .rounds = 10});
     for (int i = 0; i < 10; ++i) EXPECT_NEAR(out[i], line[i], 1e-12) << i;
-    SmoothLocalReweighted(10, irregular.data(), irregularLine.data(), out.data(), 7, 1, 10);
+    SmoothLocalReweighted(10, irregular.data(), irregularLine.data(), out.data(),
+                          {.window = 7, .degree = 1, .rounds = 10});
     for (int i = 0; i < 10; ++i) EXPECT_NEAR(out[i], irregularLine[i], 1e-12) << i;
 }
 
@@ -339,8 +380,8 @@ TEST(SmoothLocalReweighted, OutlierIsDampedByRounds) {
     }
     y[10] = 50.0;
     std::vector<double> plain(21), robust(21);
-    SmoothLocalReweighted(21, x.data(), y.data(), plain.data(), 9, 1, 0);
-    SmoothLocalReweighted(21, x.data(), y.data(), robust.data(), 9, 1, 3);
+    SmoothLocalReweighted(21, x.data(), y.data(), plain.data(), {.window = 9, .degree = 1, .rounds = 0});
+    SmoothLocalReweighted(21, x.data(), y.data(), robust.data(), {.window = 9, .degree = 1, .rounds = 3});
     EXPECT_GT(std::fabs(plain[9] - 4.5), 3.0);
     EXPECT_NEAR(robust[9], 4.5, 0.1);
     EXPECT_NEAR(robust[10], 5.0, 0.1);
@@ -365,14 +406,15 @@ TEST(SmoothLocalReweighted, TooFewWeightedPointsGiveNaN) {
     }
     std::vector<double> out(30);
     for (int degree : {5, 6}) {
-        SmoothLocalReweighted(30, x.data(), y.data(), out.data(), 7, degree, 10);
+        SmoothLocalReweighted(30, x.data(), y.data(), out.data(),
+                              {.window = 7, .degree = degree, .rounds = 10});
         for (int i = 3; i < 27; ++i) EXPECT_TRUE(std::isnan(out[i])) << "degree " << degree << " point " << i;
     }
     // Degree 6 in windows of 5: NaN everywhere, ends included.
-    SmoothLocalReweighted(30, x.data(), y.data(), out.data(), 5, 6, 10);
+    SmoothLocalReweighted(30, x.data(), y.data(), out.data(), {.window = 5, .degree = 6, .rounds = 10});
     for (int i = 0; i < 30; ++i) EXPECT_TRUE(std::isnan(out[i])) << i;
     // Half-window 4 is enough for degree 6.
-    SmoothLocalReweighted(30, x.data(), y.data(), out.data(), 9, 6, 10);
+    SmoothLocalReweighted(30, x.data(), y.data(), out.data(), {.window = 9, .degree = 6, .rounds = 10});
     for (int i = 0; i < 30; ++i) EXPECT_NEAR(out[i], y[i], 1e-9) << i;
 }
 

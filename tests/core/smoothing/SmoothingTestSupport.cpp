@@ -29,13 +29,15 @@ Series NoisySeries(std::size_t n, std::uint64_t seed, bool wholeNumbers) {
 
 std::vector<double> RunReweighted(const Series& s, int window, int degree, int rounds, int threads) {
     std::vector<double> out(s.x.size(), -12345.0);
-    SmoothLocalReweighted(s.n(), s.x.data(), s.y.data(), out.data(), window, degree, rounds, threads);
+    SmoothLocalReweighted(s.n(), s.x.data(), s.y.data(), out.data(),
+                          {.window = window, .degree = degree, .rounds = rounds, .threads = threads});
     return out;
 }
 
 std::vector<double> RunReweightedPlain(const Series& s, int window, int degree, int rounds) {
     std::vector<double> out(s.x.size(), -12345.0);
-    SmoothLocalReweightedPlain(s.n(), s.x.data(), s.y.data(), out.data(), window, degree, rounds);
+    SmoothLocalReweightedPlain(s.n(), s.x.data(), s.y.data(), out.data(),
+                               {.window = window, .degree = degree, .rounds = rounds});
     return out;
 }
 

@@ -37,8 +37,14 @@ SmoothRun Smooth(const Series& s, bool robust, int window, int degree, int round
     run.rows.own.assign(3, kUntouched);
     run.finished = robust ? SmoothLocalRobust(s.n(), s.x.data(), s.y.data(), run.out.data(), window, degree,
                                               threads, &run.rows, progress)
-                          : SmoothLocalReweighted(s.n(), s.x.data(), s.y.data(), run.out.data(), window,
-                                                  degree, rounds, threads, &run.rows, progress, leaves);
+                          : SmoothLocalReweighted(s.n(), s.x.data(), s.y.data(), run.out.data(),
+                                                  {.window = window,
+                                                   .degree = degree,
+                                                   .rounds = rounds,
+                                                   .threads = threads,
+                                                   .rows = &run.rows,
+                                                   .progress = progress,
+                                                   .stopLeaves = leaves});
     return run;
 }
 

@@ -1,33 +1,16 @@
-// One point of the smoother on its way through the method's steps: the same on every vector
-// target.
+// One lane's point in the smoother's vector code: where its window lies and its buffers. The
+// same on every vector target. (The lanes' fits themselves are kept side by side in packs.)
 #pragma once
 
-#include <cmath>
 #include <cstddef>
 
 namespace vantrel::smoothing_detail {
 
-template <int D>
-inline bool Finite(const double* c) {
-    for (int k = 0; k <= D; ++k)
-        if (!std::isfinite(c[k])) return false;
-    return true;
-}
-
-// One lane's point: its window, its buffers and, for the rows, its fit (the smoother keeps the
-// lanes' fits side by side and copies them here only where the rows read them).
-template <int D>
-struct PointState {
-    const double* y = nullptr;
-    const double* t = nullptr;
-    double* residual = nullptr;
-    std::size_t target = 0;
-    double c[D + 1] = {};
-    // Rows only: the fit whose residuals weighted the fit in c, and 6 x the median of those
-    // residuals.
-    double previous[D + 1] = {};
-    double cutoff = 0.0;
-    bool refitted = false;  // c is a robustness refit
+struct LaneWindow {
+    const double* y = nullptr;   // the window's y, in a row
+    const double* t = nullptr;   // its t = (x - mean) / s, in a row
+    double* residual = nullptr;  // room for its absolute residuals (short windows)
+    std::size_t target = 0;      // the point's own place in its window
 };
 
 }  // namespace vantrel::smoothing_detail

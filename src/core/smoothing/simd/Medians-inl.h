@@ -24,9 +24,9 @@
 #include "core/numeric/Vec.h"
 #include "core/smoothing/WindowMedian.h"
 #include "core/smoothing/simd/LaneBand-inl.h"
+#include "core/smoothing/simd/LaneWindow.h"
 #include "core/smoothing/simd/Pack-inl.h"
 #include "core/smoothing/simd/Pack.h"
-#include "core/smoothing/simd/PointState.h"
 #include "core/smoothing/simd/Workspace.h"
 
 HWY_BEFORE_NAMESPACE();  // what follows is compiled with this target's instructions
@@ -124,7 +124,7 @@ void BandsByNetwork(const bool (&active)[N], const bool (&anyNaN)[N], std::size_
 // lane not in active). guess holds the lanes' median guesses. Short windows go side by side
 // through one network; longer ones lane by lane against their band guesses (LaneBand-inl.h).
 template <int D, int N>
-void ResidualMedians(const Pack<N> (&c)[D + 1], Mask<N> active, const PointState<D> (&lane)[N],
+void ResidualMedians(const Pack<N> (&c)[D + 1], Mask<N> active, const LaneWindow (&lane)[N],
                      std::size_t count, Group<N>& group, BandMedian* guess, Pack<N>& median) {
     if (count <= kNetworkWindow) {
         const Pack<N> probe =
@@ -162,7 +162,7 @@ void ResidualMedians(const Pack<N> (&c)[D + 1], Mask<N> active, const PointState
     bool done[N] = {};
     BandsByNetwork<N>(on, anyNaN, count, counts, guesses, found, done);
     for (int l = 0; l < N; ++l) {
-        const PointState<D>& a = lane[l];
+        const LaneWindow& a = lane[l];
         BandMedian& g = *guesses[l];
         if (done[l])
             median.Set(l, found[l]);

@@ -33,8 +33,8 @@
 #include "core/smoothing/ParallelChunks.h"
 #include "core/smoothing/SmoothLocalReweighted.h"
 #include "core/smoothing/WindowMedian.h"
+#include "core/smoothing/simd/LaneWindow.h"
 #include "core/smoothing/simd/Pack.h"
-#include "core/smoothing/simd/PointState.h"
 #include "core/smoothing/simd/SmoothPoints.h"
 #include "core/smoothing/simd/Workspace.h"
 
@@ -77,106 +77,111 @@ HWY_BEFORE_NAMESPACE();  // what follows is compiled with this target's instruct
 namespace vantrel::smoothing_detail::HWY_NAMESPACE {  // this target's copy (N_AVX2, ...)
 namespace {
 
-// Smooths N * G points at once, G groups (a point may stand in several places where few are left).
-template <int D, int G, int N>
-void SmoothGroups(const SmoothingRun& run, const std::size_t (&point)[N * G], Workspace<N>& ws) {
-    const std::size_t count = 2 * run.h + 1;
-    PointState<D> lane[G][N];
-    GroupRows<D, N> rows[G];  // rows only
+// Step 4 for G groups: the distance-weighted fits.
+template <int D, int G, int N, class Rows>
+void FirstFits(const Workspace<N>& ws, const LaneWindow (&lane)[G][N], std::size_t count, bool shared,
+               Rows& rows, Pack<N> (&fit)[G][D + 1]) {
+    PowerSums<D, Pack<N>> sums[G];
+    FitSums<D, G, N>(ws, lane, count, shared, sums);
     for (int g = 0; g < G; ++g) {
-        std::size_t points[N];
-        for (int l = 0; l < N; ++l) points[l] = point[N * g + l];
-        Prepare<D, N>(run, points, ws.groups[g], lane[g]);
+        SolveLanes<D, N>(sums[g], fit[g], rows.Inverse());
+        rows.Fitted(g, lane[g]);
     }
-    const bool shared = G == 1 && ws.groups[0].shared;
-    // The lanes' fits side by side, and the lanes still refitting.
-    Pack<N> fit[G][D + 1];
+}
+
+// Step 5 for G groups: the medians of the lanes' absolute residuals, and 6 times them, the
+// bisquare cutoffs. round picks the median guesses (a lane's medians drift slowly from one window
+// to the next, round by round).
+template <int D, int G, int N>
+void Cutoffs(const Pack<N> (&fit)[G][D + 1], const Mask<N> (&active)[G], const LaneWindow (&lane)[G][N],
+             std::size_t count, int round, Workspace<N>& ws, Pack<N> (&cutoff)[G]) {
+    for (int g = 0; g < G; ++g) {
+        Pack<N> median;
+        const std::size_t slot = N * (static_cast<std::size_t>(round) * G + static_cast<std::size_t>(g));
+        ResidualMedians<D, N>(fit[g], active[g], lane[g], count, ws.groups[g], &ws.medians[slot], median);
+        cutoff[g] = BisquareCutoff(median);
+    }
+}
+
+// Steps 5 and 6 for G groups, round after round: the cutoffs, the bisquare weights times the
+// distance weights, and the refits, as long as any lane has rounds to make (RoundCyclesLanes
+// counts them, skipping whole cycles). A refit that fails (all weights 0 on exactly fitting data,
+// say) leaves the fit before it, and that lane's rounds end.
+template <int D, int G, int N, class Rows>
+void RobustnessRounds(const SmoothingRun& run, Workspace<N>& ws, const LaneWindow (&lane)[G][N],
+                      std::size_t count, bool shared, Rows& rows, Pack<N> (&fit)[G][D + 1]) {
     Mask<N> active[G];
     RoundCyclesLanes<D, N> rounds[G];
-    // Step 4: the distance-weighted fits.
-    {
-        PowerSums<D, Pack<N>> sums[G];
-        FitSums<D, G, N>(ws, lane, count, shared, sums);
-        for (int g = 0; g < G; ++g) {
-            Pack<N> inverse[(D + 1) * (D + 1)];
-            SolveLanes<D, N>(sums[g], fit[g], run.rows != nullptr ? inverse : nullptr);
-            if (run.rows != nullptr) FirstRows<D, N>(inverse, lane[g], rows[g]);
-        }
-    }
-    // Rounds on a fit that is already NaN cannot recover (every bisquare weight is then 0).
     bool any = false;
     for (int g = 0; g < G; ++g) {
+        // Rounds on a fit that is already NaN cannot recover (every bisquare weight is then 0).
         active[g] = run.rounds > 0 ? FiniteLanes<D, N>(fit[g]) : Mask<N>{};
         rounds[g].Start(run.rounds, fit[g]);
         any |= !NoneSet<N>(active[g]);
     }
-    // The refits' sums, made once: each pass hands over all of them (the squares where it gathers them).
+    // The refits' sums, made once: each pass hands over all of them (the squares where it gathers
+    // them). A stopped fit is thrown away, so its rounds may end anywhere.
     PowerSums<D, Pack<N>> sums[G];
     SquareSums<D, Pack<N>> squares[G];
-    for (int round = 0; any; round = std::min(round + 1, kGuessedRounds - 1)) {
-        // A stopped fit is thrown away, so its rounds may end anywhere.
-        if (Stopped(run)) break;
-        // Step 5: the median of the absolute residuals; 6 times it is the bisquare cutoff.
+    for (int round = 0; any && !Stopped(run); round = std::min(round + 1, kGuessedRounds - 1)) {
         Pack<N> cutoff[G];
-        for (int g = 0; g < G; ++g) {
-            Pack<N> median;
-            const std::size_t slot = N * (static_cast<std::size_t>(round) * G + static_cast<std::size_t>(g));
-            ResidualMedians<D, N>(fit[g], active[g], lane[g], count, ws.groups[g], &ws.medians[slot], median);
-            cutoff[g] = BisquareCutoff(median);
-        }
-        // Step 6: the bisquare weights times the distance weights, and the refits. A lane's last
-        // round makes its final fit: the sums for its row gather in the same pass.
-        bool last[G][N] = {};
-        const bool anyLast = run.rows != nullptr && LastRounds<D, G, N>(active, rounds, last);
-        ReweighSums<D, G, N>(ws, lane, count, shared, anyLast, fit, cutoff, sums, squares);
+        Cutoffs<D, G, N>(fit, active, lane, count, round, ws, cutoff);
+        ReweighSums<D, G, N>(ws, lane, count, shared, rows.GatherSquares(active, rounds), fit, cutoff, sums,
+                             squares);
         any = false;
         for (int g = 0; g < G; ++g) {
             Pack<N> refit[D + 1];
-            Pack<N> inverse[(D + 1) * (D + 1)];
-            SolveLanes<D, N>(sums[g], refit, run.rows != nullptr ? inverse : nullptr);
-            // A refit that fails (all weights 0 on exactly fitting data, say) leaves the fit before it.
+            SolveLanes<D, N>(sums[g], refit, rows.Inverse());
             const Mask<N> refitted = active[g] & FiniteLanes<D, N>(refit);
-            if (run.rows != nullptr) {
-                Pack<N> row[D + 1];
-                RowPolynomials<D, N>(inverse, rows[g], row);
-                for (int i = 0; i < N; ++i) {
-                    if (refitted[i] == 0) continue;
-                    for (int j = 0; j <= D; ++j) lane[g][i].c[j] = fit[g][j][i];
-                    KeepRow<D, N>(row, last[g][i] ? &squares[g] : nullptr, i, cutoff[g][i], lane[g][i],
-                                  rows[g]);
-                }
-            }
+            rows.Refitted(g, refitted, fit[g], cutoff[g], squares[g]);
             for (int j = 0; j <= D; ++j) fit[g][j] = Select(refitted, refit[j], fit[g][j]);
             active[g] = rounds[g].More(refit, refitted);
             any |= !NoneSet<N>(active[g]);
         }
     }
-    // Step 7.
+}
+
+// The method for N * G points at once, G groups of N side by side (a point may stand in several
+// places where few are left): steps 1 to 3 (Prepare), 4, 5 and 6, and 7, the fits' values at
+// the points. The statistics' rows, where asked for, follow the fits (Rows, Rows-inl.h).
+template <int D, int G, int N, template <int, int, int> class RowsPolicy>
+void SmoothGroups(const SmoothingRun& run, const std::size_t (&point)[N * G], Workspace<N>& ws) {
+    using Rows = RowsPolicy<D, G, N>;
+    const std::size_t count = 2 * run.h + 1;
+    LaneWindow lane[G][N];
+    for (int g = 0; g < G; ++g) {
+        std::size_t points[N];
+        for (int l = 0; l < N; ++l) points[l] = point[N * g + l];
+        Prepare<N>(run, points, Rows::kWindowsSideBySide, ws.groups[g], lane[g]);
+    }
+    const bool shared = G == 1 && ws.groups[0].shared;
+    Rows rows;
+    Pack<N> fit[G][D + 1];  // the lanes' fits side by side
+    FirstFits<D, G, N>(ws, lane, count, shared, rows, fit);
+    RobustnessRounds<D, G, N>(run, ws, lane, count, shared, rows, fit);
     for (int g = 0; g < G; ++g) {
         Pack<N> t0;
         for (int i = 0; i < N; ++i) t0.Set(i, lane[g][i].t[lane[g][i].target]);
         const Pack<N> value = Horner<D>(fit[g], t0);
         for (int i = 0; i < N; ++i) run.out[point[N * g + i]] = value[i];
-        if (run.rows == nullptr) continue;
-        for (int i = 0; i < N; ++i)
-            for (int j = 0; j <= D; ++j) lane[g][i].c[j] = fit[g][j][i];
-        FinalRows<D, N>(run, point + N * g, lane[g], ws.groups[g], rows[g]);
+        rows.Finish(run, g, point + N * g, fit[g], lane[g], ws.groups[g]);
     }
 }
 
-template <int D, int G>
+template <int D, int G, template <int, int, int> class Rows>
 void SmoothRangeIn(const SmoothingRun& run, std::size_t first, std::size_t last, Workspace<kLanes>& ws) {
     // Each place in the groups walks its own stretch of the range point by point, so that its
     // median guesses and kept t come from the window next to its own.
-    constexpr std::size_t kPoints = kLanes * G;
+    constexpr std::size_t kPoints = static_cast<std::size_t>(kLanes) * G;
     const std::size_t stretch = (last - first + kPoints - 1) / kPoints;
     for (std::size_t j = 0; j < stretch && !Stopped(run); ++j) {
         std::size_t point[kPoints];
         for (std::size_t i = 0; i < kPoints; ++i) point[i] = std::min(first + i * stretch + j, last - 1);
-        SmoothGroups<D, G, kLanes>(run, point, ws);
+        SmoothGroups<D, G, kLanes, Rows>(run, point, ws);
     }
 }
 
+template <template <int, int, int> class Rows>
 void SmoothRange(int degree, const SmoothingRun& run, std::size_t first, std::size_t last,
                  Workspace<kLanes>& ws) {
     static_assert(kMaxSmoothingDegree <= kMostFixedDegree, "every smoothing degree has its kernels");
@@ -185,17 +190,16 @@ void SmoothRange(int degree, const SmoothingRun& run, std::size_t first, std::si
         [&](auto fixed) {
             constexpr int D = decltype(fixed)::value;
             if (2 * run.h + 1 <= kGroupedWindow)
-                SmoothRangeIn<D, kGroups>(run, first, last, ws);
+                SmoothRangeIn<D, kGroups, Rows>(run, first, last, ws);
             else
-                SmoothRangeIn<D, 1>(run, first, last, ws);
+                SmoothRangeIn<D, 1, Rows>(run, first, last, ws);
         },
         [] {});
 }
 
-}  // namespace
-
 // Every point, spread over at most `threads` threads (0: all cores), kLanes points side by side.
-void SmoothAllPoints(int degree, const SmoothingRun& run, int threads) {
+template <template <int, int, int> class Rows>
+void SmoothAllPointsWith(int degree, const SmoothingRun& run, int threads) {
     const std::size_t count = run.n;
     const std::size_t length = 2 * run.h + 1;
     const double work = static_cast<double>(count) * static_cast<double>(length) * (run.rounds + 1.0);
@@ -203,23 +207,36 @@ void SmoothAllPoints(int degree, const SmoothingRun& run, int threads) {
     // Every buffer exists before any thread starts: a worker never allocates, so never throws.
     std::vector<Workspace<kLanes>> spaces;
     spaces.reserve(parts);
-    const bool oneWindow = length == count && length > kNetworkWindow && run.rows == nullptr;
+    const bool oneWindow =
+        length == count && length > kNetworkWindow && !Rows<0, 1, kLanes>::kWindowsSideBySide;
     for (unsigned i = 0; i < parts; ++i) {
         spaces.emplace_back(length, run.rounds, oneWindow);
         for (Group<kLanes>& group : spaces.back().groups) FillNetworkRoom(group);
     }
     // Chunks of whole groups keep neighbouring points together; in long windows or many rounds
     // they hold fewer groups, so a progress bar moves often and a stop is seen soon.
+    constexpr std::size_t kGroupPoints = static_cast<std::size_t>(kLanes) * kGroups;
     const std::size_t groupsByWork = static_cast<std::size_t>(
-        std::max(1.0, kChunkWork / (kLanes * kGroups * static_cast<double>(length) * (run.rounds + 1.0))));
+        std::max(1.0, kChunkWork / (kGroupPoints * static_cast<double>(length) * (run.rounds + 1.0))));
     const std::size_t chunk =
-        kLanes * kGroups * std::min(groupsByWork, std::clamp<std::size_t>(count / (64 * parts), 1, 64));
+        kGroupPoints * std::min(groupsByWork, std::clamp<std::size_t>(
+                                                  count / (64 * static_cast<std::size_t>(parts)), 1, 64));
     ForEachChunk(
         0, count, chunk, parts,
         [&](unsigned thread, std::size_t first, std::size_t last) {
-            SmoothRange(degree, run, first, last, spaces[thread]);
+            SmoothRange<Rows>(degree, run, first, last, spaces[thread]);
         },
         run.progress);
+}
+
+}  // namespace
+
+void SmoothAllPoints(int degree, const SmoothingRun& run, int threads) {
+    // The statistics' rows ride along where they are asked for; elsewhere their code is not there.
+    if (run.rows != nullptr)
+        SmoothAllPointsWith<KeptRows>(degree, run, threads);
+    else
+        SmoothAllPointsWith<NoRows>(degree, run, threads);
 }
 
 int LanesOfTarget() { return kLanes; }

@@ -20,9 +20,9 @@
 
 #include "core/numeric/FitFormulas.h"
 #include "core/numeric/PolyFit.h"
+#include "core/smoothing/simd/LaneWindow.h"
 #include "core/smoothing/simd/Pack-inl.h"
 #include "core/smoothing/simd/Pack.h"
-#include "core/smoothing/simd/PointState.h"
 #include "core/smoothing/simd/SmoothPoints.h"
 #include "core/smoothing/simd/Workspace.h"
 
@@ -133,16 +133,16 @@ inline void ScaledRow(const double* wx, std::size_t count, double* t) {
 // Steps 1 to 3 for N points, and their data side by side. x, y and t are made again only where
 // a lane's window has moved (the same windows at the ends, or everywhere when the window holds
 // all points); the x and y of the lanes are gathered once. Where every lane has the same long
-// window they stay in a row, unless the rows of the smoother are asked for (those read them
-// side by side).
-template <int D, int N>
-void Prepare(const SmoothingRun& run, const std::size_t (&point)[N], Group<N>& group,
-             PointState<D> (&lane)[N]) {
+// window they stay in a row, unless sideBySide asks for them side by side all the same (the
+// rows of the statistics read them so).
+template <int N>
+void Prepare(const SmoothingRun& run, const std::size_t (&point)[N], bool sideBySide, Group<N>& group,
+             LaneWindow (&lane)[N]) {
     const std::size_t count = 2 * run.h + 1;
     std::size_t start[N];
     std::size_t target[N];
     bool moved = false;
-    bool shared = count > kNetworkWindow && run.rows == nullptr;
+    bool shared = count > kNetworkWindow && !sideBySide;
     for (int l = 0; l < N; ++l) {
         start[l] = WindowStart(point[l], run.h, run.n);
         target[l] = point[l] - start[l];
