@@ -154,8 +154,15 @@ py::array_t<double> PerPoint(std::vector<double>&& values, std::size_t n) {
 py::object FromJson(const Json& value);
 
 // A report's array: numbers (null where a figure was not computed) become a float64 array with
-// NaN for null; arrays of arrays (pairs, say) an array of as many dimensions.
+// NaN for null; arrays of arrays (pairs, say) an array of as many dimensions; texts (the terms'
+// names) a list of str.
 py::object ArrayFromJson(const Json& values) {
+    if (!values.empty() &&
+        std::all_of(values.begin(), values.end(), [](const Json& v) { return v.is_string(); })) {
+        py::list texts;
+        for (const Json& v : values) texts.append(FromJson(v));
+        return texts;
+    }
     const bool flat =
         std::all_of(values.begin(), values.end(), [](const Json& v) { return v.is_number() || v.is_null(); });
     if (!flat) {

@@ -188,6 +188,22 @@ def test_result_fields():
         smoothed.standard_errors
 
 
+def test_coefficient_table_as_a_linear_model_gives_it():
+    # summary(lm(y ~ x)) on the six points of the README's worked example
+    fit = vantrel.polynomial([1, 2, 3, 4, 5, 6], [1, 3, 2, 5, 4, 7], degree=1, robust=0, statistics=True)
+    assert fit.terms == ["1", "x"]
+    np.testing.assert_allclose(fit.t_values, [0.065242723366404923, 3.920151646659388422], rtol=1e-12)
+    np.testing.assert_allclose(fit.p_values, [0.951111301704735124, 0.017245481149199368], rtol=1e-12)
+    assert fit.confidence_intervals.shape == (2, 2)
+    np.testing.assert_allclose(fit.confidence_intervals[:, 1] - fit.confidence_intervals[:, 0],
+                               2 * 2.7764451051977987 * fit.standard_errors, rtol=1e-12)
+    assert fit.f_statistic == pytest.approx(15.367588932806331, rel=1e-12)
+    assert fit.f_p_value == pytest.approx(0.017245481149199333, rel=1e-12)
+    assert fit.statistics_not_computed is None
+    smoothed = vantrel.smooth(X, Y, statistics=True)
+    assert smoothed.f_statistic is None and "t_values" not in smoothed
+
+
 def test_smoothing_x_out_of_order_warns_with_the_readers_hint():
     x = X.copy()
     x[[3, 4]] = x[[4, 3]]

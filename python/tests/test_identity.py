@@ -93,7 +93,9 @@ def test_coefficients_as_vantrel_fit(vantrel_fit, tmp_path, degree, robust):
 
 
 def same_as_json(value, expected):
-    if isinstance(expected, list):
+    if isinstance(expected, list) and all(isinstance(e, str) for e in expected):
+        assert value == expected
+    elif isinstance(expected, list):
         assert_same_bits(value, np.array(expected, dtype=float))  # null is NaN
     elif expected is None:
         assert value is None

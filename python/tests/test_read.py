@@ -25,6 +25,8 @@ FILES = [
     ("a\tb\n1,5\t2,25\n", None, [1.5], [2.25]),  # decimal comma between tabs
     ('1;2\n"3";"4,5"\n', None, [1, 3], [2, 4.5]),  # quoted fields
     ("run 7\nt v w\n1 2 3\n2 4 6\n", ("w", "v"), [3, 6], [2, 4]),  # the last header line names
+    ("\nx y\n\n1 2\n\n2 3\n", None, [1, 2], [2, 3]),  # blank lines before and between the points
+    ('"","speed","dist"\n"1",4,2\n"2",7,4\n', None, [4, 7], [2, 4]),  # R's write.csv: row names skipped
 ]
 
 
@@ -48,17 +50,16 @@ def test_formats(vantrel_fit, tmp_path, text, columns, x, y):
     assert_same_bits(got_y, table[:, 1])
 
 
-# (file contents, columns, message)
+# (file contents, columns, message); {path} stands for the file's path
 REFUSED = [
-    ("", None, "ERROR: need 2 dimensions of data (X and Y values)."),
-    ("x y\n", None, "ERROR: need 2 dimensions of data (X and Y values)."),
-    ("1 2\n3 4 5\n", None, "Line 2 holds 3 numbers; every line needs 2."),
-    ("1 2\n3 x\n", None, "Line 2: column 2 is not a number."),
-    ("1 2\n3 nan\n", None, "Line 2 holds a value that is not a finite number."),
-    ("1 2\n3 1e309\n", None, "Line 2 holds a value that is not a finite number."),
-    ("1 2\n\n3 4\n", None, "Line 2 holds 0 numbers; every line needs 2."),
-    ("\n1 2\n3 4\n", None, "ERROR: need 2 dimensions of data (X and Y values)."),  # blank line first
-    ('1,2\n3,"4\n', None, "Line 2: column 2 is not a number."),  # a quote left open
+    ("", None, "ERROR: need 2 dimensions of data (X and Y values).\nThere is no text in {path}."),
+    ("x y\n", None, "ERROR: need 2 dimensions of data (X and Y values).\nNo line of {path} holds two numbers."),
+    ("1 2\n3 4 5\n", None, "Line 2 holds 3 numbers; every line needs 2.\n{path}, line 2"),
+    ("1 2\n3 x\n", None, "Line 2: column 2 is not a number.\n{path}, line 2"),
+    ("1 2\n3 nan\n", None, "Line 2 holds a value that is not a finite number.\n{path}, line 2"),
+    ("1 2\n3 1e309\n", None, "Line 2 holds a value that is not a finite number.\n{path}, line 2"),
+    ("1 2\n\n3 4 5\n", None, "Line 3 holds 3 numbers; every line needs 2.\n{path}, line 3"),
+    ('1,2\n3,"4\n', None, "Line 2: column 2 is not a number.\n{path}, line 2"),  # a quote left open
     ("t a b\n1 10 100\n", (1, 4), "columns: there is no column 4; the data has 3"),
     ("t a b\n1 10 100\n", (0, 2), "columns: there is no column 0; the data has 3"),
     ("t a b\n1 10 100\n", ("t", "z"), "columns: no column is named 'z'"),
@@ -78,7 +79,7 @@ def test_refusals(tmp_path, text, columns, message):
     path.write_text(text)
     with pytest.raises(ValueError) as refused:
         vantrel.read(path, columns=columns)
-    assert str(refused.value) == message
+    assert str(refused.value) == message.format(path=path)
 
 
 @pytest.mark.parametrize("text, columns, message", REFUSED)
@@ -88,7 +89,7 @@ def test_refusals_read_as_vantrel_fits(vantrel_fit, tmp_path, text, columns, mes
     run = vantrel_fit(*cli_columns(columns), path)
     assert run.returncode == 1
     # vantrel-fit names its option where the module names its argument.
-    assert run.stderr == message.replace("columns: ", "vantrel-fit: --columns: ") + "\n"
+    assert run.stderr == message.format(path=path).replace("columns: ", "vantrel-fit: --columns: ") + "\n"
 
 
 def test_descending_x_loads_with_the_hint(tmp_path):

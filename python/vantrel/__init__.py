@@ -69,11 +69,20 @@ class FitResult(dict):
 
     n : int
         Points that count (weight above 0; for smoothing, every point with a fitted value).
-    standard_errors : numpy.ndarray (``polynomial`` only)
-        One per coefficient, in the same order.
+    terms : list of str (``polynomial`` only)
+        The coefficients' terms, "1", "x", "x²" ...
+    standard_errors, t_values, p_values : numpy.ndarray (``polynomial`` only)
+        One per coefficient, in the same order: its standard error, t value and two-sided p
+        value from Student's t with the residual degrees of freedom.
+    confidence_intervals : numpy.ndarray of shape (p, 2) (``polynomial`` only)
+        The 95% confidence interval of each coefficient.
     residual_sd, r_squared, adjusted_r_squared, residual_df, equivalent_parameters : float
         Residual standard deviation, R² and its adjusted value, residual degrees of freedom
         (n - p, or delta1 for smoothing), and trace of the hat or smoother matrix.
+    f_statistic, f_p_value : float
+        The F test against the constant model (polynomial of degree 1 or more; else None).
+    statistics_not_computed : str
+        Why the figures are None when some fitted values are missing; else None.
     se, lower, upper : numpy.ndarray of float64
         Per point: the standard error of the fitted value and the 95% pointwise confidence band.
     """

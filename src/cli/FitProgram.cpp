@@ -123,7 +123,8 @@ InputRun FitInput(const FitOptions& options, const FitParameters& parameters, co
     if (loaded.status != LoadStatus::Loaded) return refuse(std::nullopt);
     // The picture names its axes from the data's header, as the window does.
     FitOptions pictured = options;
-    pictured.plot.titles = TitlesFromColumnNames(loaded.columnNames, loaded.xColumn, loaded.yColumn);
+    pictured.plot.titles =
+        TitlesFromColumnNames(loaded.columnNames, loaded.columns, loaded.xColumn, loaded.yColumn);
     if (options.plot.plotOnly) {
         if (std::optional<std::string> message = WritePlot(pictured.plot, loaded.x, loaded.y, nullptr))
             return refuse(std::move(message));
@@ -176,7 +177,9 @@ InputRun FitInput(const FitOptions& options, const FitParameters& parameters, co
             table.reportHead = std::move(head);
             table.outcome = std::move(outcome);
         } else if (options.stats) {
-            text = StatisticsText(*outcome.statistics, lineEnd);
+            // The coefficient table (polynomial mode), then the summary.
+            text = CoefficientTableText(outcome.coefficients, *outcome.statistics, lineEnd) +
+                   StatisticsText(*outcome.statistics, lineEnd);
         } else if (options.coefficients) {
             text = ValueLines(static_cast<int>(outcome.coefficients.size()), outcome.coefficients.data(),
                               lineEnd, options.precise ? NumberStyle::Precise : NumberStyle::Coefficient);

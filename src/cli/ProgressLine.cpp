@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/text/MessageFormat.h"
+#include "core/text/NumberText.h"
 #include "core/text/Strings.h"
 
 namespace vantrel::cli {
@@ -39,6 +40,14 @@ std::string ProgressLine::Text(double fraction) {
     return FormatMessage(strings::kFitProgressLine, static_cast<int>(std::floor(fraction * 100.0)));
 }
 
+std::string ProgressLine::Text(const FitProgress& progress) {
+    const std::uint64_t rounds = progress.Rounds();
+    if (rounds == 0) return Text(progress.Fraction());
+    const std::uint64_t done = std::min(progress.RoundsDone(), rounds);
+    return FormatMessage(strings::kFitProgressRounds, GroupedCount(done).c_str(),
+                         GroupedCount(rounds).c_str());
+}
+
 void ProgressLine::Aside(const std::function<void()>& write) {
     const std::lock_guard<std::mutex> lock(m_mutex);
     ClearLocked();
@@ -65,7 +74,7 @@ void ProgressLine::Run() {
         const Clock::time_point now = Clock::now();
         if (since == Clock::time_point{}) since = now;
         if (now - since < kDelay) continue;
-        const std::string text = Text(m_progress.Fraction());
+        const std::string text = Text(m_progress);
         // Pad over a longer line before it.
         const std::size_t width = text.size();
         std::fprintf(m_err, "\r%s%s", text.c_str(),

@@ -32,6 +32,9 @@ class ProgressLine {
 
     // The text of the line for a share of the work done.
     static std::string Text(double fraction);
+    // The text for the progress as it stands: the round count where the fits count rounds,
+    // else the share of the work done.
+    static std::string Text(const FitProgress& progress);
 
   private:
     void Run();

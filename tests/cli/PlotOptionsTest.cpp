@@ -189,7 +189,8 @@ TEST(PlotGraph, BandAsTwoDottedLinesInTheFitColour) {
         EXPECT_EQ(edge.m_bLine, 1);
         EXPECT_EQ(edge.m_nSymbol, 0);
     }
-    EXPECT_DOUBLE_EQ(g->m_dYMax, 8) << "the band takes part in the automatic scale";
+    // 8 and its margin, rounded up to the step of 2.
+    EXPECT_DOUBLE_EQ(g->m_dYMax, 10) << "the band takes part in the automatic scale";
 }
 
 TEST_F(WithWriter, WritePlotReportsAFailedFile) {

@@ -194,7 +194,29 @@ const Case kCases[] = {
      "Line 2 is longer than 1048576 characters.\n",
      1},
     {"PasteRaggedLine", {"--paste"}, "1 2\n3 4\n5\n", "", "Line 3 holds 1 number; every line needs 2.\n", 1},
-    {"EmptyInput", {}, "", "", std::string(strings::kNeedTwoDimensions) + "\n", 1},
+    {"EmptyInput",
+     {},
+     "",
+     "",
+     std::string(strings::kNeedTwoDimensions) + "\nThere is no text in standard input.\n",
+     1},
+    {"PastedWords",
+     {"--paste"},
+     "hello world\n",
+     "",
+     std::string(strings::kNeedTwoDimensions) + "\nNo line of the pasted text holds two numbers.\n",
+     1},
+    {"PastedOnePoint",
+     {"--paste"},
+     "1 2\n",
+     "",
+     std::string(strings::kLessThanFour) + "\nThe pasted text holds 1 point; at least 2 are needed.\n",
+     1},
+    // Blank lines are skipped anywhere, among the header lines and between blocks of points.
+    {"BlankLinesSkipped", kPolynomialLine, "\nx y\n\n1 3\n\n2 5\n \n3 7\n", kLineFit, "", 0},
+    // A first column without a header name holds row names (R's write.csv): X and Y are the next two.
+    {"RowNamesSkipped", With(kPolynomialLine, {"--coefficients"}),
+     "\"\",\"speed\",\"dist\"\n\"1\",1,3\n\"2\",2,5\n\"3\",3,7\n", "1\n2\n", "", 0},
     {"TooFewForTheWindow",
      {},
      kLine,
@@ -265,12 +287,19 @@ const Case kCases[] = {
      "information.\n",
      2},
     // Statistics.
+    // The coefficient table as summary(lm(y ~ x)) gives it, then the summary and the F test.
     {"Stats", With(kPolynomialLine, {"--stats"}), kScatter,
-     "n: 6\nresidual SD: 1.09762\nR\u00b2: 0.793469 (adj. 0.741837)\nresidual df: 4\nSE: 1.02183\n"
-     "SE: 0.262381\n",
+     "term estimate std_error t_value p_value ci_lower ci_upper\n"
+     "1 0.06666666667 1.02183 0.0652427 0.951111 -2.77038 2.90371\n"
+     "x 1.028571429 0.262381 3.92015 0.0172455 0.300086 1.75706\n"
+     "n: 6\nresidual SD: 1.09762\nR\u00b2: 0.793469 (adj. 0.741837)\nresidual df: 4\n"
+     "F: 15.3676 on 1 and 4 degrees of freedom, p-value: 0.0172455\n",
      "", 0},
-    {"StatsWithoutResidualDf", With(kPolynomialLine, {"--stats", "--degree", "2"}), kLine,
-     "n: 3\nresidual SD: nan\nR\u00b2: 1 (adj. nan)\nresidual df: 0\nSE: nan\nSE: nan\nSE: nan\n", "", 0},
+    // As many coefficients as points: no figure that needs residual degrees of freedom.
+    {"StatsWithoutResidualDf", With(kPolynomialLine, {"--stats", "--degree", "1"}), "1 3\n2 5\n",
+     "term estimate std_error t_value p_value ci_lower ci_upper\n1 1 NA NA NA NA NA\nx 2 NA NA NA NA NA\n"
+     "n: 2\nresidual SD: not computed\nR\u00b2: 1 (adj. not computed)\nresidual df: 0\nF: not computed\n",
+     "", 0},
     {"StatsAndJsonTogether", With(kPolynomialLine, {"--stats", "--format", "json"}), kScatter, "",
      std::string(strings::kFitOneOutputKind) + "\nTry 'vantrel-fit --help' for more information.\n", 2},
     {"StatsAndCoefficientsTogether", With(kPolynomialLine, {"--stats", "--coefficients"}), kScatter, "",
@@ -396,6 +425,19 @@ TEST_F(VantrelFit, JsonReadsBackWithEveryFigure) {
     EXPECT_EQ(4.0, report["residual_df"].get<double>());
     EXPECT_NEAR(2.0, report["equivalent_parameters"].get<double>(), 1e-12);
     EXPECT_EQ(0, report["not_computed"]);
+    EXPECT_TRUE(report["statistics_not_computed"].is_null());
+    // The coefficient table and the F test, as summary(lm(y ~ x)) gives them.
+    EXPECT_EQ((std::vector<std::string>{"1", "x"}), report["terms"].get<std::vector<std::string>>());
+    EXPECT_NEAR(3.920151646659388422, report["t_values"][1].get<double>(), 1e-13);
+    EXPECT_NEAR(0.951111301704735124, report["p_values"][0].get<double>(), 1e-13);
+    EXPECT_NEAR(0.017245481149199368, report["p_values"][1].get<double>(), 1e-15);
+    ASSERT_EQ(2u, report["confidence_intervals"][1].size());
+    EXPECT_NEAR(1.0285714285714286 - 2.7764451051977987 * 0.26238052026582687,
+                report["confidence_intervals"][1][0].get<double>(), 1e-13);
+    EXPECT_NEAR(1.0285714285714286 + 2.7764451051977987 * 0.26238052026582687,
+                report["confidence_intervals"][1][1].get<double>(), 1e-13);
+    EXPECT_NEAR(15.367588932806331, report["f_statistic"].get<double>(), 1e-12);
+    EXPECT_NEAR(0.017245481149199333, report["f_p_value"].get<double>(), 1e-15);
     ASSERT_EQ(6u, report["points"].size());
     const nlohmann::json& first = report["points"][0];
     EXPECT_EQ(1.0, first["x"].get<double>());
@@ -420,6 +462,28 @@ TEST_F(VantrelFit, JsonNumbersThatAreNotFiniteAreNull) {
         EXPECT_TRUE(point["se"].is_null());
         EXPECT_TRUE(point["lower"].is_null());
     }
+}
+
+// Figures that could not be computed are null, with the reason; smoothing has no table and no F.
+TEST_F(VantrelFit, JsonWithoutFiguresThatWereNotComputed) {
+    std::string points;
+    for (int i = 0; i < 12; ++i) points += std::to_string(i) + " " + std::to_string(i % 3) + "\n";
+    const ProgramRun run = Execute({"--format", "json", "--half-window", "1", "--robust", "0"}, points);
+    ASSERT_EQ(3, run.status) << run.err;
+    const nlohmann::json report = nlohmann::json::parse(run.out);
+    for (const char* key : {"residual_sd", "r_squared", "adjusted_r_squared", "residual_df",
+                            "equivalent_parameters", "f_statistic", "f_p_value"})
+        EXPECT_TRUE(report[key].is_null()) << key;
+    EXPECT_FALSE(report.contains("t_values"));
+    EXPECT_NE(std::string::npos,
+              report["statistics_not_computed"].get<std::string>().find("Use Half-window 2"));
+    for (const nlohmann::json& point : report["points"]) EXPECT_TRUE(point["se"].is_null());
+    // --stats leaves them out and says why.
+    const ProgramRun stats = Execute({"--stats", "--half-window", "1", "--robust", "0"}, points);
+    EXPECT_EQ(3, stats.status);
+    EXPECT_EQ(
+        "n: 2\nStatistics not computed:\n" + report["statistics_not_computed"].get<std::string>() + "\n",
+        stats.out);
 }
 
 TEST_F(VantrelFit, OutputFileRefused) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """vantrel-fit with standard error on a terminal (a pseudo-terminal here): a fit that runs for
-more than a second shows "Fitting… N%" on one line, redrawn with carriage returns and cleared at
-the end; Ctrl+C (SIGINT) during the fit stops it with status 130 and nothing on standard output.
+more than a second shows "Fitting… N%" on one line (for robust rounds, which may end early,
+"Fitting… round R of M"), redrawn with carriage returns and cleared at the end; Ctrl+C (SIGINT) during the fit stops it with status 130 and nothing on standard output.
 Usage: progress_line.py path/to/vantrel-fit"""
 
 import math
@@ -16,7 +16,7 @@ import sys
 import tempfile
 import time
 
-LINE = re.compile(rb"\rFitting\xe2\x80\xa6 (\d+)%")
+LINE = re.compile(rb"\rFitting\xe2\x80\xa6 (?:(\d+)%|round ([\d,]+) of ([\d,]+))")
 CLEARED = re.compile(rb"\r +\r$")
 # Generous bound for the program to get going on a loaded machine; not a timing check.
 PATIENCE = 120.0
@@ -91,6 +91,9 @@ def main():
         for name, inputs in (("one file", [data]), ("several files", [data, other])):
             status, seen, out = run_on_terminal(program, ENDLESS + inputs, folder, interrupt=True)
             check(LINE.search(seen) is not None, f"{name}: the progress line appears ({seen[:80]!r})")
+            # Rounds that may end early are counted, not shown as a share that barely moves.
+            rounds = [done for _, done, most in LINE.findall(seen) if most]
+            check(len(rounds) > 0 and rounds[-1] != b"0", f"{name}: the round count moves ({rounds[-3:]})")
             check(status == 130, f"{name}: Ctrl+C ends with status 130 (got {status})")
             check(out == b"", f"{name}: nothing on standard output after Ctrl+C ({len(out)} bytes)")
             check(CLEARED.search(seen) is not None, f"{name}: the line is cleared at the end ({seen[-40:]!r})")
@@ -103,8 +106,10 @@ def main():
         plain = subprocess.run([program] + finite, capture_output=True)
         check(status == 0 and plain.returncode == 0, f"finite fit: status {status}, {plain.returncode}")
         check(out == plain.stdout and len(out) > 0, "finite fit: the results as without a terminal")
-        shares = [int(m) for m in LINE.findall(seen)]
-        check(shares == sorted(shares), f"finite fit: the share done only climbs ({shares})")
+        lines = LINE.findall(seen)
+        check(all(most == b"3,000" for _, _, most in lines), f"finite fit: the round count of 3,000 ({lines[:3]})")
+        shares = [int(done.replace(b",", b"")) for _, done, _ in lines]
+        check(shares == sorted(shares), f"finite fit: the round count only climbs ({shares})")
         if shares:
             check(CLEARED.search(seen) is not None, f"finite fit: the line is cleared ({seen[-40:]!r})")
         check(LINE.sub(b"", CLEARED.sub(b"", seen)) == b"", f"finite fit: nothing else on the terminal ({seen!r})")

@@ -64,7 +64,16 @@ nlohmann::ordered_json FitReportHead(const FitParameters& parameters, const FitO
     if (statistics) report["n"] = s.n;
     if (polynomial) {
         report["coefficients"] = Numbers(outcome.coefficients);
-        if (statistics) report["standard_errors"] = Numbers(s.coefficientSe);
+        if (statistics) {
+            report["terms"] = TermNames(static_cast<int>(outcome.coefficients.size()));
+            report["standard_errors"] = Numbers(s.coefficientSe);
+            report["t_values"] = Numbers(s.coefficientT);
+            report["p_values"] = Numbers(s.coefficientP);
+            nlohmann::ordered_json intervals = nlohmann::ordered_json::array();
+            for (std::size_t j = 0; j < s.coefficientLower.size() && j < s.coefficientUpper.size(); ++j)
+                intervals.push_back({Number(s.coefficientLower[j]), Number(s.coefficientUpper[j])});
+            report["confidence_intervals"] = std::move(intervals);
+        }
     }
     if (statistics) {
         report["residual_sd"] = Number(s.residualSd);
@@ -72,6 +81,11 @@ nlohmann::ordered_json FitReportHead(const FitParameters& parameters, const FitO
         report["adjusted_r_squared"] = Number(s.adjustedRSquared);
         report["residual_df"] = Number(s.residualDf);
         report["equivalent_parameters"] = Number(s.equivalentParameters);
+        report["f_statistic"] = Number(s.fStatistic);
+        report["f_p_value"] = Number(s.fPValue);
+        // Why the figures above are null, when some fitted values are missing.
+        report["statistics_not_computed"] =
+            s.notComputed.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(s.notComputed);
     }
     report["not_computed"] = outcome.nonFinite;
     return report;

@@ -105,10 +105,26 @@ std::string PolynomialTroubleReason(int n, const double* x, const double* y, int
     return FormatMessage(strings::kPolynomialIllConditioned, degree, HighestSolvableDegree(n, x, y, degree));
 }
 
-std::string SmoothingTroubleReason(int n, const double* x, const double* y, int degree) {
+std::string SmoothingTroubleReason(int n, const double* x, const double* y, int degree, int halfWindow) {
     if (!AllFinite(n, x) || !AllFinite(n, y)) return strings::kPointsNotFinite;
     if (DistinctValues(n, x) < degree + 1) return strings::kSmoothingTooFewDistinctX;
     if (FitOverflows(n, x, y, 2 * std::max(degree, 1))) return strings::kFitOverflow;
+    // A window of 2h + 1 points gives its two outermost points weight 0 where they lie at the
+    // same distance (evenly spaced X): 2h - 1 points with weight, and degree d needs d + 1.
+    const int weighted = 2 * halfWindow - 1;
+    if (halfWindow > 0 && weighted < degree + 1) {
+        const int widest = (degree + 3) / 2;  // the least h with 2h - 1 >= degree + 1
+        std::string reason = FormatMessage(strings::kSmoothingTooFewWeighted, weighted,
+                                           WindowLength(halfWindow), degree, degree + 1);
+        const int highest = weighted - 1;  // the highest degree these windows can fit
+        if (WindowLength(widest) <= n)
+            reason += highest == 0 ? FormatMessage(strings::kSmoothingWhatHelpsDegreeZero, widest)
+                                   : FormatMessage(strings::kSmoothingWhatHelps, widest, highest);
+        else
+            reason += highest == 0 ? std::string(strings::kSmoothingDegreeZero)
+                                   : FormatMessage(strings::kSmoothingLowerDegree, highest);
+        return reason;
+    }
     return strings::kSmoothingSingular;
 }
 
@@ -201,6 +217,7 @@ FitOutcome RunFit(const FitParameters& parameters, int n, const double* x, const
             // Coefficients reported as zeros (too few points kept a weight) have no errors.
             if (basis.coefficientsWithheld)
                 for (double& se : outcome.statistics->coefficientSe) se = std::nan("");
+            AddCoefficientTable(*outcome.statistics, outcome.coefficients);
         }
     } else if (wantStatistics && !rows.own.empty()) {
         outcome.statistics = SmoothingStatistics(n, y, fittedOut, std::move(rows), std::move(arrays.upper));
@@ -209,9 +226,14 @@ FitOutcome RunFit(const FitParameters& parameters, int n, const double* x, const
         if (!std::isfinite(fittedOut[i])) ++outcome.nonFinite;
     }
     if (outcome.nonFinite > 0) {
+        const int halfWindow = outcome.routine == FitRoutine::SmoothReweighted ? parameters.nHalfWindow : 0;
         const std::string reason = outcome.Polynomial() ? PolynomialTroubleReason(n, x, y, degree)
-                                                        : SmoothingTroubleReason(n, x, y, degree);
+                                                        : SmoothingTroubleReason(n, x, y, degree, halfWindow);
         outcome.messages.push_back({NotComputedMessage(outcome.nonFinite, n, reason), false});
+        // Every figure rests on every residual: none is shown as if it had been computed.
+        if (outcome.statistics)
+            WithdrawFigures(*outcome.statistics,
+                            FormatMessage(strings::kStatsMissingValues, outcome.nonFinite, n) + " " + reason);
     }
     return outcome;
 }

@@ -103,8 +103,10 @@ std::string CoefficientText(const std::vector<double>& coefficients);
 std::string PolynomialTroubleReason(int n, const double* x, const double* y, int degree);
 
 // The same for the smoothers: values that are not finite; fewer distinct X values in all the
-// data than coefficients; else local fits that are singular where the values are missing.
-std::string SmoothingTroubleReason(int n, const double* x, const double* y, int degree);
+// data than coefficients; windows of halfWindow (0: not a fixed window) with fewer points of
+// weight than the degree needs, with the Half-window or Degree that would do; else local fits
+// that are singular where the values are missing.
+std::string SmoothingTroubleReason(int n, const double* x, const double* y, int degree, int halfWindow = 0);
 
 // "k of n fitted values could not be computed." followed by the reason sentence.
 std::string NotComputedMessage(int nonFinite, int n, std::string_view reason);

@@ -1,5 +1,6 @@
 #include "core/fitting/FitStatistics.h"
 
+#include <boost/math/distributions/fisher_f.hpp>
 #include <boost/math/distributions/students_t.hpp>
 #include <cmath>
 #include <limits>
@@ -7,6 +8,7 @@
 
 #include "core/numeric/ExtendedSums.h"
 #include "core/numeric/LargeArray.h"
+#include "core/text/MessageFormat.h"
 #include "core/text/Strings.h"
 
 namespace vantrel {
@@ -141,19 +143,114 @@ void AddBand(int n, const double* fitted, FitStatistics& out) {
     }
 }
 
+// A figure of the summary: "%.6g", or "not computed" where there is no number to give.
+void AppendFigure(std::string& text, double value) {
+    if (std::isnan(value))
+        text += strings::kStatsFigureNotComputed;
+    else
+        AppendValue(text, value, NumberStyle::Short);
+}
+
+// A figure of the coefficient table, a column of numbers: "%.6g", or NA.
+void AppendTableFigure(std::string& text, double value) {
+    if (std::isnan(value))
+        text += strings::kTableNotComputed;
+    else
+        AppendValue(text, value, NumberStyle::Short);
+}
+
+std::string FormatShort(double value) {
+    std::string text;
+    AppendValue(text, value, NumberStyle::Short);
+    return text;
+}
+
 }  // namespace
 
 PointArrays ReusedPointArrays(FitStatistics& earlier, std::size_t n) {
     return {Reused(earlier.se, n), Reused(earlier.lower, n), Reused(earlier.upper, n)};
 }
 
+namespace bm = boost::math;
+// Figures out of a distribution's reach come back as NaN or infinity, never as an exception.
+using Quiet = bm::policies::policy<bm::policies::domain_error<bm::policies::ignore_error>,
+                                   bm::policies::overflow_error<bm::policies::ignore_error>,
+                                   bm::policies::evaluation_error<bm::policies::ignore_error>>;
+
 double BandQuantile(double df) {
-    namespace bm = boost::math;
-    using Quiet = bm::policies::policy<bm::policies::domain_error<bm::policies::ignore_error>,
-                                       bm::policies::overflow_error<bm::policies::ignore_error>,
-                                       bm::policies::evaluation_error<bm::policies::ignore_error>>;
     if (!(df > 0.0) || std::isinf(df)) return kNaN;
     return bm::quantile(bm::complement(bm::students_t_distribution<double, Quiet>(df), kBandTail));
+}
+
+double TwoSidedP(double t, double df) {
+    if (!(df > 0.0) || std::isinf(df) || std::isnan(t)) return kNaN;
+    if (std::isinf(t)) return 0.0;
+    return 2.0 * bm::cdf(bm::complement(bm::students_t_distribution<double, Quiet>(df), std::fabs(t)));
+}
+
+void AddCoefficientTable(FitStatistics& s, const std::vector<double>& coefficients) {
+    const std::size_t u = coefficients.size();
+    s.coefficientSe.resize(u, kNaN);
+    s.coefficientT.assign(u, kNaN);
+    s.coefficientP.assign(u, kNaN);
+    s.coefficientLower.assign(u, kNaN);
+    s.coefficientUpper.assign(u, kNaN);
+    const double quantile = BandQuantile(s.residualDf);
+    for (std::size_t j = 0; j < u; ++j) {
+        const double estimate = coefficients[j];
+        const double se = s.coefficientSe[j];
+        if (!std::isfinite(estimate) || !std::isfinite(se)) continue;
+        // An exact fit (SE 0) has no t: a number over zero is no test.
+        if (se > 0.0) {
+            s.coefficientT[j] = estimate / se;
+            s.coefficientP[j] = TwoSidedP(s.coefficientT[j], s.residualDf);
+        }
+        s.coefficientLower[j] = estimate - quantile * se;
+        s.coefficientUpper[j] = estimate + quantile * se;
+    }
+}
+
+void WithdrawFigures(FitStatistics& s, std::string reason) {
+    s.residualSd = s.rSquared = s.adjustedRSquared = s.residualDf = s.equivalentParameters = kNaN;
+    s.bandQuantile = s.fStatistic = s.fPValue = kNaN;
+    for (std::vector<double>* figures : {&s.coefficientSe, &s.coefficientT, &s.coefficientP,
+                                         &s.coefficientLower, &s.coefficientUpper, &s.se, &s.lower, &s.upper})
+        std::fill(figures->begin(), figures->end(), kNaN);
+    s.notComputed = std::move(reason);
+}
+
+std::vector<std::string> TermNames(int coefficients) {
+    std::vector<std::string> names;
+    for (int j = 0; j < coefficients && j < static_cast<int>(std::size(strings::kTermNames)); ++j)
+        names.emplace_back(strings::kTermNames[j]);
+    return names;
+}
+
+std::string CoefficientTableText(const std::vector<double>& coefficients, const FitStatistics& s,
+                                 LineEnd lineEnd) {
+    // Not computed: the reason stands in the summary instead.
+    if (!s.polynomial || !s.notComputed.empty()) return {};
+    const char* end = lineEnd == LineEnd::CrLf ? "\r\n" : "\n";
+    std::string text = std::string(strings::kCoefficientTableHeader) + end;
+    const std::vector<std::string> terms = TermNames(static_cast<int>(coefficients.size()));
+    auto figure = [](const std::vector<double>& values, std::size_t j) {
+        return j < values.size() ? values[j] : kNaN;
+    };
+    for (std::size_t j = 0; j < terms.size(); ++j) {
+        text += terms[j];
+        text += ' ';
+        if (std::isnan(coefficients[j]))
+            text += strings::kTableNotComputed;
+        else
+            AppendValue(text, coefficients[j], NumberStyle::Coefficient);
+        for (const std::vector<double>* column :
+             {&s.coefficientSe, &s.coefficientT, &s.coefficientP, &s.coefficientLower, &s.coefficientUpper}) {
+            text += ' ';
+            AppendTableFigure(text, figure(*column, j));
+        }
+        text += end;
+    }
+    return text;
 }
 
 FitStatistics PolynomialStatistics(int n, const double* x, const double* y, const double* fitted,
@@ -171,6 +268,16 @@ FitStatistics PolynomialStatistics(int n, const double* x, const double* y, cons
     const ResidualSums sums = SumSquares(n, y, fitted, weightAt);
     const double df = static_cast<double>(sums.counted - u);
     SpreadAndRSquared(sums, df, out);
+    // F against the constant model: the spread the terms beyond the constant explain, per
+    // term, over the residual variance.
+    out.modelDf = u - 1;
+    if (out.modelDf >= 1 && df > 0.0 && sums.residualSquares > 0 && sums.totalSquares > 0) {
+        const long double model = (sums.totalSquares - sums.residualSquares) / out.modelDf;
+        out.fStatistic = static_cast<double>(model / (sums.residualSquares / static_cast<long double>(df)));
+        if (std::isfinite(out.fStatistic))
+            out.fPValue = bm::cdf(
+                bm::complement(bm::fisher_f_distribution<double, Quiet>(out.modelDf, df), out.fStatistic));
+    }
 
     out.coefficientSe.assign(u, kNaN);
     out.se.assign(n, kNaN);
@@ -246,12 +353,19 @@ std::string StatisticsText(const FitStatistics& s, LineEnd lineEnd) {
     std::string text;
     auto line = [&](const char* label, double value) {
         text += label;
-        AppendValue(text, value, NumberStyle::Short);
+        AppendFigure(text, value);
     };
     // A count is written whole: "n: 1000000", not "n: 1e+06".
     text += strings::kStatsCount;
     text += std::to_string(s.n);
     text += end;
+    if (!s.notComputed.empty()) {
+        text += strings::kStatsNotComputed;
+        text += end;
+        text += s.notComputed;
+        text += end;
+        return text;
+    }
     line(strings::kStatsResidualSd, s.residualSd);
     text += end;
     line(strings::kStatsRSquared, s.rSquared);
@@ -260,8 +374,14 @@ std::string StatisticsText(const FitStatistics& s, LineEnd lineEnd) {
     line(strings::kStatsResidualDf, s.residualDf);
     text += end;
     if (s.polynomial) {
-        for (double se : s.coefficientSe) {
-            line(strings::kStatsCoefficientSe, se);
+        // The coefficients' own figures stand in their table.
+        if (s.modelDf >= 1) {
+            text += strings::kStatsF;
+            AppendFigure(text, s.fStatistic);
+            if (!std::isnan(s.fStatistic)) {
+                text += FormatMessage(strings::kStatsFDegrees, s.modelDf, FormatShort(s.residualDf).c_str());
+                AppendFigure(text, s.fPValue);
+            }
             text += end;
         }
     } else {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,26 @@ struct FitStatistics {
     double adjustedRSquared = 0.0;
     double residualDf = 0.0;            // n - p, or delta1 for the smoothers
     double equivalentParameters = 0.0;  // trace of the hat or smoother matrix
-    std::vector<double> coefficientSe;  // polynomial mode, in the order of the coefficients
-    std::vector<double> se;             // per point; NaN where it cannot be given
-    double bandQuantile = 0.0;          // t(0.975, residual df)
-    std::vector<double> lower;          // fitted - quantile * se
-    std::vector<double> upper;          // fitted + quantile * se
+    // The coefficient table (polynomial mode), in the order of the coefficients: the standard
+    // error, t = estimate / SE, its two-sided p value from Student's t with the residual df, and
+    // the 95% confidence interval.
+    std::vector<double> coefficientSe;
+    std::vector<double> coefficientT;
+    std::vector<double> coefficientP;
+    std::vector<double> coefficientLower;
+    std::vector<double> coefficientUpper;
+    // The F test of the fit against the constant model (polynomial mode, degree 1 or more), on
+    // modelDf and residualDf degrees of freedom; NaN where it does not apply.
+    double fStatistic = std::numeric_limits<double>::quiet_NaN();
+    double fPValue = std::numeric_limits<double>::quiet_NaN();
+    int modelDf = 0;
+    // Why the figures were not computed (some fitted values are missing): every figure but n is
+    // then NaN. Empty when they were.
+    std::string notComputed;
+    std::vector<double> se;     // per point; NaN where it cannot be given
+    double bandQuantile = 0.0;  // t(0.975, residual df)
+    std::vector<double> lower;  // fitted - quantile * se
+    std::vector<double> upper;  // fitted + quantile * se
 };
 
 // Arrays for the per-point figures (se and the band) that an earlier fit's statistics leave
@@ -52,11 +68,32 @@ FitStatistics PolynomialStatistics(int n, const double* x, const double* y, cons
 FitStatistics SmoothingStatistics(int n, const double* y, const double* fitted, SmootherRows&& rows,
                                   std::vector<double> upper = {});
 
+// The coefficient table of a polynomial fit's statistics from its coefficients: t, p and the
+// 95% interval beside the standard errors already there.
+void AddCoefficientTable(FitStatistics& statistics, const std::vector<double>& coefficients);
+
+// Makes every figure but n "not computed" (NaN), for the reason given.
+void WithdrawFigures(FitStatistics& statistics, std::string reason);
+
+// The two-sided p value of a t value with df degrees of freedom; NaN unless both are numbers
+// and df > 0.
+double TwoSidedP(double t, double df);
+
+// The names of the coefficients' terms, constant first: "1", "x", "x²" ...
+std::vector<std::string> TermNames(int coefficients);
+
+// The coefficient table as text (vantrel-fit --stats, Copy text of the results box): a header
+// line, then per coefficient its term, the estimate ("%.10g") and the other figures ("%.6g"),
+// separated by single spaces. Empty outside polynomial mode.
+std::string CoefficientTableText(const std::vector<double>& coefficients, const FitStatistics& statistics,
+                                 LineEnd lineEnd);
+
 // t(0.975, df), the two-sided 95% quantile of Student's t; NaN unless df > 0.
 double BandQuantile(double df);
 
-// The Statistics box and `vantrel-fit --stats`: one "label: value" line per figure, numbers
-// as "%.6g" in the C locale.
+// The Statistics box and the summary of `vantrel-fit --stats`: one "label: value" line per
+// figure, numbers as "%.6g" in the C locale; in polynomial mode of degree 1 or more the F test
+// last. Figures not computed are left out, with the reason in their place.
 std::string StatisticsText(const FitStatistics& statistics, LineEnd lineEnd);
 
 }  // namespace vantrel

@@ -30,6 +30,7 @@ struct LoadOutcome {
     // The last header line split into column names (empty without a header), and the two
     // columns read as X and Y (0-based).
     std::vector<std::string> columnNames;
+    int columns = 0;  // of the table read
     int xColumn = 0;
     int yColumn = 1;
 };

@@ -53,6 +53,12 @@ ColumnChooser ColumnsByNumberOrName(std::string x, std::string y, const char* fr
     };
 }
 
+ColumnChoice DefaultColumns(const TableShape& shape) {
+    // A first column without a name holds row names (as R's write.csv writes them).
+    if (shape.columns >= 3 && !shape.names.empty() && shape.names[0].empty()) return ColumnChoice{1, 2};
+    return ColumnChoice{};
+}
+
 namespace {
 
 // How the fields of a line become numbers: what each thread that reads lines keeps of its own.
@@ -282,18 +288,18 @@ class PointReader {
     }
 
     // Header lines (remembered for the column names) up to the first data line, left split in
-    // m_parser.fields. Paste skips blank lines; in a file a blank line there is an empty first
-    // data line.
+    // m_parser.fields. Blank lines are skipped, among the header lines as anywhere else.
     bool FindFirstDataLine() {
         std::string header;
         int headerLines = 0;
+        bool anyText = false;
         while (NextLine(m_lines)) {
             if (IsBlankLine(m_line)) {
-                if (m_kind == TextKind::File) return Fail(strings::kNeedTwoDimensions);
                 // Skipped, but counted as the header lines are: endless blank lines end too.
                 if (++headerLines > m_rules.maxPoints) return FailTooMany();
                 continue;
             }
+            anyText = true;
             m_parser.separator = DetectSeparator(m_line);
             SplitFields(m_line, m_parser.separator, m_parser.fields);
             bool data = false;
@@ -305,7 +311,8 @@ class PointReader {
             if (data) {
                 m_shape.names = ColumnNames(header, m_parser.separator);
                 m_shape.columns = static_cast<int>(m_parser.fields.size());
-                if (m_shape.columns < 2) return Fail(strings::kNeedTwoDimensions);
+                if (m_shape.columns < 2)
+                    return FailNeedTwo(FormatMessage(strings::kFoundOneColumn, m_lineNumber));
                 return true;
             }
             // Headers are for people: a text with more of them than points is refused like one with
@@ -313,7 +320,28 @@ class PointReader {
             if (++headerLines > m_rules.maxPoints) return FailTooMany();
             header.assign(m_line);
         }
-        return m_atEnd ? Fail(strings::kNeedTwoDimensions) : false;
+        if (!m_atEnd) return false;
+        if (!anyText && m_kind == TextKind::Paste) return FailNeedTwo(strings::kFoundNoPastedText);
+        if (!anyText) return FailNeedTwo(FormatMessage(strings::kFoundNoText, SourceName().c_str()));
+        return FailNeedTwo(FormatMessage(strings::kFoundNoDataLine, SourceName().c_str()));
+    }
+
+    // What the messages call the text read: the file, standard input, or the pasted text.
+    std::string SourceName() const {
+        if (!m_rules.sourceName.empty()) return m_rules.sourceName;
+        return m_kind == TextKind::Paste ? strings::kPastedTextName : strings::kStandardInputName;
+    }
+
+    // The refusal of a text without two columns of numbers, and below it what was found.
+    bool FailNeedTwo(const std::string& found) {
+        return Fail(std::string(strings::kNeedTwoDimensions) + "\n" + found);
+    }
+
+    // A refusal of one line of a named file names the file and the line below it.
+    bool FailOnLine(std::string message, int line) {
+        if (!m_rules.sourceName.empty())
+            message += "\n" + FormatMessage(strings::kFileAndLine, m_rules.sourceName.c_str(), line);
+        return Fail(std::move(message));
     }
 
     bool ChooseColumns() {
@@ -321,7 +349,7 @@ class PointReader {
         if (m_rules.chooseColumns) {
             answer = m_rules.chooseColumns(m_shape);
         } else {
-            answer.choice = ColumnChoice{};
+            answer.choice = DefaultColumns(m_shape);
         }
         if (!answer.choice) {
             if (!answer.refusal.empty()) return Fail(answer.refusal);
@@ -334,6 +362,7 @@ class PointReader {
         m_parser.columns = m_shape.columns;
         m_parser.choice = choice;
         m_outcome.columnNames = m_shape.names;
+        m_outcome.columns = m_shape.columns;
         m_outcome.xColumn = choice.x;
         m_outcome.yColumn = choice.y;
         return true;
@@ -341,15 +370,18 @@ class PointReader {
 
     bool Convert(const Field& field, int column, double& value) {
         if (!m_parser.Convert(field, value))
-            return Fail(FormatMessage(strings::kLineColumnNotNumber, m_lineNumber, column + 1));
-        if (!std::isfinite(value)) return Fail(FormatMessage(strings::kLineNotFinite, m_lineNumber));
+            return FailOnLine(FormatMessage(strings::kLineColumnNotNumber, m_lineNumber, column + 1),
+                              m_lineNumber);
+        if (!std::isfinite(value))
+            return FailOnLine(FormatMessage(strings::kLineNotFinite, m_lineNumber), m_lineNumber);
         return true;
     }
 
     bool RefuseRaggedLine(int line, int numbers) {
         const int needed = m_shape.columns;
-        return Fail(numbers == 1 ? FormatMessage(strings::kLineHoldsOneNumber, line, needed)
-                                 : FormatMessage(strings::kLineHoldsNumbers, line, numbers, needed));
+        return FailOnLine(numbers == 1 ? FormatMessage(strings::kLineHoldsOneNumber, line, needed)
+                                       : FormatMessage(strings::kLineHoldsNumbers, line, numbers, needed),
+                          line);
     }
 
     void AddPoint(double x, double y) {
@@ -396,8 +428,9 @@ class PointReader {
         if (static_cast<int>(fields.size()) != m_shape.columns) {
             for (std::size_t i = 0; i < fields.size(); ++i) {
                 if (!m_parser.IsNumberLike(fields[i]))
-                    return Fail(
-                        FormatMessage(strings::kLineColumnNotNumber, m_lineNumber, static_cast<int>(i) + 1));
+                    return FailOnLine(
+                        FormatMessage(strings::kLineColumnNotNumber, m_lineNumber, static_cast<int>(i) + 1),
+                        m_lineNumber);
             }
             return RefuseRaggedLine(m_lineNumber, static_cast<int>(fields.size()));
         }
@@ -410,22 +443,19 @@ class PointReader {
         return true;
     }
 
-    // One line after the first data line, in m_line. Blank lines at the end are ignored; in a
-    // file a blank line with data after it is refused, pasted text skips it.
+    // One line after the first data line, in m_line. Blank lines are skipped wherever they
+    // stand (between blocks of points, at the end); the line numbers still count them.
     bool TakeDataLine() {
         if (IsBlankLine(m_line)) {
-            if (m_firstBlank == 0) m_firstBlank = m_lineNumber;
             if (++m_blankLines > m_rules.maxPoints) return FailTooMany();
             return true;
         }
-        if (m_firstBlank != 0 && m_kind == TextKind::File) return RefuseRaggedLine(m_firstBlank, 0);
-        m_firstBlank = 0;
         SplitFields(m_line, m_parser.separator, m_parser.fields);
         return TakePoint();
     }
 
-    // A batch in order: its plain points at once, unless a blank line before it or the bound on
-    // the points needs each line looked at; then the rest of its lines one by one.
+    // A batch in order: its plain points at once, unless the bound on the points needs each
+    // line looked at; then the rest of its lines one by one.
     bool TakeBatch(Batch& batch) {
         if (batch.result != LineSource::Result::Line) {
             if (batch.result == LineSource::Result::End) m_atEnd = true;
@@ -434,7 +464,7 @@ class PointReader {
             return false;
         }
         std::string_view rest = batch.text;
-        if (!batch.x.empty() && m_firstBlank == 0 &&
+        if (!batch.x.empty() &&
             m_outcome.x.size() + batch.x.size() <= static_cast<std::size_t>(m_rules.maxPoints)) {
             if (m_outcome.x.size() == 1) ReserveAfter(batch);
             double previous = m_outcome.x.back();
@@ -467,7 +497,8 @@ class PointReader {
                                             HelpersStart::AfterFirst);
         batches.Run([this](Batch& batch) { return TakeBatch(batch); });
         if (!m_atEnd || m_failed) return false;
-        if (m_kind == TextKind::Paste && m_outcome.x.size() < 2) return Fail(strings::kLessThanFour);
+        if (m_kind == TextKind::Paste && m_outcome.x.size() < 2)
+            return Fail(std::string(strings::kLessThanFour) + "\n" + strings::kPasteHoldsOnePoint);
         return true;
     }
 
@@ -483,7 +514,6 @@ class PointReader {
     bool m_nulSeen = false;
     TableShape m_shape;
     bool m_hintShown = false;
-    int m_firstBlank = 0;
     int m_blankLines = 0;
     std::size_t m_textAfterFirstLine = 0;  // when the source knows it
 };

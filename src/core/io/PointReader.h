@@ -32,6 +32,10 @@ struct TableShape {
 // The name a column goes by: its header name, or "column N" (N from 1).
 std::string ColumnLabel(const TableShape& shape, int column);
 
+// The columns read when none are chosen: the first two, or the two after a first column
+// whose header name is empty (row names).
+ColumnChoice DefaultColumns(const TableShape& shape);
+
 // A choice; or a refusal to show; or neither: the user cancelled and nothing changes.
 struct ColumnAnswer {
     std::optional<ColumnChoice> choice;
@@ -46,15 +50,16 @@ ColumnChooser ColumnsByNumberOrName(std::string x, std::string y, const char* fr
 
 struct ReadRules {
     int maxPoints = kMaxWindowPoints;
-    ColumnChooser chooseColumns;  // none: columns 1 and 2
+    ColumnChooser chooseColumns;  // none: DefaultColumns
     std::string sourceName;       // what a failed read names: the file, or empty for standard input
 };
 
 // Both read every number as "%lf" takes a whole field, so the same text gives the same points
-// bit for bit either way; they differ only in their blank lines and their least number of points.
+// bit for bit either way, and skip blank lines wherever they stand; they differ only in their
+// least number of points.
 enum class TextKind {
-    File,   // a blank line before the data, or between points, is an error
-    Paste,  // blank lines anywhere are skipped; two points at least; text ends at a zero byte
+    File,   // a single point loads
+    Paste,  // two points at least; text ends at a zero byte
 };
 
 LoadOutcome ReadPoints(LineSource& lines, TextKind kind, const ReadRules& rules);

@@ -32,6 +32,15 @@ class FitProgress {
     void AddTotal(std::uint64_t units) noexcept { m_total.fetch_add(units, std::memory_order_relaxed); }
     void Advance(std::uint64_t units) noexcept { m_done.fetch_add(units, std::memory_order_relaxed); }
 
+    // Reweighting rounds that may stop early (when the fits come round again) make the share
+    // of work a poor guide: a routine that makes them also counts them here, the most it may
+    // make and each one made, so that progress can be shown as a round count that moves.
+    void AddRounds(std::uint64_t most) noexcept { m_rounds.fetch_add(most, std::memory_order_relaxed); }
+    void AdvanceRound() noexcept { m_roundsDone.fetch_add(1, std::memory_order_relaxed); }
+    // The most rounds of the fits running (0 when none counts rounds), and those made so far.
+    std::uint64_t Rounds() const noexcept { return m_rounds.load(std::memory_order_relaxed); }
+    std::uint64_t RoundsDone() const noexcept { return m_roundsDone.load(std::memory_order_relaxed); }
+
   private:
     static_assert(std::atomic<bool>::is_always_lock_free);
     static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
@@ -39,6 +48,8 @@ class FitProgress {
     std::atomic<bool> m_stop{false};
     std::atomic<std::uint64_t> m_total{0};
     std::atomic<std::uint64_t> m_done{0};
+    std::atomic<std::uint64_t> m_rounds{0};
+    std::atomic<std::uint64_t> m_roundsDone{0};
 };
 
 }  // namespace vantrel

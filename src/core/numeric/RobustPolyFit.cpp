@@ -338,7 +338,10 @@ bool FitPolynomialReweighted(int n, const double* x, const double* y, double* fi
     // One unit a point for each fit: the first, every round, and the refinement.
     const std::uint64_t work = (static_cast<std::uint64_t>(std::max(rounds, 0)) + 2) * count;
     std::uint64_t done = 0;
-    if (progress != nullptr) progress->AddTotal(work);
+    if (progress != nullptr) {
+        progress->AddTotal(work);
+        progress->AddRounds(static_cast<std::uint64_t>(std::max(rounds, 0)));
+    }
     // The fits read the caller's points where they are; only t is made, once.
     FitBuffers& b = EntryBuffers();
     const VariableChange change = ChangeOfVariableAboutMean(x, count);
@@ -371,6 +374,7 @@ bool FitPolynomialReweighted(int n, const double* x, const double* y, double* fi
         weighted = true;
         if (progress != nullptr) {
             progress->Advance(count);
+            progress->AdvanceRound();
             done += count;
         }
         more = findCycles ? cycles.More(CycleState(coefficients, state)) : --left > 0;

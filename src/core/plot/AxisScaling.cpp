@@ -15,6 +15,7 @@ namespace {
 constexpr double kMantissas[] = {1.0, 2.0, 5.0, 10.0};
 constexpr double kDataStepsPerSpan = 8.0;  // the limits' step is at least an eighth of the span
 constexpr double kEqualValueRoom = 0.1;    // room on each side of a single value, relative
+constexpr double kDataMargin = 0.03;       // room on each side of the data, of their span
 constexpr int kMostIntervals = 10;
 constexpr double kMostTickSteps = 1000;  // a sanity bound: the step makes at most kMostIntervals
 // Labels longer than this take out a common offset or power of ten.
@@ -88,6 +89,11 @@ NiceRange NiceLimits(double lo, double hi, double lower, double upper) {
         const double room = lo == 0.0 ? 1.0 : std::fabs(lo) * kEqualValueRoom;
         lo = std::max(lo - room, -DBL_MAX);
         hi = std::min(hi + room, DBL_MAX);
+    } else {
+        // A margin first, so that no point lands on the frame when the data end on round numbers.
+        const double margin = (hi * 0.5 - lo * 0.5) * (2.0 * kDataMargin);
+        lo = std::max(lo - margin, -DBL_MAX);
+        hi = std::min(hi + margin, DBL_MAX);
     }
     // Half spans throughout: data from -1e308 to 1e308 must not overflow.
     const double halfSpan = hi * 0.5 - lo * 0.5;

@@ -1,9 +1,10 @@
 // Automatic axis limits and the numbered ticks along an axis.
 //
-// Limits: the data's span picks a step of 1, 2 or 5 times a power of ten (at least an eighth of
-// the span), and the limits are the multiples of that step just outside the data. The data then
-// fill at least 60% of the axis whatever their offset or size; a single value (or all values
-// equal) gets room of a tenth of its size on either side (-1 to 1 around zero).
+// Limits: the data's span with a margin of 3% of it on either side picks a step of 1, 2 or 5
+// times a power of ten (at least an eighth of that), and the limits are the multiples of that
+// step just outside data and margins: no point lies on the frame, and the data fill at least 55%
+// of the axis whatever their offset or size. A single value (or all values equal) gets room of a
+// tenth of its size on either side (-1 to 1 around zero).
 //
 // Ticks: multiples of a 1/2/5 step between the limits, 4 to 10 steps where the room allows.
 // Each number is printed with the fewest "%g" digits that keep neighbouring ticks apart; when

@@ -74,9 +74,15 @@ void ChooseTicks(double min, double max, const AxisMap& map, bool xAxis, const T
 
 }  // namespace
 
-AxisTitles TitlesFromColumnNames(const std::vector<std::string>& names, int xColumn, int yColumn) {
-    if (names.size() != 2 || xColumn < 0 || xColumn > 1 || yColumn < 0 || yColumn > 1) return {};
+AxisTitles TitlesFromColumnNames(const std::vector<std::string>& names, int columns, int xColumn,
+                                 int yColumn) {
+    const auto inTable = [columns](int column) { return column >= 0 && column < columns; };
+    if (static_cast<int>(names.size()) != columns || !inTable(xColumn) || !inTable(yColumn)) return {};
     return AxisTitles{names[static_cast<std::size_t>(xColumn)], names[static_cast<std::size_t>(yColumn)]};
+}
+
+AxisTitles TitlesFromColumnNames(const std::vector<std::string>& names, int xColumn, int yColumn) {
+    return TitlesFromColumnNames(names, 2, xColumn, yColumn);
 }
 
 int TextWidth(const std::string& text, const TextMetrics& metrics) {
@@ -255,11 +261,14 @@ void PaintGraphFrame(Canvas& canvas, const GraphGeometry& g, bool grid) {
             canvas.MoveTo(plot.left, y);
             canvas.LineTo(plot.right, y);
         }
+        // A tick on a limit has the frame a few pixels beside it: no second line there.
         for (int px : g.xTickPixels) {
+            if (px <= data.left || px >= data.right) continue;
             canvas.MoveTo(px, plot.top);
             canvas.LineTo(px, plot.bottom);
         }
         for (int py : g.yTickPixels) {
+            if (py <= data.top || py >= data.bottom) continue;
             canvas.MoveTo(plot.left, py);
             canvas.LineTo(plot.right, py);
         }

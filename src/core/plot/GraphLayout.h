@@ -49,8 +49,11 @@ struct AxisTitles {
     std::string x, y;
 };
 
-// The axis titles a data header gives: its names of the X and Y columns when the header holds
-// exactly two names (a longer line is taken for a comment), none otherwise.
+// The axis titles a data header gives: the names of the X and Y columns when the header holds
+// one name per column (a line of another length is taken for a comment), none otherwise.
+AxisTitles TitlesFromColumnNames(const std::vector<std::string>& names, int columns, int xColumn,
+                                 int yColumn);
+// The same for a table of two columns.
 AxisTitles TitlesFromColumnNames(const std::vector<std::string>& names, int xColumn, int yColumn);
 
 // What a graph shows beyond its plain axes: logarithmic axes, and a note on a row of its own

@@ -54,4 +54,10 @@ std::string FormatNumber(double value) {
     return std::string(buffer, result.ptr);
 }
 
+std::string GroupedCount(std::uint64_t count) {
+    std::string digits = std::to_string(count);
+    for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, 1, ',');
+    return digits;
+}
+
 }  // namespace vantrel

@@ -3,6 +3,7 @@
 // read and write through these.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@ std::optional<int> ParseIntegerIn(std::string_view text, int lo, int hi);
 // by nothing but white space: "nan", "inf", an overflow, an embedded NUL or any other trailing
 // text is not a number.
 std::optional<double> ParseNumber(std::string_view text);
+
+// A count with its thousands grouped by commas, whatever the locale: "1,000,000".
+std::string GroupedCount(std::uint64_t count);
 
 // "%.15g" in the C locale.
 std::string FormatNumber(double value);

@@ -35,6 +35,13 @@ inline constexpr const char* kPolynomialIllConditioned =
 inline constexpr const char* kPointsNotFinite = "Some points hold values that are not finite (nan or inf).";
 inline constexpr const char* kSmoothingTooFewDistinctX =
     "The local fits are singular: too few distinct X values for this degree.";
+inline constexpr const char* kSmoothingTooFewWeighted =
+    "Each local fit has weight on only %d of its %d points (the window's two outermost points get "
+    "weight 0), and degree %d needs %d.";
+inline constexpr const char* kSmoothingWhatHelps = " Use Half-window %d or more, or Degree %d or less.";
+inline constexpr const char* kSmoothingLowerDegree = " Use Degree %d or less.";
+inline constexpr const char* kSmoothingWhatHelpsDegreeZero = " Use Half-window %d or more, or Degree 0.";
+inline constexpr const char* kSmoothingDegreeZero = " Use Degree 0.";
 inline constexpr const char* kSmoothingSingular =
     "The local fits there are singular: raise the half-window or lower the degree.";
 
@@ -49,7 +56,19 @@ inline constexpr const char* kStatsRSquared = "R\u00b2: ";
 inline constexpr const char* kStatsAdjusted = " (adj. ";
 inline constexpr const char* kStatsAdjustedEnd = ")";
 inline constexpr const char* kStatsResidualDf = "residual df: ";
-inline constexpr const char* kStatsCoefficientSe = "SE: ";
+// In place of a figure that could not be computed: in the summary, and in the coefficient table.
+inline constexpr const char* kStatsFigureNotComputed = "not computed";
+inline constexpr const char* kTableNotComputed = "NA";
+inline constexpr const char* kStatsF = "F: ";
+inline constexpr const char* kStatsFDegrees = " on %d and %s degrees of freedom, p-value: ";
+inline constexpr const char* kStatsNotComputed = "Statistics not computed:";
+// Why, in place of the figures.
+inline constexpr const char* kStatsMissingValues =
+    "%d of %d fitted values are missing, and every figure depends on them.";
+// The coefficient table: its header (as vantrel-fit prints it) and the names of the terms.
+inline constexpr const char* kCoefficientTableHeader =
+    "term estimate std_error t_value p_value ci_lower ci_upper";
+inline constexpr const char* kTermNames[] = {"1", "x", "x\u00b2", "x\u00b3", "x\u2074", "x\u2075", "x\u2076"};
 inline constexpr const char* kStatsEquivalentParameters = "equivalent parameters: ";
 
 // ---- Data file and paste -----------------------------------------------------------------
@@ -62,6 +81,14 @@ inline constexpr const char* kNothingReadsPipe = "nothing is reading from this p
 inline constexpr const char* kNeedTwoDimensions = "ERROR: need 2 dimensions of data (X and Y values).";
 inline constexpr const char* kTooManyPoints =
     "At the moment this program cannot handle more that %d data points";
+// The second line of a reader's refusal: what was found, and where.
+inline constexpr const char* kFoundNoText = "There is no text in %s.";
+inline constexpr const char* kFoundNoPastedText = "The clipboard holds no text.";
+inline constexpr const char* kFoundNoDataLine = "No line of %s holds two numbers.";
+inline constexpr const char* kFoundOneColumn = "Line %d holds 1 number; at least 2 are needed.";
+inline constexpr const char* kPasteHoldsOnePoint = "The pasted text holds 1 point; at least 2 are needed.";
+inline constexpr const char* kFileAndLine = "%s, line %d";
+inline constexpr const char* kPastedTextName = "the pasted text";
 inline constexpr const char* kReadError =
     "Error reading feature file, too few numbers, or non-number in file";
 // Followed by the file name and the system's reason: "Couldn't open file\n/home/me/data.txt: Permission
@@ -153,6 +180,8 @@ inline constexpr const char* kFitStandardInputName = "standard input";
 inline constexpr const char* kFitStandardOutputName = "standard output";
 // On a terminal, while a fit that has run for a second goes on (the share of its work done).
 inline constexpr const char* kFitProgressLine = "Fitting\u2026 %d%%";
+// The same where the fit counts reweighting rounds that may stop early.
+inline constexpr const char* kFitProgressRounds = "Fitting\u2026 round %s of %s";
 inline constexpr const char* kFitTryHelp = "Try 'vantrel-fit --help' for more information.";
 inline constexpr const char* kFitUsage =
     "Usage: vantrel-fit [options] [FILE...]\n"
@@ -169,9 +198,12 @@ inline constexpr const char* kFitHelpTail =
     "\n"
     "Output: one line per point, X, Y and the fitted value separated by tabs (\"%lf\", or\n"
     "\"%.17g\" with --precise); values that cannot be computed print as nan, inf or -inf.\n"
-    "--stats prints the fit's statistics instead (n, residual SD, R\u00b2 and its adjusted value,\n"
-    "residual df, then one SE per coefficient or the equivalent parameters); --format json one\n"
-    "JSON object with the statistics and every point with its standard error and 95% band.\n"
+    "--stats prints the fit's statistics instead: in polynomial mode first a table with a row per\n"
+    "coefficient (term estimate std_error t_value p_value ci_lower ci_upper: two-sided p from\n"
+    "Student's t, 95% interval), then n, residual SD, R\u00b2 and its adjusted value, residual df,\n"
+    "and the F test against the constant model (or the equivalent parameters of a smoothing);\n"
+    "figures that could not be computed are named so (NA in the table). --format json one JSON\n"
+    "object with the statistics and every point with its standard error and 95% band.\n"
     "Messages go to standard error, one per line, in the order the window would show them.\n"
     "\n"
     "Exit status:\n"
@@ -183,7 +215,8 @@ inline constexpr const char* kFitHelpTail =
     "  130  interrupted by Ctrl+C (SIGINT): the fit stops, nothing is written\n"
     "\n"
     "On a terminal, a fit that takes longer than a second shows its progress on standard error\n"
-    "(\"Fitting\u2026 42%\"), cleared when it ends.\n";
+    "(\"Fitting\u2026 42%\", or \"Fitting\u2026 round 3,412 of 1,000,000\" for robust rounds, which\n"
+    "may end early), cleared when it ends.\n";
 inline constexpr const char* kFitHelpMode = "smooth (default) or polynomial";
 inline constexpr const char* kFitHelpDegree =
     "degree of the polynomial or of the local fits, 0 to 6 (default 1)";
@@ -202,7 +235,8 @@ inline constexpr const char* kFitHelpStats = "print the statistics of the fit in
 inline constexpr const char* kFitHelpFormat =
     "text (default): the points as above; json: the fit, its statistics and the points as JSON";
 inline constexpr const char* kFitHelpColumns =
-    "the columns read as X and Y, numbers from 1 or header names (default 1,2)";
+    "the columns read as X and Y, numbers from 1 or header names (default 1,2, or 2,3 when the first "
+    "column has no name: row names)";
 inline constexpr const char* kFitHelpOutputDir =
     "save each input's text to DIR/NAME.fit.txt (NAME: the file name without its extension)";
 inline constexpr const char* kFitHelpHelp = "show this text and exit";

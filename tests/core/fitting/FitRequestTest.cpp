@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "core/numeric/RobustPolyFit.h"
 #include "core/smoothing/SmoothLocalReweighted.h"
 #include "core/smoothing/SmoothLocalRobust.h"
+#include "core/text/MessageFormat.h"
 #include "core/text/Strings.h"
 #include "support/SameBits.h"
 #include "support/TestUtil.h"
@@ -239,12 +241,65 @@ TEST(RunFit, ValuesThatCannotBeComputedAreCountedWithTheReason) {
     std::vector<double> smoothed(12);
     const FitOutcome smooth = RunFit({0, 6, 2, 0}, 12, xs.data(), ys.data(), smoothed.data());
     EXPECT_GT(smooth.nonFinite, 0);
-    EXPECT_EQ(std::vector<std::string>{NotComputedMessage(smooth.nonFinite, 12, strings::kSmoothingSingular)},
-              Texts(smooth.messages));
+    EXPECT_EQ(
+        std::vector<std::string>{NotComputedMessage(
+            smooth.nonFinite, 12,
+            "Each local fit has weight on only 3 of its 5 points (the window's two outermost points get "
+            "weight 0), and degree 6 needs 7. Use Half-window 4 or more, or Degree 2 or less.")},
+        Texts(smooth.messages));
     EXPECT_EQ(
         "12 of 12 fitted values could not be computed. The local fits there are singular: raise the "
         "half-window or lower the degree.",
         NotComputedMessage(12, 12, strings::kSmoothingSingular));
+}
+
+// Local fits with fewer points of weight than the degree needs: the message says which Half-window
+// or Degree would do, and no statistic is shown as if it had been computed.
+TEST(RunFit, TooFewWeightedPointsWithdrawTheStatistics) {
+    std::vector<double> x, y;
+    for (int i = 0; i < 45; ++i) {
+        x.push_back(0.5 * i);
+        y.push_back(2.0 + 0.5 * x.back() + (i % 4 == 1 ? 3.0 : 0.0));
+    }
+    const struct {
+        int halfWindow, degree;
+        const char* reason;
+    } cases[] = {
+        {1, 1,
+         "Each local fit has weight on only 1 of its 3 points (the window's two outermost points get weight "
+         "0), "
+         "and degree 1 needs 2. Use Half-window 2 or more, or Degree 0."},
+        {2, 4,
+         "Each local fit has weight on only 3 of its 5 points (the window's two outermost points get weight "
+         "0), "
+         "and degree 4 needs 5. Use Half-window 3 or more, or Degree 2 or less."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        std::vector<double> fitted(45);
+        const FitOutcome outcome =
+            RunFit({0, c.degree, c.halfWindow, 0}, 45, x.data(), y.data(), fitted.data(), true);
+        ASSERT_GT(outcome.nonFinite, 0);
+        EXPECT_EQ(std::vector<std::string>{NotComputedMessage(outcome.nonFinite, 45, c.reason)},
+                  Texts(outcome.messages));
+        ASSERT_TRUE(outcome.statistics.has_value());
+        const FitStatistics& s = *outcome.statistics;
+        EXPECT_EQ(s.notComputed,
+                  FormatMessage(strings::kStatsMissingValues, outcome.nonFinite, 45) + " " + c.reason);
+        for (double figure :
+             {s.residualSd, s.rSquared, s.adjustedRSquared, s.residualDf, s.equivalentParameters})
+            EXPECT_TRUE(std::isnan(figure));
+        EXPECT_TRUE(std::all_of(s.se.begin(), s.se.end(), [](double v) { return std::isnan(v); }));
+        // The box and --stats say so instead of showing nan or an R² of 1.
+        const std::string text = StatisticsText(s, LineEnd::Lf);
+        EXPECT_EQ("n: " + std::to_string(s.n) + "\nStatistics not computed:\n" + s.notComputed + "\n", text);
+        // The Half-window it proposes works.
+        const int wider = c.halfWindow + 1;
+        const FitOutcome better =
+            RunFit({0, c.degree, wider, 0}, 45, x.data(), y.data(), fitted.data(), true);
+        EXPECT_EQ(0, better.nonFinite);
+        EXPECT_TRUE(better.statistics->notComputed.empty());
+    }
 }
 
 // The reason given is the true one: distinct X are counted before they are blamed, overflow and

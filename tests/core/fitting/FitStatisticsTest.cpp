@@ -596,19 +596,129 @@ TEST(BandQuantile, StudentsTAtNinetySevenAndAHalfPercent) {
     }
 }
 
+// Reference data sets with certified results (the statistical reference data sets of the US
+// national standards institute, typed from their published pages): the estimates, their standard
+// errors, the residual SD, R² and F, each to 12 significant digits at least.
+struct CertifiedCase {
+    const char* name;
+    int degree;
+    std::vector<double> y, x;  // as the files list them: Y first
+    std::vector<double> estimates, standardErrors;
+    double residualSd, rSquared, fStatistic;
+    int residualDf;
+};
+
+const CertifiedCase kCertified[] = {
+    {"Norris",
+     1,
+     {0.1, 338.8, 118.1, 888.0, 9.2,   228.1, 668.5, 998.5, 449.1, 778.9, 559.2, 0.3,
+      0.1, 778.1, 668.8, 339.3, 448.9, 10.8,  557.7, 228.3, 998.0, 888.8, 119.6, 0.3,
+      0.6, 557.6, 339.3, 888.0, 998.5, 778.9, 10.2,  117.6, 228.9, 668.4, 449.2, 0.2},
+     {0.2, 337.4, 118.2, 884.6, 10.1,  226.5, 666.3, 996.3, 448.6, 777.0, 558.2, 0.4,
+      0.6, 775.5, 666.9, 338.0, 447.5, 11.6,  556.0, 228.1, 995.8, 887.6, 120.2, 0.3,
+      0.3, 556.8, 339.1, 887.2, 999.0, 779.0, 11.1,  118.3, 229.2, 669.1, 448.9, 0.5},
+     {-0.262323073774029, 1.00211681802045},
+     {0.232818234301152, 0.429796848199937E-03},
+     0.884796396144373,
+     0.999993745883712,
+     5436385.54079785,
+     34},
+    {"Pontius",
+     2,
+     {.11019,  .21956,  .32949,  .43899,  .54803,  .65694,  .76562,  .87487,  .98292,  1.09146,
+      1.20001, 1.30822, 1.41599, 1.52399, 1.63194, 1.73947, 1.84646, 1.95392, 2.06128, 2.16844,
+      .11052,  .22018,  .32939,  .43886,  .54798,  .65739,  .76596,  .87474,  .98300,  1.09150,
+      1.20004, 1.30818, 1.41613, 1.52408, 1.63159, 1.73965, 1.84696, 1.95445, 2.06177, 2.16829},
+     {150000,  300000,  450000,  600000,  750000,  900000,  1050000, 1200000, 1350000, 1500000,
+      1650000, 1800000, 1950000, 2100000, 2250000, 2400000, 2550000, 2700000, 2850000, 3000000,
+      150000,  300000,  450000,  600000,  750000,  900000,  1050000, 1200000, 1350000, 1500000,
+      1650000, 1800000, 1950000, 2100000, 2250000, 2400000, 2550000, 2700000, 2850000, 3000000},
+     {0.673565789473684E-03, 0.732059160401003E-06, -0.316081871345029E-14},
+     {0.107938612033077E-03, 0.157817399981659E-09, 0.486652849992036E-16},
+     0.205177424076185E-03,
+     0.999999900178537,
+     185330865.995752,
+     37},
+};
+
+// Agreement to `digits` significant digits.
+void ExpectDigits(double got, double want, const std::string& what, double digits = 12) {
+    EXPECT_LE(std::fabs(got - want), std::pow(10.0, -digits) * std::fabs(want)) << what << ": " << got;
+}
+
+TEST(CoefficientTable, CertifiedReferenceFits) {
+    for (const CertifiedCase& c : kCertified) {
+        SCOPED_TRACE(c.name);
+        FitParameters parameters{kModePolynomial, c.degree, 3, 0};
+        const int n = static_cast<int>(c.x.size());
+        std::vector<double> fitted(n);
+        const FitOutcome outcome = RunFit(parameters, n, c.x.data(), c.y.data(), fitted.data(), true);
+        ASSERT_TRUE(outcome.statistics.has_value());
+        const FitStatistics& s = *outcome.statistics;
+        ASSERT_EQ(outcome.coefficients.size(), c.estimates.size());
+        for (std::size_t j = 0; j < c.estimates.size(); ++j) {
+            const std::string term = "term " + std::to_string(j);
+            ExpectDigits(outcome.coefficients[j], c.estimates[j], term + " estimate");
+            ExpectDigits(s.coefficientSe[j], c.standardErrors[j], term + " standard error");
+            // t and the interval follow from those two and the residual df.
+            ExpectDigits(s.coefficientT[j], c.estimates[j] / c.standardErrors[j], term + " t");
+            const double half = BandQuantile(c.residualDf) * c.standardErrors[j];
+            ExpectDigits(s.coefficientUpper[j] - s.coefficientLower[j], 2 * half, term + " interval width");
+            ExpectDigits(s.coefficientLower[j] + half, c.estimates[j], term + " interval centre");
+        }
+        ExpectDigits(s.residualSd, c.residualSd, "residual SD");
+        ExpectDigits(s.rSquared, c.rSquared, "R squared");
+        ExpectDigits(s.fStatistic, c.fStatistic, "F");
+        EXPECT_EQ(s.residualDf, c.residualDf);
+        EXPECT_EQ(s.modelDf, c.degree);
+        EXPECT_TRUE(s.notComputed.empty());
+    }
+}
+
+// The p values against Student's t and F as a statistics package gives them (R's pt and pf).
+TEST(CoefficientTable, PValuesOfStudentsTAndF) {
+    const struct {
+        double t, df, p;
+    } tCases[] = {
+        {2.0, 4.0, 0.1161165235168155063},    // 2 * pt(-2, 4)
+        {-1.5, 10.0, 0.1645073264454401663},  // 2 * pt(-1.5, 10)
+        {0.0, 3.0, 1.0},
+        {40.0, 2.0, 0.0006244146721847406},  // 2 * pt(-40, 2)
+    };
+    for (const auto& c : tCases) {
+        SCOPED_TRACE(c.t);
+        ExpectDigits(TwoSidedP(c.t, c.df), c.p, "p", 12);
+    }
+    EXPECT_TRUE(std::isnan(TwoSidedP(1.0, 0.0)));
+    EXPECT_TRUE(std::isnan(TwoSidedP(kNaN, 5.0)));
+
+    // The six points of the worked example, as summary(lm(y ~ x)) gives them.
+    FitParameters parameters{kModePolynomial, 1, 3, 0};
+    const PolynomialCase& six = kPolynomialCases[0];
+    std::vector<double> fitted(6);
+    const FitOutcome outcome = RunFit(parameters, 6, six.x.data(), six.y.data(), fitted.data(), true);
+    const FitStatistics& s = *outcome.statistics;
+    ExpectDigits(s.fStatistic, 15.367588932806331, "F");
+    ExpectDigits(s.fPValue, 0.017245481149199333, "p of F");
+    ExpectDigits(s.coefficientT[0], 0.065242723366404923, "t of the intercept");
+    ExpectDigits(s.coefficientP[0], 0.951111301704735124, "p of the intercept");
+    ExpectDigits(s.coefficientT[1], 3.920151646659388422, "t of the slope");
+    ExpectDigits(s.coefficientP[1], 0.017245481149199368, "p of the slope");
+}
+
 TEST(StatisticsText, TheBoxLinesWithSixSignificantDigits) {
     const PolynomialCase& line = kPolynomialCases[0];
     std::vector<double> fitted;
     const FitStatistics s = StatisticsOfWeightedFit(line, fitted);
     EXPECT_EQ(StatisticsText(s, LineEnd::Lf),
               "n: 6\nresidual SD: 1.09762\nR\u00b2: 0.793469 (adj. 0.741837)\nresidual df: 4\n"
-              "SE: 1.02183\nSE: 0.262381\n");
+              "F: 15.3676 on 1 and 4 degrees of freedom, p-value: 0.0172455\n");
     const PolynomialCase& none =
         *std::find_if(std::begin(kPolynomialCases), std::end(kPolynomialCases),
                       [](const PolynomialCase& c) { return c.name == std::string("NoResidualDf"); });
     EXPECT_EQ(StatisticsText(StatisticsOfWeightedFit(none, fitted), LineEnd::CrLf),
-              "n: 3\r\nresidual SD: nan\r\nR\u00b2: 1 (adj. nan)\r\nresidual df: 0\r\nSE: nan\r\nSE: nan\r\n"
-              "SE: nan\r\n");
+              "n: 3\r\nresidual SD: not computed\r\nR\u00b2: 1 (adj. not computed)\r\nresidual df: 0\r\n"
+              "F: not computed\r\n");
     FitStatistics smooth = s;
     smooth.polynomial = false;
     smooth.equivalentParameters = 4.123456789;

@@ -57,6 +57,11 @@ std::string NotANumber(int line, int column) {
     return FormatMessage(strings::kLineColumnNotNumber, line, column);
 }
 std::string NotFinite(int line) { return FormatMessage(strings::kLineNotFinite, line); }
+std::string NeedTwo(const std::string& found) {
+    return std::string(strings::kNeedTwoDimensions) + "\n" + found;
+}
+std::string NoDataLine() { return NeedTwo("No line of standard input holds two numbers."); }
+std::string NoText() { return NeedTwo("There is no text in standard input."); }
 
 const ReaderCase kReaderCases[] = {
     {"HeaderSkipped", "x y\n1 2\n3 4\n", LoadStatus::Loaded, {1, 3}, {2, 4}, {}, {"x", "y"}},
@@ -70,13 +75,28 @@ const ReaderCase kReaderCases[] = {
      {2, 4},
      {}},
     {"ByteOrderMarkBeforeHeader", "\xEF\xBB\xBFx y\n1 2\n", LoadStatus::Loaded, {1}, {2}, {}, {"x", "y"}},
-    {"BlankLineBeforeData", "\n1 2\n", LoadStatus::Failed, {}, {}, {strings::kNeedTwoDimensions}},
+    // Blank lines are skipped wherever they stand; the line numbers still count them.
+    {"BlankLineBeforeData", "\n1 2\n", LoadStatus::Loaded, {1}, {2}, {}},
+    {"BlankLinesAmongHeaders", "run 4\n\n \t\nx y\n\n1 2\n", LoadStatus::Loaded, {1}, {2}, {}, {"x", "y"}},
+    {"BlankLineBetweenBlocks",
+     "1 2\n3 4\n\n5 6\n \r\n7 8\n",
+     LoadStatus::Loaded,
+     {1, 3, 5, 7},
+     {2, 4, 6, 8},
+     {}},
+    {"BlankLinesCountInLineNumbers", "1 2\n\n\n3 x\n", LoadStatus::Failed, {}, {}, {NotANumber(4, 2)}},
+    {"OnlyBlankLines", "\n \n\t\r\n", LoadStatus::Failed, {}, {}, {NoText()}},
     {"TrailingBlankLinesIgnored", "1 2\n3 4\n\n \t\r\n\n", LoadStatus::Loaded, {1, 3}, {2, 4}, {}},
-    {"BlankLineInsideData", "1 2\n3 4\n\n5 6\n", LoadStatus::Failed, {}, {}, {Ragged(3, 0)}},
-    {"OneColumnFirst", "1\n2\n", LoadStatus::Failed, {}, {}, {strings::kNeedTwoDimensions}},
-    {"OnlyHeaders", "x\ny\n", LoadStatus::Failed, {}, {}, {strings::kNeedTwoDimensions}},
-    {"Empty", "", LoadStatus::Failed, {}, {}, {strings::kNeedTwoDimensions}},
-    {"OnlyCommas", ",,\n", LoadStatus::Failed, {}, {}, {strings::kNeedTwoDimensions}},
+    // A refusal for want of two columns says below it what was found.
+    {"OneColumnFirst",
+     "x\n\n1\n2\n",
+     LoadStatus::Failed,
+     {},
+     {},
+     {NeedTwo("Line 3 holds 1 number; at least 2 are needed.")}},
+    {"OnlyHeaders", "x\ny\n", LoadStatus::Failed, {}, {}, {NoDataLine()}},
+    {"Empty", "", LoadStatus::Failed, {}, {}, {NoText()}},
+    {"OnlyCommas", ",,\n", LoadStatus::Failed, {}, {}, {NoDataLine()}},
     // Each line is read on its own and holds the columns of the first data line.
     {"ThreeNumbersLater", "0 1\n1 2 3\n4 5\n6 7\n", LoadStatus::Failed, {}, {}, {Ragged(2, 3)}},
     {"OneNumberLater", "x y\n0 1\n1\n", LoadStatus::Failed, {}, {}, {Ragged(3, 1)}},
@@ -152,6 +172,26 @@ const ReaderCase kReaderCases[] = {
     {"EmptyField", "1,2\n3,\n", LoadStatus::Failed, {}, {}, {NotANumber(2, 2)}},
     // More columns: X and Y are columns 1 and 2 unless chosen otherwise; the others are counted.
     {"ExtraColumns", "t x y\n1 2 3\n4 5 6\n", LoadStatus::Loaded, {1, 4}, {2, 5}, {}, {"t", "x", "y"}},
+    // A first column without a name holds row names (R's write.csv): the next two are read.
+    {"RowNamesSkipped",
+     "\"\",\"speed\",\"dist\"\n\"1\",4,2\n\"2\",4,10\n\"3\",7,4\n",
+     LoadStatus::Loaded,
+     {4, 4, 7},
+     {2, 10, 4},
+     {},
+     {"", "speed", "dist"}},
+    {"UnnamedColumnOfTwoIsRead", "\"\",\"v\"\n1,2\n", LoadStatus::Loaded, {1}, {2}, {}, {"", "v"}},
+    // A published reference file: a long text header with blank lines, then Y and X columns.
+    {"ReferenceLayout",
+     "Dataset Name:  Norris\n\nProcedure:     Linear Least Squares Regression\n\n"
+     "Model:         Linear Class\n               2 Parameters (B0,B1)\n\n"
+     "               y = B0 + B1*x + e\n\nData:       y          x\n"
+     "           0.1        0.2\n         338.8      337.4\n\n",
+     LoadStatus::Loaded,
+     {0.1, 338.8},
+     {0.2, 337.4},
+     {},
+     {"Data:", "y", "x"}},
     {"ExtraColumnsRagged",
      "1;2;3\n4;5\n",
      LoadStatus::Failed,
@@ -255,6 +295,36 @@ TEST_F(LoadFile, RefusesWhatIsNotARegularFileNamingFileAndReason) {
         EXPECT_EQ((UserMessage{"Couldn't open file\n" + c.path + ": " + c.reason, true}),
                   outcome.messages[0]);
     }
+}
+
+// A refusal of a file's contents names the file on its second line.
+TEST_F(LoadFile, RefusalsNameTheFile) {
+    const struct {
+        const char* content;
+        std::string (*message)(const std::string& path);
+    } cases[] = {
+        {"", [](const std::string& p) { return NeedTwo("There is no text in " + p + "."); }},
+        {"hello world\n",
+         [](const std::string& p) { return NeedTwo("No line of " + p + " holds two numbers."); }},
+        {"1 2\n\n3 4 5\n", [](const std::string& p) { return Ragged(3, 3) + "\n" + p + ", line 3"; }},
+        {"1 2\n3 x\n", [](const std::string& p) { return NotANumber(2, 2) + "\n" + p + ", line 2"; }},
+    };
+    const std::string path = Path("data.txt");
+    for (const auto& c : cases) {
+        std::ofstream(path, std::ios::binary) << c.content;
+        EXPECT_EQ(std::vector<std::string>{c.message(path)}, Texts(LoadDataFile(path).messages)) << c.content;
+    }
+}
+
+// A reference data file as it is published: a header of many lines with blank lines among them,
+// then the points, Y before X.
+TEST_F(LoadFile, ReadsPublishedReferenceFile) {
+    const LoadOutcome norris = LoadDataFile(VANTREL_TEST_DATA "/norris.dat");
+    ASSERT_EQ(LoadStatus::Loaded, norris.status) << Texts(norris.messages)[0];
+    ASSERT_EQ(36u, norris.x.size());
+    EXPECT_EQ((std::vector<std::string>{"y", "x"}), norris.columnNames);
+    EXPECT_EQ(0.1, norris.x[0]);
+    EXPECT_EQ(0.5, norris.y[35]);
 }
 
 // A read that fails is the system's doing: the source and the system's reason, not a fault in the data.

@@ -15,6 +15,10 @@ namespace {
 
 using test::Texts;
 
+std::string NeedTwo(const std::string& found) {
+    return std::string(strings::kNeedTwoDimensions) + "\n" + found;
+}
+
 struct PasteCase {
     const char* name;
     ClipboardStatus clipboard;
@@ -106,21 +110,27 @@ const PasteCase kPasteCases[] = {
      {3, 1, 0},
      {1, 2, 1},
      {strings::kSortHint}},
-    {"Empty", ClipboardStatus::TextOk, "", LoadStatus::Failed, {}, {}, {strings::kNeedTwoDimensions}},
+    {"Empty",
+     ClipboardStatus::TextOk,
+     "",
+     LoadStatus::Failed,
+     {},
+     {},
+     {NeedTwo(strings::kFoundNoPastedText)}},
     {"OnlyWords",
      ClipboardStatus::TextOk,
      "no numbers\nhere",
      LoadStatus::Failed,
      {},
      {},
-     {strings::kNeedTwoDimensions}},
+     {NeedTwo("No line of the pasted text holds two numbers.")}},
     {"OneNumberFirst",
      ClipboardStatus::TextOk,
      "1\n2 3\n4 5",
      LoadStatus::Failed,
      {},
      {},
-     {strings::kNeedTwoDimensions}},
+     {NeedTwo("Line 1 holds 1 number; at least 2 are needed.")}},
     {"ThreeColumns", ClipboardStatus::TextOk, "1 2 3\n4 5 6", LoadStatus::Loaded, {1, 4}, {2, 5}, {}},
     {"WordInBody",
      ClipboardStatus::TextOk,
@@ -129,7 +139,13 @@ const PasteCase kPasteCases[] = {
      {},
      {},
      {"Line 3: column 1 is not a number."}},
-    {"OnePoint", ClipboardStatus::TextOk, "1 2\n", LoadStatus::Failed, {}, {}, {strings::kLessThanFour}},
+    {"OnePoint",
+     ClipboardStatus::TextOk,
+     "\n1 2\n\n",
+     LoadStatus::Failed,
+     {},
+     {},
+     {std::string(strings::kLessThanFour) + "\nThe pasted text holds 1 point; at least 2 are needed."}},
     {"ThreeNumbersLater",
      ClipboardStatus::TextOk,
      "1 2\n3 4 5",
@@ -209,14 +225,14 @@ const PasteCase kPasteCases[] = {
      LoadStatus::Failed,
      {},
      {},
-     {strings::kGetDataFailed, strings::kNeedTwoDimensions}},
+     {strings::kGetDataFailed, NeedTwo(strings::kFoundNoPastedText)}},
     {"UnrecognisedMedium",
      ClipboardStatus::UnrecognisedFormat,
      "1 2\n3 4",
      LoadStatus::Failed,
      {},
      {},
-     {strings::kUnrecognisedFormat, strings::kNeedTwoDimensions}},
+     {strings::kUnrecognisedFormat, NeedTwo(strings::kFoundNoPastedText)}},
 };
 
 void PrintTo(const PasteCase& c, std::ostream* os) { *os << c.name; }

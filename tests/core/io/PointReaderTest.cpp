@@ -98,15 +98,11 @@ TEST(PointReader, FaultsFoundAtTheirLineWhereverTheyFall) {
         {"three numbers", "5 6 7\n",
          [](int line) { return FormatMessage(strings::kLineHoldsNumbers, line, 3, 2); }},
         {"not finite", "5\tinf\n", [](int line) { return FormatMessage(strings::kLineNotFinite, line); }},
-        {"blank line with data after it", " \r\n",
-         [](int line) { return FormatMessage(strings::kLineHoldsNumbers, line, 0, 2); }},
         {"too long", tooLong,
          [](int line) { return FormatMessage(strings::kLineTooLong, line, kMaxLineLength); }},
     };
     for (const auto& fault : faults) {
         for (int line : Big().awkward) {
-            // A blank last line is no fault.
-            if (line == kLines && fault.line == " \r\n") continue;
             for (const LoadOutcome& outcome : ReadBothWays(Big().With(line, fault.line))) {
                 ASSERT_EQ(LoadStatus::Failed, outcome.status) << fault.name << " at line " << line;
                 EXPECT_TRUE(outcome.x.empty());

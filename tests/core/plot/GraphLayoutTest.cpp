@@ -136,6 +136,28 @@ TEST(GraphLayout, FramePixels) {
     EXPECT_EQ(c.ClipRect(), (Rect{70, 10, 290, 246}));
 }
 
+// With symbols the ticks on the limits stand a few pixels inside the frame: the frame is the one
+// dotted line there, not a second one beside it.
+TEST(GraphLayout, NoGridLineBesideTheFrame) {
+    Canvas c(300, 300);
+    const GraphGeometry g = LayOutGraph(300, 300, kTen, 3, {});
+    ASSERT_EQ(g.xTickPixels.front(), 73);
+    PaintGraphFrame(c, g, true);
+    // A tick's column or row on a limit holds no more than its neighbour but one (the same dots of
+    // the grid lines that cross it), where a grid line would fill it.
+    const auto column = [&c](int x) { return test::CountNonWhite(c, Rect{x, 11, x + 1, 245}); };
+    const auto row = [&c](int y) { return test::CountNonWhite(c, Rect{71, y, 290, y + 1}); };
+    EXPECT_EQ(column(g.xTickPixels.front()), column(g.xTickPixels.front() + 2));
+    EXPECT_EQ(column(g.xTickPixels.back()), column(g.xTickPixels.back() - 2));
+    EXPECT_EQ(row(g.yTickPixels.front()), row(g.yTickPixels.front() - 2));
+    EXPECT_EQ(row(g.yTickPixels.back()), row(g.yTickPixels.back() + 2));
+    EXPECT_LT(column(g.xTickPixels.front()), 20);
+    // The frame and the grid lines between the limits are there.
+    EXPECT_EQ(c.GetPixel(70, 12), kGrey);
+    EXPECT_EQ(c.GetPixel(g.xTickPixels[5], 12), kGrey);
+    EXPECT_EQ(c.GetPixel(72, g.yTickPixels[5]), kGrey);
+}
+
 TEST(GraphLayout, NoGridNoFrame) {
     Canvas c(300, 300);
     PaintGraphFrame(c, LayOutGraph(300, 300, kTen, 0, {}), false);

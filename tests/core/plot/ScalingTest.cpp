@@ -23,22 +23,35 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 bool Near(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b)); }
 
-// The limits are multiples of a 1/2/5 step just outside the data, which fill >= 60% of the axis.
+// No point nearer the frame than 3% of the data's span (unless the limits are at the ends of
+// the doubles).
+void ExpectMargins(const NiceRange& r, double lo, double hi, const std::string& what) {
+    const double margin = 0.03 * (hi * 0.5 - lo * 0.5) * 2 * (1 - 1e-9);
+    if (r.min > -DBL_MAX) {
+        EXPECT_GE(lo * 0.5 - r.min * 0.5, margin * 0.5) << what;
+    }
+    if (r.max < DBL_MAX) {
+        EXPECT_GE(r.max * 0.5 - hi * 0.5, margin * 0.5) << what;
+    }
+}
+
+// The limits are multiples of a 1/2/5 step just outside the data and a margin of 3% of their
+// span, and the data fill >= 55% of the axis.
 TEST(NiceLimits, Table) {
     struct Case {
         const char* name;
         double lo, hi, min, max;
     } cases[] = {
         {"typical", 0.53, 9.71, 0, 10},
-        {"offset", 1.7e9, 1.7e9 + 176400, 1.7e9, 1.7002e9},
-        {"span 1e-12", 1.0, 1.0 + 1e-12, 1.0, 1.0 + 1e-12},
-        {"negative", -250, -13, -250, 0},
+        {"offset", 1.7e9, 1.7e9 + 176400, 1.69995e9, 1.7002e9},
+        {"span 1e-12", 1.0, 1.0 + 1e-12, 1.0 - 2e-13, 1.0 + 1.2e-12},
+        {"negative", -250, -13, -300, 0},
         {"across zero", -3.456, 123.4, -20, 140},
         {"one point", 3.0, 3.0, 2.7, 3.3},
         {"equal zeros", 0.0, 0.0, -1, 1},
         {"1e308", 1e308, 1e308, 9e307, 1.1e308},
-        {"1e308 span", -1e308, 1e308, -1e308, 1e308},
-        {"tiny", 1e-300, 3e-300, 1e-300, 3e-300},
+        {"1e308 span", -1e308, 1e308, -1.5e308, 1.5e308},
+        {"tiny", 1e-300, 3e-300, 5e-301, 3.5e-300},
     };
     for (const Case& c : cases) {
         const NiceRange r = NiceLimits(c.lo, c.hi);
@@ -47,7 +60,8 @@ TEST(NiceLimits, Table) {
         EXPECT_LE(r.min, c.lo) << c.name;
         EXPECT_GE(r.max, c.hi) << c.name;
         if (c.hi > c.lo) {
-            EXPECT_GE((c.hi * 0.5 - c.lo * 0.5) / (r.max * 0.5 - r.min * 0.5), 0.6) << c.name;
+            EXPECT_GE((c.hi * 0.5 - c.lo * 0.5) / (r.max * 0.5 - r.min * 0.5), 0.55) << c.name;
+            ExpectMargins(r, c.lo, c.hi, c.name);
         }
         // The step is 1, 2 or 5 times a power of ten, and the limits are its multiples.
         const double mantissa = r.step / std::pow(10.0, std::floor(std::log10(r.step)));
@@ -65,12 +79,13 @@ TEST(NiceLimits, Table) {
     EXPECT_LT(denormal.min, denormal.max);
 }
 
-// Fill of at least 60% over a sweep of spans and offsets, not only the table's.
+// Fill of at least 55% and the margins over a sweep of spans and offsets, not only the table's.
 TEST(NiceLimits, FillOverASweep) {
     for (double span = 1e-3; span < 1e4; span *= 1.37)
-        for (double lo : {-1e6, -7.3, 0.0, 0.11, 4.2e3, 1.7e9}) {
+        for (double lo : {-1e6, -7.3, 0.0, 0.11, 4.2e3, 1.7e9, 10.0}) {
             const NiceRange r = NiceLimits(lo, lo + span);
-            EXPECT_GE(span / (r.max - r.min), 0.6 * (1 - 1e-6)) << lo << " " << span;
+            EXPECT_GE(span / (r.max - r.min), 0.55) << lo << " " << span;
+            ExpectMargins(r, lo, lo + span, std::to_string(lo) + " " + std::to_string(span));
             EXPECT_LE(r.min, lo);
             EXPECT_GE(r.max, lo + span);
         }
@@ -207,9 +222,9 @@ struct ScaleCase {
 TEST(AutoScale, BothAxesFromTheData) {
     const ScaleCase cases[] = {
         {"typical", {0.53, 5, 9.71}, {-3.456, 0, 123.4}, 0, 10, -20, 140},
-        {"constant X", {5, 5, 5}, {1, 2, 3}, 4.4, 5.6, 1, 3},
-        {"constant Y", {1, 2, 3}, {2, 2, 2}, 1, 3, 1.8, 2.2},
-        {"zero stays zero", {0, 98765}, {0, 1}, 0, 100000, 0, 1},
+        {"constant X", {5, 5, 5}, {1, 2, 3}, 4.4, 5.6, 0.5, 3.5},
+        {"constant Y", {1, 2, 3}, {2, 2, 2}, 0.5, 3.5, 1.8, 2.2},
+        {"margins around zero", {0, 98765}, {0, 1}, -20000, 120000, -0.2, 1.2},
         {"one point", {2.5}, {-7}, 2.2, 2.8, -7.8, -6.2},
     };
     for (const ScaleCase& c : cases) {
@@ -258,13 +273,13 @@ TEST(AutoScale, FitSeriesCountsForBothAxes) {
     const double x[] = {1, 2, 3}, y[] = {1, 2, 3}, fit[] = {0.5, 2, 3.7};
     g.AddDataSeries(x, y, 3, 0, 1, 3, 0);
     g.AddDataSeries(x, fit, 3, 0, 0, 3, 1);
-    EXPECT_DOUBLE_EQ(g.m_dYMin, 0.5);
+    EXPECT_DOUBLE_EQ(g.m_dYMin, 0);
     EXPECT_DOUBLE_EQ(g.m_dYMax, 4);
     g.calls.clear();
     g.RemoveSecondSeries();
-    EXPECT_DOUBLE_EQ(g.m_dYMin, 1);
-    EXPECT_DOUBLE_EQ(g.m_dYMax, 3);
-    EXPECT_EQ(g.calls.front(), "refresh 3 1 3 1");
+    EXPECT_DOUBLE_EQ(g.m_dYMin, 0.5);
+    EXPECT_DOUBLE_EQ(g.m_dYMax, 3.5);
+    EXPECT_EQ(g.calls.front(), "refresh 3.5 0.5 3.5 0.5");
 }
 
 // Y follows only the points inside the X range; a series stops at its first point beyond it.
@@ -279,9 +294,9 @@ TEST(AutoScale, YOverTheVisibleXRange) {
     EXPECT_TRUE(r.ok);
     EXPECT_DOUBLE_EQ(g.m_dXMin, 2);
     EXPECT_DOUBLE_EQ(g.m_dXMax, 4);
-    EXPECT_DOUBLE_EQ(g.m_dYMin, 4);
-    EXPECT_DOUBLE_EQ(g.m_dYMax, 16);
-    EXPECT_EQ(g.calls, (Calls{"refresh 4 2 16 4", "invalidate"}));
+    EXPECT_DOUBLE_EQ(g.m_dYMin, 2);
+    EXPECT_DOUBLE_EQ(g.m_dYMax, 18);
+    EXPECT_EQ(g.calls, (Calls{"refresh 4 2 18 2", "invalidate"}));
 
     const double xs[] = {2, 5, 3}, ys[] = {1, 100, -50};  // not ascending: (3, -50) is never seen
     RecordingGraph h;
@@ -316,8 +331,8 @@ TEST(AutoScale, KillFocusAfterARefusal) {
     EXPECT_EQ(r.failedId, 103);
     EXPECT_EQ(r.message, "Please enter a number.");
     EXPECT_DOUBLE_EQ(g.m_dXMax, 5);
-    EXPECT_DOUBLE_EQ(g.m_dYMax, 5);
-    EXPECT_EQ(g.calls, (Calls{"refresh 5 0 5 0", "invalidate"}));
+    EXPECT_DOUBLE_EQ(g.m_dYMax, 6);
+    EXPECT_EQ(g.calls, (Calls{"refresh 5 0 6 -1", "invalidate"}));
 }
 
 // Non-finite values take no part in the scaling; an axis with none finite scales to 0 and 1.
@@ -326,7 +341,7 @@ TEST(AutoScale, NonFiniteValuesAreLeftOut) {
     g.m_bAutoScaleX = g.m_bAutoScaleY = true;
     const double x[] = {kNaN, 1, 2, kInf, 3, 4}, y[] = {100, 1, kNaN, 100, -kInf, 4};
     g.AddDataSeries(x, y, 6, 0, 1, 3, 0);
-    EXPECT_EQ(g.Limits(), (AxisLimits{1, 4, 1, 4}));
+    EXPECT_EQ(g.Limits(), (AxisLimits{0.5, 4.5, 0.5, 4.5}));
 
     RecordingGraph none;
     none.m_bAutoScaleX = none.m_bAutoScaleY = true;

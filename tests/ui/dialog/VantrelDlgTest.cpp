@@ -211,8 +211,8 @@ TEST_F(DialogTest, StatisticsBoxIsFilledByAFitAndEmptiedWithIt) {
     Type(IDC_ROBUSTITER, "0");
     Click(IDC_FIT);
     EXPECT_EQ(box->toPlainText(),
-              "n: 6\nresidual SD: 1.09762\nR\u00b2: 0.793469 (adj. 0.741837)\nresidual df: 4\nSE: 1.02183\n"
-              "SE: 0.262381\n");
+              "n: 6\nresidual SD: 1.09762\nR\u00b2: 0.793469 (adj. 0.741837)\nresidual df: 4\n"
+              "F: 15.3676 on 1 and 4 degrees of freedom, p-value: 0.0172455\n");
     Type(IDC_DEGREE, "2");
     Leave();
     EXPECT_EQ(box->toPlainText(), "") << "withdrawing the fit empties the statistics";
@@ -760,9 +760,15 @@ TEST_P(DialogLoadTest, LoadShowsThePointsOrTheReason) {
     const QString coefficients = Results()->toPlainText();
     ASSERT_FALSE(coefficients.isEmpty());
     const vantrel::AxisLimits limits = Graph().Limits();
-    platform.openAnswers.push_back(WriteFile("in.txt", c.content));
+    const std::string path = WriteFile("in.txt", c.content);
+    platform.openAnswers.push_back(path);
     Click(IDC_LOAD);
-    EXPECT_EQ(platform.Texts(), c.messages);
+    // A message about the file names it: {file} stands for its path.
+    std::vector<std::string> messages = c.messages;
+    for (std::string& message : messages)
+        if (const std::size_t at = message.find("{file}"); at != std::string::npos)
+            message.replace(at, 6, path);
+    EXPECT_EQ(platform.Texts(), messages);
     const bool refused = c.items < 0;
     const int items = refused ? 10 : c.items;
     EXPECT_EQ(dlg->m_nItems, items);
@@ -778,14 +784,15 @@ TEST_P(DialogLoadTest, LoadShowsThePointsOrTheReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DialogLoadTest,
-    ::testing::Values(LoadCase{"x y\n1 2\n3 4\n", {}, 2}, LoadCase{"1 2", {}, 1},
-                      LoadCase{"1 0\n3 0\n2 0\n0 0\n", {strings::kSortHint}, 4},
-                      LoadCase{"\n1 2\n", {strings::kNeedTwoDimensions}, -1}, LoadCase{"1 2\n3 4\n\n", {}, 2},
-                      LoadCase{"1,2\n3,4\n", {}, 2},
-                      LoadCase{"1 2\n3 nan\n", {"Line 2 holds a value that is not a finite number."}, -1},
-                      LoadCase{"", {strings::kNeedTwoDimensions}, -1},
-                      LoadCase{
-                          "3 0\n1 0\nend\n", {strings::kSortHint, "Line 3: column 1 is not a number."}, -1}));
+    ::testing::Values(
+        LoadCase{"x y\n1 2\n3 4\n", {}, 2}, LoadCase{"1 2", {}, 1},
+        LoadCase{"1 0\n3 0\n2 0\n0 0\n", {strings::kSortHint}, 4}, LoadCase{"\n1 2\n\n3 4\n", {}, 2},
+        LoadCase{"1 2\n3 4\n\n", {}, 2}, LoadCase{"1,2\n3,4\n", {}, 2},
+        LoadCase{"1 2\n3 nan\n", {"Line 2 holds a value that is not a finite number.\n{file}, line 2"}, -1},
+        LoadCase{"", {std::string(strings::kNeedTwoDimensions) + "\nThere is no text in {file}."}, -1},
+        LoadCase{"3 0\n1 0\nend\n",
+                 {strings::kSortHint, "Line 3: column 1 is not a number.\n{file}, line 3"},
+                 -1}));
 
 // ---- Tables of more than two columns -------------------------------------------------------------
 
@@ -868,6 +875,9 @@ TEST_F(DialogTest, DropLoadsTheFirstFile) {
     EXPECT_FALSE(Results()->viewport()->acceptDrops());
 }
 
+const std::string kNoPastedText =
+    std::string(strings::kNeedTwoDimensions) + "\n" + strings::kFoundNoPastedText;
+
 struct PasteCase {
     ClipboardText clipboard;
     std::vector<std::string> messages;
@@ -898,15 +908,14 @@ INSTANTIATE_TEST_SUITE_P(
         PasteCase{{ClipboardRead::Text, "x\ty\n1\t2\n3\t4\n5\t6\n"}, {}, 3},
         PasteCase{{ClipboardRead::Text, "3 1\n1 2\n"}, {strings::kSortHint}, 2},
         PasteCase{{ClipboardRead::Text, "1 2\n3 4\nend\n"}, {"Line 3: column 1 is not a number."}, -1},
-        PasteCase{{ClipboardRead::Text, "1 2\n\n"}, {strings::kLessThanFour}, -1},
+        PasteCase{{ClipboardRead::Text, "1 2\n\n"},
+                  {std::string(strings::kLessThanFour) + "\n" + strings::kPasteHoldsOnePoint},
+                  -1},
         PasteCase{{ClipboardRead::Text, "1;2,5\r\n3;4\r\n"}, {}, 2},
-        PasteCase{{ClipboardRead::NoText, ""}, {strings::kNeedTwoDimensions}, -1},
+        PasteCase{{ClipboardRead::NoText, ""}, {kNoPastedText}, -1},
         PasteCase{{ClipboardRead::CannotAttach, ""}, {strings::kCouldntAttachClipboard}, -1},
-        PasteCase{
-            {ClipboardRead::GetDataFailed, ""}, {strings::kGetDataFailed, strings::kNeedTwoDimensions}, -1},
-        PasteCase{{ClipboardRead::Unrecognised, ""},
-                  {strings::kUnrecognisedFormat, strings::kNeedTwoDimensions},
-                  -1}));
+        PasteCase{{ClipboardRead::GetDataFailed, ""}, {strings::kGetDataFailed, kNoPastedText}, -1},
+        PasteCase{{ClipboardRead::Unrecognised, ""}, {strings::kUnrecognisedFormat, kNoPastedText}, -1}));
 
 TEST_F(DialogTest, CtrlVPastesPointsOutsideTheEditBoxes) {
     platform.clipboardIn = {ClipboardRead::Text, "1 2\n3 4\n"};
