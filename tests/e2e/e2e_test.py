@@ -300,9 +300,11 @@ def case_statistics_and_band(ctx):
         clipboard.read())).decode()
     _, _, _, _, options = FOUR_KINDS[-1]
     want = batch_fit(ctx["fit"], options + ["--half-window", "3", "--stats", sample])
-    same_text("the Statistics box", shown.rstrip("\n") + "\n", want)
-    if "R\u00b2: " not in shown or "SE: " not in shown:
-        raise Failure(f"the Statistics box lacks R\u00b2 or SE: {shown!r}")
+    # --stats opens with the coefficient table, which the window shows in the results box.
+    summary = want[want.index("n: "):]
+    same_text("the Statistics box", shown.rstrip("\n") + "\n", summary)
+    if "R\u00b2: " not in shown or "F: " not in shown:
+        raise Failure(f"the Statistics box lacks R\u00b2 or F: {shown!r}")
 
 
 def case_copy_graph(ctx):

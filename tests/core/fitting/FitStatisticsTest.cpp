@@ -706,6 +706,112 @@ TEST(CoefficientTable, PValuesOfStudentsTAndF) {
     ExpectDigits(s.coefficientP[1], 0.017245481149199368, "p of the slope");
 }
 
+// The weighted linear model by another way than the program's: Householder QR of the rows
+// sqrt(w) (1, x, x^2 ...) in long double (no normal equations), for the coefficient table and F.
+struct QrModel {
+    std::vector<long double> estimate, se;
+    long double residualSd = 0, fStatistic = 0;
+    int df = 0;
+};
+
+QrModel WeightedModelByQr(const std::vector<double>& x, const std::vector<double>& y,
+                          const std::vector<double>& w, int degree) {
+    const int p = degree + 1;
+    std::vector<std::vector<long double>> a;  // rows with their right-hand side last
+    long double weightSum = 0, weightedY = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        if (!(w[i] > 0)) continue;
+        const long double root = std::sqrt(static_cast<long double>(w[i]));
+        std::vector<long double> row(p + 1);
+        long double power = 1;
+        for (int k = 0; k < p; ++k, power *= x[i]) row[k] = root * power;
+        row[p] = root * y[i];
+        a.push_back(row);
+        weightSum += w[i];
+        weightedY += w[i] * static_cast<long double>(y[i]);
+    }
+    const int n = static_cast<int>(a.size());
+    for (int k = 0; k < p; ++k) {
+        long double norm = 0;
+        for (int i = k; i < n; ++i) norm += a[i][k] * a[i][k];
+        norm = std::sqrt(norm);
+        const long double alpha = a[k][k] > 0 ? -norm : norm;
+        std::vector<long double> v(n, 0);
+        for (int i = k; i < n; ++i) v[i] = a[i][k];
+        v[k] -= alpha;
+        long double vv = 0;
+        for (int i = k; i < n; ++i) vv += v[i] * v[i];
+        for (int j = k; j <= p; ++j) {
+            long double dot = 0;
+            for (int i = k; i < n; ++i) dot += v[i] * a[i][j];
+            for (int i = k; i < n; ++i) a[i][j] -= 2 * dot / vv * v[i];
+        }
+    }
+    QrModel m;
+    m.df = n - p;
+    long double rss = 0;
+    for (int i = p; i < n; ++i) rss += a[i][p] * a[i][p];
+    m.residualSd = std::sqrt(rss / m.df);
+    // R^-1 by back substitution, column by column.
+    std::vector<std::vector<long double>> inverse(p, std::vector<long double>(p, 0));
+    for (int c = 0; c < p; ++c)
+        for (int r = c; r >= 0; --r) {
+            long double sum = r == c ? 1 : 0;
+            for (int k = r + 1; k <= c; ++k) sum -= a[r][k] * inverse[k][c];
+            inverse[r][c] = sum / a[r][r];
+        }
+    m.estimate.assign(p, 0);
+    m.se.assign(p, 0);
+    for (int j = 0; j < p; ++j) {
+        long double variance = 0;
+        for (int k = 0; k < p; ++k) {
+            m.estimate[j] += inverse[j][k] * a[k][p];
+            variance += inverse[j][k] * inverse[j][k];
+        }
+        m.se[j] = m.residualSd * std::sqrt(variance);
+    }
+    const long double mean = weightedY / weightSum;
+    long double total = 0;
+    for (std::size_t i = 0; i < x.size(); ++i)
+        if (w[i] > 0) total += w[i] * (y[i] - mean) * (y[i] - mean);
+    m.fStatistic = (total - rss) / degree / (rss / m.df);
+    return m;
+}
+
+// Robust fits report their table as the weighted linear model of their final weights.
+TEST(CoefficientTable, RobustFitsAsTheWeightedModelOfTheirFinalWeights) {
+    std::vector<double> x, y;
+    for (int i = 0; i < 40; ++i) {
+        x.push_back(0.25 * i);
+        const double bump = i % 7 == 3 ? 6.0 : 0.0;  // outliers
+        y.push_back(1.5 + 0.8 * x.back() - 0.05 * x.back() * x.back() + 0.3 * std::sin(1.7 * i) + bump);
+    }
+    for (int robust : {3, -1}) {
+        SCOPED_TRACE("Robust iter " + std::to_string(robust));
+        std::vector<double> fitted(x.size());
+        const PolyFitBasis basis = FitOfKind(robust, x, y, fitted, 2);
+        std::vector<double> weights(x.size());
+        for (std::size_t i = 0; i < x.size(); ++i) weights[i] = basis.weights[i] * basis.weightScale;
+        ASSERT_LT(*std::min_element(weights.begin(), weights.end()), 0.5) << "the outliers are damped";
+        const QrModel want = WeightedModelByQr(x, y, weights, 2);
+
+        const FitOutcome outcome = RunFit({kModePolynomial, 2, 3, robust}, static_cast<int>(x.size()),
+                                          x.data(), y.data(), fitted.data(), true);
+        const FitStatistics& s = *outcome.statistics;
+        EXPECT_EQ(s.residualDf, want.df);
+        ExpectDigits(s.residualSd, static_cast<double>(want.residualSd), "residual SD");
+        ExpectDigits(s.fStatistic, static_cast<double>(want.fStatistic), "F");
+        for (int j = 0; j < 3; ++j) {
+            const std::string term = "term " + std::to_string(j);
+            ExpectDigits(outcome.coefficients[j], static_cast<double>(want.estimate[j]), term + " estimate");
+            ExpectDigits(s.coefficientSe[j], static_cast<double>(want.se[j]), term + " standard error");
+            const double t = static_cast<double>(want.estimate[j] / want.se[j]);
+            ExpectDigits(s.coefficientT[j], t, term + " t");
+            ExpectDigits(s.coefficientP[j], TwoSidedP(t, want.df), term + " p", 10);
+        }
+    }
+}
+
 TEST(StatisticsText, TheBoxLinesWithSixSignificantDigits) {
     const PolynomialCase& line = kPolynomialCases[0];
     std::vector<double> fitted;

@@ -216,20 +216,20 @@ TEST_F(GraphTestWindow, NoRefusalOnceTheWindowIsClosed) {
 }
 
 TEST_F(GraphTestWindow, NewXRangeRescalesYWhenYIsAutomatic) {
-    // Y = x * x over x = 0 .. 10: over 2 <= x <= 4 Y runs from 4 to 16.
+    // Y = x * x over x = 0 .. 10: over 2 <= x <= 4 Y runs from 4 to 16, with its margins 2 to 18.
     static const double x[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     static const double y[] = {0, 1, 4, 9, 16, 25, 36, 49, 64, 81, 100};
     m_graph->AddDataSeries(x, y, 11, 0xFF0000, 1, 3, 0);
     m_graph->SetAutoScaleY(true);
-    ASSERT_EQ(m_graph->m_editYMax.text(), QStringLiteral("100"));
+    ASSERT_EQ(m_graph->m_editYMax.text(), QStringLiteral("120"));
     m_graph->m_editXMin.setText(QStringLiteral("2"));
     FocusOn(&m_graph->m_editXMax);
     m_graph->m_editXMax.setText(QStringLiteral("4"));
     Key(Qt::Key_Tab);
     EXPECT_TRUE(m_platform.messages.empty());
-    EXPECT_EQ(Limits(), (vantrel::AxisLimits{2, 4, 4, 16}));
-    EXPECT_EQ(m_graph->m_editYMin.text(), QStringLiteral("4"));
-    EXPECT_EQ(m_graph->m_editYMax.text(), QStringLiteral("16"));
+    EXPECT_EQ(Limits(), (vantrel::AxisLimits{2, 4, 2, 18}));
+    EXPECT_EQ(m_graph->m_editYMin.text(), QStringLiteral("2"));
+    EXPECT_EQ(m_graph->m_editYMax.text(), QStringLiteral("18"));
 }
 
 // Boxes of an automatically scaled axis cannot be typed in.

@@ -13,10 +13,11 @@
 
 namespace {
 
-// A 300 x 300 client with the points (0,0) .. (10,10) as circles of half-size 3: limits 0 to 10,
-// the data 3 pixels inside the plot (70, 10, 290, 245), that is (73, 13, 287, 242).
-const double kX[] = {0, 2.5, 5, 7.5, 10};
-const double kY[] = {0, 2.5, 5, 7.5, 10};
+// A 300 x 300 client with the points (0.5,0.5) .. (9.5,9.5) as circles of half-size 3: limits 0 to
+// 10 (the data's margins rounded out), the data 3 pixels inside the plot (70, 10, 290, 245), that
+// is (73, 13, 287, 242).
+const double kX[] = {0.5, 2.5, 5, 7.5, 9.5};
+const double kY[] = {0.5, 2.5, 5, 7.5, 9.5};
 const double kFit[] = {0.5, 2.25, 5.25, 7.25, 9.5};
 
 double XAt(int px) { return 10.0 * (px - 73) / 214; }
