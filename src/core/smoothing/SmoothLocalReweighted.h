@@ -13,6 +13,10 @@ struct SmootherRows;
 
 inline constexpr int kMaxSmoothingDegree = 6;
 
+// Where the robustness rounds take their weights from: each window from the median of its own
+// residuals, or every point one weight from the median of the whole curve's residuals.
+enum class RobustWeights { PerWindow, WholeCurve };
+
 // Distance weights of a window relative to its element `target`: (1 - (d_k / D)^3)^3 with
 // d_k = |x_k - x_target| and D the largest d_k. Not normalised; the farthest point weighs 0.
 Vec TricubeWeights(const Vec& windowX, std::size_t target);
@@ -24,6 +28,10 @@ struct ReweightedSmoothing {
     int window = 1;  // 2h + 1 points in each local fit (h = window / 2)
     int degree = 1;  // of the local polynomials, 0 to kMaxSmoothingDegree
     int rounds = 0;  // bisquare robustness rounds (none below 1)
+    RobustWeights robustWeights = RobustWeights::PerWindow;
+    // Each point's weight from an earlier round of the whole curve (n values): every window's
+    // distance weights are multiplied by those of its points. None: all weigh 1.
+    const double* pointWeights = nullptr;
     // The run.
     int threads = 0;                  // at most this many (0: all cores; 1: the calling thread only)
     SmootherRows* rows = nullptr;     // the rows of the smoother matrix behind the values, when wanted
@@ -50,6 +58,11 @@ struct ReweightedSmoothing {
 // value of a one-point window. When progress is not null, the work is reported to it and stops
 // soon after a stop is requested there: false then, with out and rows as stopLeaves says (left as
 // they were, or partly written for a caller that drops them, which spares a copy of each).
+//
+// With robustWeights WholeCurve, rounds are made over the whole curve instead (CurveRounds.h):
+// after the distance-weighted fits of every point, each round gives every point one bisquare
+// weight from the median of all absolute residuals, and every point is fitted again with its
+// window's distance weights times those; within a window nothing is reweighted.
 //
 // With the environment variable VANTREL_SMOOTHER=plain, SmoothLocalReweightedPlain runs in place
 // of the fast path (on the calling thread), to find out which of the two a wrong result comes from.

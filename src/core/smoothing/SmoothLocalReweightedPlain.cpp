@@ -11,6 +11,7 @@
 #include "core/numeric/RobustPolyFit.h"
 #include "core/numeric/SmootherRow.h"
 #include "core/numeric/Vec.h"
+#include "core/smoothing/CurveRounds.h"
 #include "core/smoothing/SmoothingWindow.h"
 
 namespace vantrel {
@@ -37,7 +38,8 @@ double SmoothPoint(const double* x, const double* y, std::size_t n, std::size_t 
     const Vec wx(x + start, 2 * h + 1);
     const Vec wy(y + start, 2 * h + 1);
     // (2) The distance weights, (3) the change of variable t = (x - mean) / s, (4) the fit.
-    const Vec tricube = TricubeWeights(wx, target);
+    Vec tricube = TricubeWeights(wx, target);
+    if (how.pointWeights != nullptr) tricube = tricube * Vec(how.pointWeights + start, 2 * h + 1);
     const Vec t = ToScaledVariable(wx, ChangeOfVariableAboutMean(wx));
     Vec c = PolyFit(t, wy, how.degree, tricube);
     // Each round: (5) the median of the absolute residuals, 6 times it the cut-off, (6) bisquare
@@ -65,6 +67,20 @@ double SmoothPoint(const double* x, const double* y, std::size_t n, std::size_t 
 void SmoothLocalReweightedPlain(int n, const double* x, const double* y, double* out,
                                 const ReweightedSmoothing& how) {
     if (n <= 0) return;
+    if (how.robustWeights == RobustWeights::WholeCurve && how.pointWeights == nullptr) {
+        // The rounds over the whole curve, each pass every point's plain distance-weighted fit.
+        CurveRounds(static_cast<std::size_t>(n), y, how.rounds, out, how.rows,
+                    [&](double* into, SmootherRows* rows, const double* weights) {
+                        ReweightedSmoothing pass = how;
+                        pass.rounds = 0;
+                        pass.robustWeights = RobustWeights::PerWindow;
+                        pass.pointWeights = weights;
+                        pass.rows = rows;
+                        SmoothLocalReweightedPlain(n, x, y, into, pass);
+                        return how.progress == nullptr || !how.progress->StopRequested();
+                    });
+        return;
+    }
     const std::size_t count = static_cast<std::size_t>(n);
     if (how.rows != nullptr) how.rows->Reset(count);
     if (how.degree < 0 || how.degree > kMaxSmoothingDegree) {

@@ -418,5 +418,89 @@ TEST(SmoothLocalReweighted, TooFewWeightedPointsGiveNaN) {
     for (int i = 0; i < 30; ++i) EXPECT_NEAR(out[i], y[i], 1e-9) << i;
 }
 
+// Rounds over the whole curve: the fast passes against the plain ones, bit for bit, with the rows
+// of the final fits to rounding: outliers, a stretch of zeros whose refits fail, NaN and
+// infinities, every degree, several threads, every vector target.
+class WholeCurveMatchesPlainSmoother : public OnVectorTarget<std::tuple<Case, VectorTarget>> {};
+
+TEST_P(WholeCurveMatchesPlainSmoother, BitForBit) {
+    const Case c = std::get<0>(GetParam());
+    Series s = NoisySeries(c.n, 3000 + c.n + static_cast<unsigned>(c.window), c.wholeNumbers);
+    for (std::size_t i = 5; i < c.n; i += 13) s.y[i] += 40.0;  // outliers
+    for (std::size_t i = c.n / 2; i < c.n / 2 + 12 && i < c.n; ++i) s.y[i] = 0.0;
+    if (c.spoiled) {
+        s.y[c.n / 3] = std::nan("");
+        s.x[2 * c.n / 3] = INFINITY;
+    }
+    ReweightedSmoothing how{.window = c.window,
+                            .degree = c.degree,
+                            .rounds = c.rounds,
+                            .robustWeights = RobustWeights::WholeCurve,
+                            .threads = 1};
+    std::vector<double> plain(c.n);
+    SmootherRows plainRows;
+    how.rows = &plainRows;
+    SmoothLocalReweightedPlain(s.n(), s.x.data(), s.y.data(), plain.data(), how);
+    for (int threads : {1, 2, 3}) {
+        std::vector<double> fast(c.n);
+        SmootherRows fastRows;
+        how.threads = threads;
+        how.rows = threads == 1 ? &fastRows : nullptr;
+        ASSERT_TRUE(SmoothLocalReweighted(s.n(), s.x.data(), s.y.data(), fast.data(), how));
+        const long at = FirstBitDifference(plain, fast);
+        EXPECT_EQ(at, -1) << "threads " << threads << " at " << at;
+        if (threads != 1) continue;
+        for (std::size_t i = 0; i < c.n; ++i) {
+            ASSERT_EQ(std::isnan(fastRows.own[i]), std::isnan(plainRows.own[i])) << i;
+            if (std::isnan(plainRows.own[i])) continue;
+            EXPECT_NEAR(fastRows.own[i], plainRows.own[i],
+                        1e-12 * std::max(1.0, std::fabs(plainRows.own[i])));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, WholeCurveMatchesPlainSmoother,
+    ::testing::Combine(::testing::Values(Case{200, 7, 1, 0, false}, Case{200, 7, 1, 1, false},
+                                         Case{200, 7, 1, 3, true}, Case{200, 7, 1, 10, false},
+                                         Case{150, 3, 0, 4, false}, Case{150, 15, 2, 3, false},
+                                         Case{150, 33, 3, 2, true}, Case{150, 41, 6, 2, false},
+                                         Case{600, 201, 1, 3, false}, Case{300, 299, 2, 2, false},
+                                         Case{120, 9, 1, 3, false, true}, Case{40, 41, 1, 2, false}),
+                       ::testing::ValuesIn(kVectorTargets)));
+
+// The quick start's example with half-window 3 and 10 rounds: each window's own median leaves the
+// outliers' neighbours where they were, the whole curve's damps them to what the classic method
+// gives (R's lowess(x, y, f = 7/45, iter = 10, delta = 0) there: 3.3143142450060679 at X = 2.5,
+// 3.9260856475653796 at X = 3.5).
+TEST(SmoothLocalReweighted, WholeCurveIsTheClassicMethodOnTheQuickStartExample) {
+    const std::vector<double> y{2.317, 2.482,  2.948, 2.621, 3.120,  3.090,  12.812, 4.252, 3.857,
+                                4.685, 4.747,  4.651, 4.387, -2.093, -1.604, 5.224,  5.620, 5.757,
+                                6.155, 5.640,  6.284, 6.467, 17.543, 6.210,  6.134,  6.630, 6.449,
+                                6.486, 6.836,  6.429, 5.926, 14.898, 6.017,  6.660,  6.499, 6.222,
+                                6.318, -2.537, 6.200, 6.427, 5.985,  6.155,  6.153,  6.057, 5.352};
+    const std::vector<double> lowess{
+        2.353642859562604,  2.5246342910766582, 2.6922672702457882, 2.8662303613686504, 2.9837769874220958,
+        3.3143142450060679, 3.6240555807309396, 3.9260856475653796, 4.2717172653431899, 4.4560025639466314,
+        4.5921333599700249, 4.5795190810491189, 4.4067988670653939, 4.7366230076383831, 4.9602256248354051,
+        5.2549069653428653, 5.5420401556618852, 5.7652279311917978, 5.8941525409815156, 6.0531579730419027,
+        6.2073585967754514, 6.3023830642143661, 6.3011621126619257, 6.2739890007317047, 6.2970009543106702,
+        6.396395850087389,  6.506292505438279,  6.564730976772414,  6.5000189458517603, 6.3398140142852686,
+        6.1591740501368752, 6.1307643823956619, 6.209494110042761,  6.3491957905779088, 6.3977758989444693,
+        6.350756064820116,  6.2790916761001139, 6.2765203862341599, 6.2721905701540939, 6.220986250756769,
+        6.1800386618933105, 6.1288469027455035, 5.9840758446430895, 5.8105151060095448, 5.6249397156529817};
+    std::vector<double> x;
+    for (std::size_t i = 0; i < y.size(); ++i) x.push_back(0.5 * static_cast<double>(i));
+    const int n = static_cast<int>(y.size());
+    std::vector<double> window(y.size()), curve(y.size());
+    SmoothLocalReweighted(n, x.data(), y.data(), window.data(), {.window = 7, .degree = 1, .rounds = 10});
+    SmoothLocalReweighted(
+        n, x.data(), y.data(), curve.data(),
+        {.window = 7, .degree = 1, .rounds = 10, .robustWeights = RobustWeights::WholeCurve});
+    EXPECT_GT(window[5], 5.0);  // beside the outlier at X = 3
+    const double range = 17.543 - -2.537;
+    for (std::size_t i = 0; i < y.size(); ++i) EXPECT_NEAR(curve[i], lowess[i], 1e-12 * range) << i;
+}
+
 }  // namespace
 }  // namespace vantrel

@@ -19,8 +19,9 @@ struct SmoothingRun {
     std::size_t n;
     std::size_t h;
     int rounds;
-    SmootherRows* rows;     // the rows of the final fits, when asked for
-    FitProgress* progress;  // polled for a stop between groups and rounds, when given
+    SmootherRows* rows;                    // the rows of the final fits, when asked for
+    FitProgress* progress;                 // polled for a stop between groups and rounds, when given
+    const double* pointWeights = nullptr;  // multiply the distance weights of every window, when given
 };
 
 inline bool Stopped(const SmoothingRun& run) {

@@ -182,6 +182,13 @@ void Prepare(const SmoothingRun& run, const std::size_t (&point)[N], bool sideBy
     } else {
         TricubeLanes<N>([&](std::size_t k) { return group.x[k]; }, target, count, group.tricube.data());
     }
+    // Weights the points carry from a round over the whole curve: a window's distance weights
+    // times those of its points, as the plain smoother multiplies them.
+    if (run.pointWeights != nullptr) {
+        const double* weights[N];
+        for (int l = 0; l < N; ++l) weights[l] = run.pointWeights + start[l];
+        for (std::size_t k = 0; k < count; ++k) group.tricube[k] = group.tricube[k] * Across(weights, k);
+    }
 }
 
 }  // namespace vantrel::smoothing_detail::HWY_NAMESPACE
