@@ -19,6 +19,7 @@
 #include "core/io/ResultsText.h"
 #include "core/io/SafeSave.h"
 #include "core/numeric/LargeArray.h"
+#include "core/plot/Legend.h"
 #include "core/text/MessageFormat.h"
 #include "core/text/NumberText.h"
 #include "core/text/Strings.h"
@@ -105,6 +106,15 @@ struct InputRun {
     bool HasOutput() const { return !out.empty() || (table && (table->reportHead || !table->x.empty())); }
 };
 
+// The data as the legend names them: the file's name without its folder, "Pasted points" for a
+// paste, "stdin" for standard input.
+std::string LegendDataName(const FitOptions& options, const std::string& input) {
+    if (options.paste) return strings::kLegendPasted;
+    if (input == "-") return "stdin";
+    const std::size_t slash = input.find_last_of('/');
+    return slash == std::string::npos ? input : input.substr(slash + 1);
+}
+
 InputRun FitInput(const FitOptions& options, const FitParameters& parameters, const std::string& input,
                   std::FILE* in, bool several) {
     InputRun run;
@@ -125,6 +135,9 @@ InputRun FitInput(const FitOptions& options, const FitParameters& parameters, co
     FitOptions pictured = options;
     pictured.plot.titles =
         TitlesFromColumnNames(loaded.columnNames, loaded.columns, loaded.xColumn, loaded.yColumn);
+    pictured.plot.dataName = LegendDataName(options, input);
+    pictured.plot.fitName = LegendFitName(!parameters.IsPolynomial(), parameters.nDegree,
+                                          parameters.nHalfWindow, parameters.nRobustIter);
     if (options.plot.plotOnly) {
         if (std::optional<std::string> message = WritePlot(pictured.plot, loaded.x, loaded.y, nullptr))
             return refuse(std::move(message));

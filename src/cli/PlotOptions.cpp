@@ -132,6 +132,16 @@ std::vector<OptionSpec> PlotOptionRows() {
              options.plot.antialias = false;
              return std::nullopt;
          }},
+        {"--legend", nullptr, nullptr, strings::kPlotHelpLegend,
+         [](FitOptions& options, const std::string&) -> std::optional<std::string> {
+             options.plot.legend = true;
+             return std::nullopt;
+         }},
+        {"--residuals", nullptr, nullptr, strings::kPlotHelpResiduals,
+         [](FitOptions& options, const std::string&) -> std::optional<std::string> {
+             options.plot.residuals = true;
+             return std::nullopt;
+         }},
         {"--band", nullptr, nullptr, strings::kPlotHelpBand,
          [](FitOptions& options, const std::string&) -> std::optional<std::string> {
              options.plot.band = true;
@@ -144,6 +154,9 @@ std::optional<std::string> CheckPlotSettings(const PlotSettings& settings) {
     if (settings.plotOnly && !settings.file) return std::string(strings::kPlotOnlyNeedsPlot);
     if (settings.band && (!settings.file || settings.plotOnly))
         return std::string(strings::kPlotBandNeedsFit);
+    if (settings.residuals && (!settings.file || settings.plotOnly))
+        return std::string(strings::kPlotResidualsNeedFit);
+    if (settings.legend && !settings.file) return std::string(strings::kPlotLegendNeedsPlot);
     if (settings.limits && ((settings.logX && !(settings.limits->xMin > 0.0)) ||
                             (settings.logY && !(settings.limits->yMin > 0.0))))
         return std::string(strings::kPlotLogLimits);
@@ -162,6 +175,10 @@ std::unique_ptr<SelectableXYGraphCore> BuildPlotGraph(const PlotSettings& settin
     graph->m_bLogX = settings.logX;
     graph->m_bLogY = settings.logY;
     graph->m_bAntialias = settings.antialias;
+    graph->m_bResiduals = settings.residuals;
+    graph->m_bLegend = settings.legend;
+    graph->m_strDataName = settings.dataName;
+    graph->m_strFitName = fitted ? settings.fitName : std::string();
     if (settings.limits) {
         graph->SetAutoScaleX(false);
         graph->SetAutoScaleY(false);

@@ -30,6 +30,9 @@ struct PlotSettings {
     bool band = false;                // --band: the fit's 95% band, dotted, in the fit's colour
     bool logX = false, logY = false;  // --log x|y|xy
     bool antialias = true;            // --no-antialias: the exact pixels of crisp drawing
+    bool legend = false;              // --legend, naming the data and the fit as below
+    std::string dataName, fitName;
+    bool residuals = false;  // --residuals: the residual panel under the graph
 };
 
 }  // namespace vantrel::cli

@@ -103,6 +103,9 @@ TEST_F(WithWriter, UsageErrors) {
         {{"--plot", "a.png", "--no-grid=1"}, "vantrel-fit: option '--no-grid' takes no value"},
         {{"--band"}, strings::kPlotBandNeedsFit},
         {{"--plot", "a.png", "--plot-only", "--band"}, strings::kPlotBandNeedsFit},
+        {{"--residuals"}, strings::kPlotResidualsNeedFit},
+        {{"--plot", "a.png", "--plot-only", "--residuals"}, strings::kPlotResidualsNeedFit},
+        {{"--legend"}, strings::kPlotLegendNeedsPlot},
         {{"--plot", "a.png", "--log", "z"}, "vantrel-fit: --log must be x, y or xy, not 'z'"},
         {{"--plot", "a.png", "--log", ""}, "vantrel-fit: --log must be x, y or xy, not ''"},
         {{"--plot", "a.png", "--log", "y", "--limits", "0,1,0,1"}, strings::kPlotLogLimits},
@@ -146,6 +149,22 @@ TEST(PlotGraph, LogAxes) {
     EXPECT_DOUBLE_EQ(g->m_dYMin, 1e-4);
     EXPECT_DOUBLE_EQ(g->m_dYMax, 1e3);
     EXPECT_EQ(g->Note(), "1 point at or below 0 is not shown");
+}
+
+TEST(PlotGraph, LegendAndResiduals) {
+    const ParsedArguments p = ParseArguments({"--legend", "--residuals"});
+    EXPECT_TRUE(p.options.plot.legend);
+    EXPECT_TRUE(p.options.plot.residuals);
+    PlotSettings s = p.options.plot;
+    s.dataName = "pressure.csv";
+    s.fitName = "Polynomial, degree 2";
+    const std::vector<double> x{1, 2, 3}, y{1, 4, 9}, fit{1, 4, 9};
+    auto g = BuildPlotGraph(s, x, y, &fit);
+    EXPECT_TRUE(g->m_bLegend && g->m_bResiduals);
+    EXPECT_EQ(g->m_strDataName, "pressure.csv");
+    EXPECT_EQ(g->m_strFitName, "Polynomial, degree 2");
+    g = BuildPlotGraph(s, x, y, nullptr);  // the data alone: no fit to name
+    EXPECT_EQ(g->m_strFitName, "");
 }
 
 TEST(PlotGraph, AsTheWindowShowsIt) {

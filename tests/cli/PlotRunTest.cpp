@@ -169,6 +169,32 @@ TEST_F(PlotRun, ExtensionChoosesTheFormat) {
     }
 }
 
+// The legend names the file and the fit as run; the residual panel adds its own numbers.
+TEST_F(PlotRun, LegendAndResidualPanelInTheSvg) {
+    const auto texts = [&](const std::string& args) {
+        const FitRun r = Fit("--plot " + Png("g.svg") + " " + args);
+        EXPECT_EQ(r.status, 0) << Errors();
+        std::ifstream in(Png("g.svg"));
+        std::stringstream svg;
+        svg << in.rdbuf();
+        return svg.str();
+    };
+    const std::string plain = texts("--mode polynomial --degree 2 --robust -1");
+    EXPECT_EQ(plain.find("outliers.txt"), std::string::npos);
+    const std::string legend = texts("--mode polynomial --degree 2 --robust -1 --legend");
+    EXPECT_NE(legend.find(">outliers.txt<"), std::string::npos);
+    EXPECT_NE(legend.find(">Polynomial, degree 2, robust -1<"), std::string::npos);
+    const std::string smooth = texts("--legend --residuals");
+    EXPECT_NE(smooth.find(">Smooth, degree 1, h 3, 10 rounds<"), std::string::npos);
+    // The panel's numbers: more text elements than without it.
+    const auto count = [](const std::string& svg) {
+        std::size_t n = 0;
+        for (std::size_t at = svg.find("<text"); at != std::string::npos; at = svg.find("<text", at + 1)) ++n;
+        return n;
+    };
+    EXPECT_GT(count(smooth), count(texts("--legend")) + 1);
+}
+
 TEST_F(PlotRun, UnwritableFileIsRefused) {
     const FitRun r = Fit("--plot " + (dir / "missing" / "x.png").string());
     EXPECT_EQ(r.status, 1);

@@ -64,6 +64,11 @@ void Canvas::IntersectClipRect(const Rect& r) {
     m_clip.bottom = std::max(m_clip.top, std::min(m_clip.bottom, old.bottom));
 }
 
+void Canvas::RestoreClip(const Rect& r) {
+    m_clip = Rect{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, m_width),
+                  std::min(r.bottom, m_height)};
+}
+
 void Canvas::ResetClip() { m_clip = Rect{0, 0, m_width, m_height}; }
 
 Rect Canvas::ClipRect() const { return m_clip; }

@@ -115,6 +115,8 @@ class Canvas {
     void SetClipRect(const Rect& r);
     void IntersectClipRect(const Rect& r);  // narrows the current clip
     void ResetClip();
+    // Back to a clip ClipRect() returned (image coordinates), within the image.
+    void RestoreClip(const Rect& imageClip);
     Rect ClipRect() const;  // in image coordinates
 
     void MoveTo(int x, int y);

@@ -39,11 +39,24 @@ GraphGeometry GraphCore::Layout(int cx, int cy) const {
     return LayOutGraph(cx, cy, Limits(), SymbolMargin(), m_titles, m_textMetrics, Features());
 }
 
+GraphFeatures GraphCore::Features() const {
+    GraphFeatures f{m_bLogX, m_bLogY, Note()};
+    f.residuals = m_bResiduals && ResidualLimits(f.residualMin, f.residualMax);
+    return f;
+}
+
 void GraphCore::Paint(Canvas& canvas, int cx, int cy) {
     m_geometry = Layout(cx, cy);
     m_rectPlot = m_geometry.plot;
+    const Rect client = canvas.ClipRect();
     PaintGraphFrame(canvas, m_geometry, m_bGrid);
     PlotData(canvas);
+    const Rect& panel = m_geometry.residualPlot;
+    if (!panel.IsEmpty()) {
+        canvas.RestoreClip(client);
+        canvas.IntersectClipRect(Rect{panel.left, panel.top, panel.right, panel.bottom + 1});
+        PlotResiduals(canvas);
+    }
 }
 
 bool GraphCore::UpdateCursorPos(int x, int y, int cx, int cy) {

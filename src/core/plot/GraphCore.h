@@ -43,6 +43,8 @@ class GraphCore {
     bool m_bAntialias = true;
     // Logarithmic axes: only the drawing changes (see AxisTransform.h); the limits stay values.
     bool m_bLogX = false, m_bLogY = false;
+    // A residual panel under the plot while there is a fit to take residuals from.
+    bool m_bResiduals = false;
     double m_dXScale = 0.0, m_dYScale = 0.0;
     Rect m_rectPlot;  // set at every Paint; all 0 before the first
 
@@ -66,7 +68,16 @@ class GraphCore {
     virtual int SymbolMargin() const { return 0; }
     // The note under the graph (empty: none).
     virtual std::string Note() const { return {}; }
-    GraphFeatures Features() const { return GraphFeatures{m_bLogX, m_bLogY, Note()}; }
+    // Everything the layout needs beyond the limits: log axes, the note, the residual panel.
+    GraphFeatures Features() const;
+    // The residual panel's Y limits; false when there is nothing to show in it (no fit).
+    virtual bool ResidualLimits(double& min, double& max) const {
+        (void)min;
+        (void)max;
+        return false;
+    }
+    // Draw the residuals into the already clipped panel (m_geometry.residualPlot).
+    virtual void PlotResiduals(Canvas& canvas) { (void)canvas; }
     AxisTransform XTransform() const { return AxisTransform{m_bLogX}; }
     AxisTransform YTransform() const { return AxisTransform{m_bLogY}; }
     // Where everything goes in a cx x cy client area for the current limits.

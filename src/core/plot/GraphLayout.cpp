@@ -16,7 +16,9 @@ constexpr int kBracketGap = 10;     // plot edge to bracket
 constexpr int kBracketLength = 10;  // bracket ends and the room for the ticks
 constexpr int kTickLength = 5;
 constexpr int kMinorTickLength = 3;
-constexpr int kLabelGap = 3;  // tick to its number, number to number
+constexpr int kResidualShare = 28;  // percent of the plots' height the residual panel takes
+constexpr int kResidualGap = 8;     // between the plot and the residual panel
+constexpr int kLabelGap = 3;        // tick to its number, number to number
 
 bool Overlaps(const Rect& a, const Rect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
@@ -149,23 +151,41 @@ GraphGeometry LayOutGraph(int cx, int cy, const AxisLimits& limits, int symbolMa
     g.plot.top = kMargin + (topRow ? textRow + 2 : 0);
     g.plot.bottom = cy - 55 - (bottomRow ? textRow : 0) - (noteRow ? textRow : 0);
     g.plot.right = cx - kMargin;
+    if (features.residuals) {
+        const int panel = std::max(2 * m.lineHeight, (g.plot.bottom - g.plot.top) * kResidualShare / 100);
+        g.residualPlot = Rect{0, g.plot.bottom - panel, 0, g.plot.bottom};
+        g.residualData = Rect{0, g.residualPlot.top + symbolMargin, 0, g.residualPlot.bottom - symbolMargin};
+        g.plot.bottom = g.residualPlot.top - kResidualGap;
+        const AxisMap rMap = AxisMap::Make(features.residualMin, features.residualMax, g.residualData.bottom,
+                                           g.residualData.Height(), true);
+        std::vector<int> noMinor;
+        ChooseTicks(features.residualMin, features.residualMax, rMap, false, m, g.residualTicks,
+                    g.residualTickPixels, noMinor);
+    }
     g.data.top = g.plot.top + symbolMargin;
     g.data.bottom = g.plot.bottom - symbolMargin;
     const AxisMap yMap =
         AxisMap::Make(limits.yMin, limits.yMax, g.data.bottom, g.data.Height(), true, yTransform);
     ChooseTicks(limits.yMin, limits.yMax, yMap, false, m, g.yTicks, g.yTickPixels, g.yMinorPixels);
 
-    const int column = std::max({yBoxWidth, WidestLabel(g.yTicks, m), TextWidth(g.yTicks.marker, m)});
+    const int column = std::max({yBoxWidth, WidestLabel(g.yTicks, m), TextWidth(g.yTicks.marker, m),
+                                 WidestLabel(g.residualTicks, m)});
     g.plot.left = kMargin + column + kBracketGap + kBracketLength;
     g.data.left = g.plot.left + symbolMargin;
     g.data.right = g.plot.right - symbolMargin;
+    if (features.residuals) {
+        g.residualPlot.left = g.plot.left;
+        g.residualPlot.right = g.plot.right;
+        g.residualData.left = g.data.left;
+        g.residualData.right = g.data.right;
+    }
     const AxisMap xMap =
         AxisMap::Make(limits.xMin, limits.xMax, g.data.left, g.data.Width(), false, xTransform);
     ChooseTicks(limits.xMin, limits.xMax, xMap, true, m, g.xTicks, g.xTickPixels, g.xMinorPixels);
 
     // Each box is centred on its end of the axis, so that it reads as that end's number; the Y
     // boxes share the column's left edge.
-    const int boxRow = g.plot.bottom + kBracketGap + kBracketLength;
+    const int boxRow = g.AxisBottom() + kBracketGap + kBracketLength;
     const auto yBox = [&](int centre) {
         const int top = std::max(0, centre - kBoxHeight / 2);
         return Rect{kMargin, top, kMargin + yBoxWidth, top + kBoxHeight};
@@ -198,6 +218,10 @@ GraphGeometry LayOutGraph(int cx, int cy, const AxisLimits& limits, int symbolMa
         place(
             GraphText{g.yTicks.labels[i], yLabelRight, g.yTickPixels[i] - m.lineHeight / 2, TextAlign::Right},
             0);
+    for (std::size_t i = 0; i < g.residualTicks.labels.size(); ++i)
+        place(GraphText{g.residualTicks.labels[i], yLabelRight, g.residualTickPixels[i] - m.lineHeight / 2,
+                        TextAlign::Right},
+              0);
     for (std::size_t i = 0; i < g.xTicks.labels.size(); ++i)
         place(GraphText{g.xTicks.labels[i], g.xTickPixels[i], boxRow + 1, TextAlign::Centre}, kLabelGap);
 
@@ -235,7 +259,18 @@ void PaintGraphFrame(Canvas& canvas, const GraphGeometry& g, bool grid) {
         canvas.MoveTo(yAxis - kMinorTickLength, py);
         canvas.LineTo(yAxis, py);
     }
-    const int xAxis = plot.bottom + kBracketGap;
+    if (!g.residualPlot.IsEmpty()) {
+        const Rect& r = g.residualData;
+        canvas.MoveTo(yAxis - kBracketLength, r.top);
+        canvas.LineTo(yAxis, r.top);
+        canvas.LineTo(yAxis, r.bottom);
+        canvas.LineTo(yAxis - kBracketLength, r.bottom);
+        for (int py : g.residualTickPixels) {
+            canvas.MoveTo(yAxis - kTickLength, py);
+            canvas.LineTo(yAxis, py);
+        }
+    }
+    const int xAxis = g.AxisBottom() + kBracketGap;
     canvas.MoveTo(data.left, xAxis + kBracketLength);
     canvas.LineTo(data.left, xAxis);
     canvas.LineTo(data.right, xAxis);
@@ -271,6 +306,21 @@ void PaintGraphFrame(Canvas& canvas, const GraphGeometry& g, bool grid) {
             if (py <= data.top || py >= data.bottom) continue;
             canvas.MoveTo(plot.left, py);
             canvas.LineTo(plot.right, py);
+        }
+        if (!g.residualPlot.IsEmpty()) {
+            const Rect& r = g.residualPlot;
+            for (int y : {r.top, r.bottom}) {
+                canvas.MoveTo(r.left, y);
+                canvas.LineTo(r.right, y);
+            }
+            for (int x : {r.left, r.right}) {
+                canvas.MoveTo(x, r.top);
+                canvas.LineTo(x, r.bottom);
+            }
+            for (int px : g.xTickPixels) {
+                canvas.MoveTo(px, r.top);
+                canvas.LineTo(px, r.bottom);
+            }
         }
         canvas.SelectPen(old);
     }

@@ -61,6 +61,9 @@ AxisTitles TitlesFromColumnNames(const std::vector<std::string>& names, int xCol
 struct GraphFeatures {
     bool logX = false, logY = false;
     std::string note;
+    // A residual panel under the plot, sharing its X axis, with these Y limits.
+    bool residuals = false;
+    double residualMin = -1.0, residualMax = 1.0;
 };
 
 struct GraphGeometry {
@@ -70,7 +73,13 @@ struct GraphGeometry {
     AxisTicks xTicks, yTicks;
     std::vector<int> xTickPixels, yTickPixels;    // one per tick value
     std::vector<int> xMinorPixels, yMinorPixels;  // a log axis's ticks between the decades
-    std::vector<GraphText> texts;                 // tick numbers, markers, titles
+    // The residual panel (empty rectangles without one): its frame, where its limits map, its ticks.
+    Rect residualPlot, residualData;
+    AxisTicks residualTicks;
+    std::vector<int> residualTickPixels;
+    // The bottom of whatever the X axis runs under: the plot, or the residual panel.
+    int AxisBottom() const { return residualPlot.IsEmpty() ? plot.bottom : residualPlot.bottom; }
+    std::vector<GraphText> texts;  // tick numbers, markers, titles
     const Rect& Box(int id) const { return box[LimitTextIndex(id)]; }
 };
 

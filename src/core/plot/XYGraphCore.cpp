@@ -1,6 +1,7 @@
 #include "core/plot/XYGraphCore.h"
 
 #include "core/plot/AxisScaling.h"
+#include "core/plot/Legend.h"
 #include "core/plot/SeriesDrawing.h"
 #include "core/text/MessageFormat.h"
 #include "core/text/Strings.h"
@@ -16,6 +17,14 @@ namespace vantrel {
 namespace {
 
 constexpr double kLargest = DBL_MAX;
+const COLORREF kZeroLine = RGB(128, 128, 128);
+
+// The data and the fit over the same points, when both are there.
+bool HasResiduals(const SeriesList& series) {
+    if (series.GetSize() < 2) return false;
+    const CTaggedGraphDataSeries &data = *series[0], &fit = *series[1];
+    return data.m_pX && data.m_pY && fit.m_pY && data.m_nPoints > 0 && data.m_nPoints == fit.m_nPoints;
+}
 
 // Whether a value takes part in an axis' automatic range: finite, and above zero on a log axis.
 bool Scalable(double v, bool log) { return std::isfinite(v) && (!log || v > 0.0); }
@@ -217,6 +226,60 @@ void XYGraphCore::PlotData(Canvas& canvas) {
         else
             DrawSeries(canvas, *m_series[s], m_mapping, m_rectInside);
     }
+    if (m_bLegend) {
+        std::vector<LegendEntry> entries;
+        if (m_series.GetSize() >= 1 && !m_strDataName.empty())
+            entries.push_back({m_series[0], m_strDataName});
+        if (m_series.GetSize() >= 2 && !m_strFitName.empty()) entries.push_back({m_series[1], m_strFitName});
+        if (!entries.empty()) {
+            const Rect box = PlaceLegend(entries, m_rectPlot, m_series, m_mapping, m_textMetrics);
+            PaintLegend(canvas, entries, box, m_textMetrics, m_geometry.texts);
+        }
+    }
+}
+
+// Over the points inside the X limits, zero always included so that the zero line shows.
+bool XYGraphCore::ResidualLimits(double& min, double& max) const {
+    if (!HasResiduals(m_series)) return false;
+    const CTaggedGraphDataSeries &data = *m_series[0], &fit = *m_series[1];
+    double lo = 0.0, hi = 0.0;
+    for (int i = 0; i < data.m_nPoints; ++i) {
+        const double x = data.m_pX[i], r = data.m_pY[i] - fit.m_pY[i];
+        if (!(x >= m_dXMin && x <= m_dXMax) || !std::isfinite(r)) continue;
+        lo = std::min(lo, r);
+        hi = std::max(hi, r);
+    }
+    const NiceRange range = NiceLimits(lo, hi);
+    min = range.min;
+    max = range.max;
+    return true;
+}
+
+void XYGraphCore::PlotResiduals(Canvas& canvas) {
+    double min = 0.0, max = 0.0;
+    if (!ResidualLimits(min, max)) return;
+    const CTaggedGraphDataSeries &data = *m_series[0], &fit = *m_series[1];
+    m_residuals.resize(static_cast<std::size_t>(data.m_nPoints));
+    for (int i = 0; i < data.m_nPoints; ++i)
+        m_residuals[static_cast<std::size_t>(i)] = data.m_pY[i] - fit.m_pY[i];
+    const Rect& panel = m_geometry.residualPlot;
+    const Rect& d = m_geometry.residualData;
+    const PlotMapping mapping{m_mapping.x, AxisMap::Make(min, max, d.bottom, d.Height(), true)};
+    int zero = 0;
+    if (mapping.y.Pixel(0.0, zero)) {
+        const Pen old = canvas.SelectPen(Pen{PenStyle::Solid, kZeroLine});
+        canvas.MoveTo(panel.left, zero);
+        canvas.LineTo(panel.right, zero);
+        canvas.SelectPen(old);
+    }
+    CTaggedGraphDataSeries residuals = data;
+    residuals.m_pY = m_residuals.data();
+    residuals.m_bLine = 0;
+    const Rect inside{d.left - 1, d.top - 1, d.right + 1, d.bottom + 1};
+    if (m_bPlainDrawing)
+        DrawSeriesPlain(canvas, residuals, mapping, inside);
+    else
+        DrawSeries(canvas, residuals, mapping, inside);
 }
 
 }  // namespace vantrel

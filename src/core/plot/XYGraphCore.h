@@ -50,6 +50,14 @@ class XYGraphCore : public GraphCore {
     LimitExchangeResult OnLimitBoxKillFocus(const LimitTexts& texts);
 
     void PlotData(Canvas& canvas) override;
+    bool ResidualLimits(double& min, double& max) const override;
+    void PlotResiduals(Canvas& canvas) override;
+
+    // The legend (see Legend.h): the data's and the fit's names; an empty name leaves its line out.
+    bool m_bLegend = false;
+    std::string m_strDataName, m_strFitName;
+    // Residuals (data Y - fit) as of the last PlotResiduals, one per data point.
+    std::vector<double> m_residuals;
     int SymbolMargin() const override;
 
     // Draw every point one by one instead of once per pixel (the same picture, slower).

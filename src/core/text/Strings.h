@@ -263,6 +263,13 @@ inline constexpr const char* kPlotHelpLog =
 inline constexpr const char* kPlotHelpNoAntialias =
     "with --plot: draw lines and symbols in exact pixels (crisp) instead of smoothly (antialiased); "
     "PNG only, vector pictures are always smooth";
+inline constexpr const char* kPlotHelpLegend =
+    "with --plot: a legend in the corner the points cover least, naming the data (the file name) and the fit";
+inline constexpr const char* kPlotHelpResiduals =
+    "with --plot: a panel under the graph with the residuals (Y - fit) against X and a zero line";
+inline constexpr const char* kPlotResidualsNeedFit =
+    "vantrel-fit: --residuals needs --plot, and a fit (not --plot-only)";
+inline constexpr const char* kPlotLegendNeedsPlot = "vantrel-fit: --legend needs --plot";
 inline constexpr const char* kPlotBadLog = "vantrel-fit: --log must be x, y or xy, not '%s'";
 inline constexpr const char* kPlotLogLimits = "vantrel-fit: --limits on a logarithmic axis must be above 0";
 inline constexpr const char* kPlotNoFile = "vantrel-fit: --plot needs a file name";
