@@ -41,7 +41,7 @@ def wait_for(what, condition, timeout=TIMEOUT):
 class XServer:
     """Xvfb on the first free display number, which it picks itself (-displayfd)."""
 
-    def __init__(self):
+    def __init__(self, window_manager=False):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1400x900x24", "-nolisten", "tcp",
@@ -54,6 +54,14 @@ class XServer:
             raise Failure("Xvfb did not start")
         self.display = ":" + number
         self.xlib = xlib.Display(self.display)
+        self.window_manager = None
+        if window_manager:
+            # openbox frames the windows, places them and lets them be maximised, as a desktop does.
+            self.window_manager = subprocess.Popen(["openbox"], env=self.env(), stdout=subprocess.DEVNULL,
+                                                   stderr=subprocess.DEVNULL)
+            wait_for("the window manager", lambda: "window id" in subprocess.run(
+                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env(), capture_output=True,
+                text=True).stdout)
 
     def env(self, **extra):
         env = {k: v for k, v in os.environ.items()
@@ -63,6 +71,9 @@ class XServer:
         return env
 
     def stop(self):
+        if self.window_manager is not None:
+            self.window_manager.terminate()
+            self.window_manager.wait(timeout=10)
         self.xlib.close()
         self.process.terminate()
         self.process.wait(timeout=10)
@@ -121,6 +132,8 @@ class Vantrel:
 
     def __init__(self, server, program, args, **env):
         self.server = server
+        # The layout log is in the screen's logical pixels; xdotool and the pictures in the device's.
+        self.scale = float(env.get("QT_SCALE_FACTOR", 1))
         self.stderr = tempfile.TemporaryFile()
         self.process = subprocess.Popen([program] + args, env=server.env(VANTREL_LOG_LAYOUT="1", **env),
                                         stdout=subprocess.DEVNULL, stderr=self.stderr)
@@ -149,6 +162,11 @@ class Vantrel:
     def title(self):
         return self.xdotool("getwindowname", self.window).strip()
 
+    def run_tool(self, command):
+        """Another X tool's output, on this program's display."""
+        return subprocess.run(command, env=self.server.env(), capture_output=True, text=True,
+                              timeout=TIMEOUT).stdout
+
     def running(self, seconds=0.5):
         """True when the program is still running after a moment to end, if it were to."""
         time.sleep(seconds)
@@ -167,21 +185,30 @@ class Vantrel:
         return blocks[-1] if blocks else {}
 
     def geometry(self, window):
-        values = dict(line.split("=") for line in self.xdotool("getwindowgeometry", "--shell", window).split())
-        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+        """Where the window's client area lies on the screen (xwininfo: xdotool counts a window manager's
+        frame in), and its size."""
+        info = self.run_tool(["xwininfo", "-id", str(window)])
+        values = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+        return tuple(int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
 
     def focus(self, window):
         self.xdotool("windowfocus", "--sync", window)
 
+    def device(self, rect):
+        """A logged rectangle in the device's pixels."""
+        x, y, w, h = rect
+        s = self.scale
+        return round(x * s), round(y * s), round((x + w) * s) - round(x * s), round((y + h) * s) - round(y * s)
+
     def rect(self, name):
-        """A main-window control's rectangle within the window."""
-        x, y, w, h = self.layout[str(name)]
+        """A main-window control's rectangle within the window, in the device's pixels."""
+        x, y, w, h = self.device(self.layout[str(name)])
         wx, wy, _, _ = self.geometry(self.window)
         return x - wx, y - wy, w, h
 
     def click(self, name, at_left=False, layout=None):
         """A real mouse click at the control's centre (or near its left edge: a check box's mark)."""
-        x, y, w, h = (layout or self.layout)[str(name)]
+        x, y, w, h = self.device((layout or self.layout)[str(name)])
         px = x + min(8, w // 2) if at_left else x + w // 2
         self.xdotool("mousemove", px, y + h // 2, "click", "1")
 
@@ -736,6 +763,101 @@ def case_quit_after_paste(ctx):
 strings_quit = "The pasted points have not been saved and exist nowhere else. Quit and lose them?"
 
 
+SCREEN = (0, 0, 1400, 900)
+
+
+def inside(inner, outer):
+    x, y, w, h = inner
+    ox, oy, ow, oh = outer
+    return x >= ox and y >= oy and x + w <= ox + ow and y + h <= oy + oh
+
+
+def frame(app):
+    """The main window with the window manager's frame, in the device's pixels."""
+    x, y, w, h = app.geometry(app.window)
+    extents = app.run_tool(["xprop", "-id", str(app.window), "_NET_FRAME_EXTENTS"]).split("=")[-1]
+    left, right, top, bottom = (int(v) for v in extents.split(","))
+    return x - left, y - top, w + left + right, h + top + bottom
+
+
+def scroll_into_column(app, name):
+    """Turns the wheel over the column's scroll bar until the control lies in the column's view; its
+    rectangle then (logical pixels)."""
+    for _ in range(80):
+        layout = app.main_layout()
+        if inside(layout[name], layout["Column"]):
+            return layout[name]
+        cx, cy, cw, ch = app.device(layout["Column"])
+        down = layout[name][1] > layout["Column"][1]
+        before = layout["ColumnContent"]
+        app.xdotool("mousemove", cx + cw - 4, cy + ch // 2, "click", "5" if down else "4")
+        try:
+            wait_for("the column to scroll", lambda: app.main_layout()["ColumnContent"] != before, timeout=2)
+        except Failure:
+            break
+    raise Failure(f"control {name} does not come into the column's view (QT_SCALE_FACTOR {app.scale})")
+
+
+def reach_every_control(app):
+    """Every control of the main window lies on the screen, those of the left column once scrolled into
+    the column's view."""
+    layout = wait_for("the layout with the column", lambda: (lambda l: l if l and "Column" in l else None)(
+        app.main_layout()))
+    content = layout["ColumnContent"]
+    for name, rect in layout.items():
+        if name in ("Column", "ColumnContent"):
+            continue
+        # OK, Cancel and Help stay at the window's foot, under the column (and the scrolled content).
+        if inside(rect, content) and name not in ("1", "2", "57670"):
+            rect = scroll_into_column(app, name)
+        if not inside(app.device(rect), SCREEN):
+            raise Failure(f"control {name} at {app.device(rect)} lies off the 1400x900 screen "
+                          f"(QT_SCALE_FACTOR {app.scale})")
+
+
+def case_screen_fit(ctx):
+    """With a window manager on the 1400x900 screen, at QT_SCALE_FACTOR 1.25 and 2: the window opens
+    with its frame on the screen, and every control lies on it, those of the left column once the
+    wheel has scrolled them into view; Fit, scrolled to and clicked, draws the fit. At scale 1 the
+    window can be made 800 x 560 with every control in reach, and enlarged it gives the results and
+    Statistics boxes the extra height and the graph the extra width."""
+    server = XServer(window_manager=True)
+    try:
+        for scale in ("1.25", "2"):
+            app = Vantrel(server, ctx["vantrel"], [ctx["sample"]], QT_SCALE_FACTOR=scale)
+            try:
+                wait_for(f"the window's frame on the screen at scale {scale}", lambda: inside(frame(app), SCREEN))
+                reach_every_control(app)
+                scroll_into_column(app, "1004")
+                app.layout = app.main_layout()
+                app.click(1004)
+                wait_for(f"the fit drawn at scale {scale}",
+                         lambda: app.grab("GraphWnd").shades(FIT_RED) >= 20)
+            finally:
+                app.stop()
+        app = Vantrel(server, ctx["vantrel"], [ctx["sample"]])
+        try:
+            wait_for("the window's frame on the screen", lambda: inside(frame(app), SCREEN))
+            app.xdotool("windowsize", app.window, 800, 560)
+            wait_for("the window at 800 x 560", lambda: app.geometry(app.window)[2:] == (800, 560))
+            # Laid out for that size: the graph ends 10 pixels inside the window's right edge.
+            wx = app.geometry(app.window)[0]
+            small = wait_for("the layout at 800 x 560", lambda: (lambda l: l if l and sum(l["GraphWnd"][0:3:2]) ==
+                             wx + 790 else None)(app.main_layout()))
+            reach_every_control(app)
+            app.xdotool("windowmove", app.window, 0, 0)
+            app.xdotool("windowsize", app.window, 1380, 860)
+            large = wait_for("the layout of the enlarged window", lambda: (lambda l: l if l and l["GraphWnd"][2] >
+                             small["GraphWnd"][2] + 400 else None)(app.main_layout()))
+            growth = [large[box][3] - small[box][3] for box in ("1014", "1017")]
+            if min(growth) < 40 or max(growth) - min(growth) > 1:
+                raise Failure(f"the results and Statistics boxes grew by {growth} pixels with the window")
+        finally:
+            app.stop()
+    finally:
+        server.stop()
+
+
 def pick_in_combo(app, layout, control, index, count):
     """Opens a combo box with a real click and clicks its item `index` of `count` in the list that drops
     down (the list's window lies over the box, as wide as it; the items share its height evenly)."""
@@ -943,6 +1065,8 @@ def main():
                     ("start without a file, Esc keeps the window, the close box ends", case_escape_without_file),
                     ("Enter in every edit box, Esc, Ctrl+Q", case_enter_in_every_box),
                     ("quitting after an unsaved paste asks first", case_quit_after_paste),
+                    ("the window fits the screen at scale factors 1.25 and 2, 800 x 560 and enlarged",
+                     case_screen_fit),
                     ("start from the desktop entry with a file, Cancel ends", case_desktop_entry),
                     ("three columns: X and Y picked by mouse in the column dialog", case_columns_by_mouse),
                     ("Y past 2^53 under a header with a control character: drawn, answering, SVG parses",

@@ -9,11 +9,13 @@
 #include <QKeySequence>
 #include <QMimeData>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QShortcut>
 #include <QWindow>
 #include <algorithm>
 #include <new>
 
+#include "core/dialog/ScreenFit.h"
 #include "core/io/DataFileReader.h"
 #include "core/io/PasteParser.h"
 #include "core/io/SafeSave.h"
@@ -21,6 +23,7 @@
 #include "ui/colour/ChooseColour.h"
 #include "ui/colour/ClrButton.h"
 #include "ui/dialog/ColumnChooser.h"
+#include "ui/dialog/ColumnPane.h"
 #include "ui/dialog/LongWork.h"
 #include "ui/dialog/VantrelDlgTemplate.h"
 #include "ui/graph/GraphReadout.h"
@@ -36,6 +39,16 @@ constexpr int kReadoutHeight = 18;  // the strip under the graph
 // between them, whatever numbers they hold.
 constexpr int kGraphMinimumWidth = 300;
 constexpr int kGraphMinimumHeight = 200;
+// The least of the column the window shows, scrolling the rest.
+constexpr int kColumnMinimumHeight = 120;
+// A frame as window managers draw it (a title bar above, thin borders), allowed for before the
+// window is shown; once it is, the real frame counts.
+constexpr vantrel::FrameMargins kFrameAllowance{4, 32, 4, 4};
+
+vantrel::Rect ToRect(const QRect& r) {
+    return vantrel::Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+}
+QRect ToQRect(const vantrel::Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
 vantrel::ClipboardStatus PasteStatus(ClipboardRead read) {
     switch (read) {
@@ -124,10 +137,21 @@ BOOL CVantrelDlg::OnInitDialog() {
 
     // The graph is a tab stop of its own, after the left column's last control and before OK.
     QWidget::setTabOrder(GetDlgItem(IDC_SAVEGRAPH), m_pGraph);
+
+    // The column scrolls when the window is shorter than it; OK, Cancel and Help stay at the foot.
+    std::vector<QWidget*> column;
+    for (std::size_t i = 0; i < Template().items.size(); ++i) {
+        const int id = Template().items[i].id;
+        if (id != IDOK && id != IDCANCEL && id != ID_HELP) column.push_back(Controls()[i]);
+    }
+    m_nFootHeight = height() - GetDlgItem(IDOK)->geometry().top();
+    m_pColumn = new CColumnPane(this, column, {GetDlgItem(IDC_RESULTS), GetDlgItem(IDC_STATISTICS)});
+    m_pColumn->show();
     SetMinimumWindowSize();
+    GetDlgItem(IDC_FIT)->setFocus();  // the default button, where Enter goes
 
     m_bInitialised = TRUE;
-    LayoutGraph();
+    LayoutWindow();
 
     m_pGraph->m_bGrid = m_bShowGrid != FALSE;
     RepaintGraph();
@@ -528,9 +552,14 @@ void CVantrelDlg::keyPressEvent(QKeyEvent* event) {
 
 // ---- Window ----------------------------------------------------------------------------------
 
-void CVantrelDlg::LayoutGraph() {
-    const QWidget* source = GetDlgItem(IDC_SOURCE);
-    const int left = source->geometry().right() + 1 + kGraphMargin;
+void CVantrelDlg::LayoutWindow() {
+    const int footTop = height() - m_nFootHeight;
+    for (const int id : {IDOK, IDCANCEL, ID_HELP}) {
+        QWidget* button = GetDlgItem(id);
+        button->move(button->x(), footTop);
+    }
+    m_pColumn->Place(footTop);
+    const int left = m_pColumn->geometry().right() + 1 + kGraphMargin;
     const int graphHeight = height() - 2 * kGraphMargin - kReadoutHeight;
     m_pGraph->setGeometry(left, kGraphMargin, width() - kGraphMargin - left, graphHeight);
     if (m_pReadout)
@@ -541,21 +570,50 @@ void CVantrelDlg::LayoutGraph() {
 
 void CVantrelDlg::RepaintGraph() { m_pGraph->update(); }
 
-// The left column whole, with the margin it keeps on its left below it too, and beside it the
-// smallest graph with the readout strip under it.
+// The smallest graph with its readout strip, beside the column with its scroll bar (the column
+// scrolls, however short the window); OK, Cancel and Help under the column.
 void CVantrelDlg::SetMinimumWindowSize() {
-    QRect column;
-    for (const DialogItem& item : Template().items)
-        if (item.id != IDC_STATIC) column |= GetDlgItem(item.id)->geometry();
-    const int graphLeft = GetDlgItem(IDC_SOURCE)->geometry().right() + 1 + kGraphMargin;
-    setMinimumSize(graphLeft + kGraphMinimumWidth + kGraphMargin,
-                   std::max(column.bottom() + 1 + column.left(),
-                            kGraphMargin + kGraphMinimumHeight + kReadoutHeight + kGraphMargin));
+    const int height = std::max(kGraphMargin + kGraphMinimumHeight + kReadoutHeight + kGraphMargin,
+                                m_nFootHeight + kColumnMinimumHeight);
+    setMinimumSize(
+        m_pColumn->WidthFor(height - m_nFootHeight) + kGraphMargin + kGraphMinimumWidth + kGraphMargin,
+        height);
+}
+
+void CVantrelDlg::PlaceOnScreen() {
+    const QRect area = screen()->availableGeometry();
+    QRect client(QPoint(0, 0), size());
+    client.moveCenter(area.center());
+    const vantrel::Rect placed = vantrel::FitWindowInto(ToRect(client), kFrameAllowance, ToRect(area),
+                                                        minimumWidth(), minimumHeight());
+    setGeometry(ToQRect(placed));
+}
+
+void CVantrelDlg::KeepOnScreen() {
+    if (isMaximized() || isFullScreen()) return;
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    const QRect area = screen()->availableGeometry();
+    if (area.contains(frame)) return;
+    const vantrel::FrameMargins margins{client.left() - frame.left(), client.top() - frame.top(),
+                                        frame.right() - client.right(), frame.bottom() - client.bottom()};
+    setGeometry(ToQRect(
+        vantrel::FitWindowInto(ToRect(client), margins, ToRect(area), minimumWidth(), minimumHeight())));
 }
 
 void CVantrelDlg::showEvent(QShowEvent* event) {
+    // Before the window is mapped, so that it opens where it is to stay.
+    if (!m_bPlaced) {
+        m_bPlaced = true;
+        PlaceOnScreen();
+    }
     CDialogEx::showEvent(event);
     ActivateWhenExposed(this);
+    WhenFirstExposed(this, "keptOnScreen", [this] {
+        // The frame is known once the window manager has handled the mapping.
+        QMetaObject::invokeMethod(
+            this, [this] { KeepOnScreen(); }, Qt::QueuedConnection);
+    });
 }
 
 void CVantrelDlg::resizeEvent(QResizeEvent* event) {
@@ -567,7 +625,7 @@ void CVantrelDlg::resizeEvent(QResizeEvent* event) {
             this, [this] { resize(size().expandedTo(minimumSize())); }, Qt::QueuedConnection);
         return;
     }
-    if (m_bInitialised) LayoutGraph();
+    if (m_bInitialised) LayoutWindow();
 }
 
 void CVantrelDlg::dragEnterEvent(QDragEnterEvent* event) {

@@ -16,6 +16,7 @@
 
 class CSelectableXYGraph;
 class CClrButton;
+class CColumnPane;
 class CGraphReadout;
 class QDragEnterEvent;
 class QDropEvent;
@@ -33,6 +34,9 @@ class CVantrelDlg : public CDialogEx {
     void ResetFit();
 
     CSelectableXYGraph* Graph() const { return m_pGraph; }
+    // The left column: every control of the template but OK, Cancel and Help, which stay at the
+    // window's foot.
+    CColumnPane* Column() const { return m_pColumn; }
 
     // The graph's series, in this order: the points, the fit, then the band's lower and upper edge.
     static constexpr int kDataSeries = 0;
@@ -110,8 +114,14 @@ class CVantrelDlg : public CDialogEx {
     void OnColour(bool fit);
     // Adds the band's two series after the fit's, or removes them.
     void ShowBand(bool show);
-    void LayoutGraph();
+    // The column down to OK, Cancel and Help at the window's foot, the graph and its readout beside it.
+    void LayoutWindow();
     void SetMinimumWindowSize();
+    // Before the window is first shown: its natural size, no larger than the screen's available
+    // area allows (less a frame such as window managers draw), centred on it.
+    void PlaceOnScreen();
+    // Once the window manager has framed it: moved or shrunk so that the frame lies on the screen.
+    void KeepOnScreen();
     void RepaintGraph();
     // Applies a load or paste (file: the data file's path; nothing for a paste): series, arrays,
     // "Items: ", the title, then its messages in order.
@@ -123,6 +133,9 @@ class CVantrelDlg : public CDialogEx {
 
     vantrel::FitState m_fitState;
     vantrel::DataOrigin m_origin;
+    CColumnPane* m_pColumn = nullptr;
+    int m_nFootHeight = 0;  // from the top of OK, Cancel and Help to the window's bottom edge
+    bool m_bPlaced = false;
     // The X and Y columns last chosen for a table of more than two columns, offered first the next time.
     vantrel::ColumnChoice m_lastColumns;
     vantrel::ReadRules LoadRules();

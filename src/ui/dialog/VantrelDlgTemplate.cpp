@@ -17,7 +17,7 @@ const DialogTemplate kVantrel{
     718,
     456,
     8,
-    kDialogResizable,
+    kDialogResizable | kDialogMinMaxBoxes,
     {
         // In reading order, which is the tab order: the left column top to bottom, each row left to
         // right; the graph (made at run time) comes after Save graph, then OK, Cancel and Help.

@@ -221,33 +221,39 @@ std::optional<std::string> FirstDroppedPath(const QMimeData* data) {
 
 namespace {
 
-// Activates its window on the first expose, then removes itself.
-class ActivateOnExpose : public QObject {
+// Runs its action on its window's first expose, then removes itself.
+class OnFirstExpose : public QObject {
   public:
-    explicit ActivateOnExpose(QWidget* window) : QObject(window), m_window(window) {}
+    OnFirstExpose(QWidget* window, std::function<void()> action)
+        : QObject(window), m_window(window), m_action(std::move(action)) {}
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Expose && watched == m_window->windowHandle() &&
             m_window->windowHandle()->isExposed()) {
-            m_window->activateWindow();
             watched->removeEventFilter(this);
             deleteLater();
+            m_action();
         }
         return false;
     }
 
   private:
     QWidget* m_window;
+    std::function<void()> m_action;
 };
 
 }  // namespace
 
-void ActivateWhenExposed(QWidget* window) {
+void WhenFirstExposed(QWidget* window, const char* once, std::function<void()> action) {
     QWindow* handle = window->windowHandle();
-    if (handle == nullptr || window->property("activationAsked").toBool()) return;
-    window->setProperty("activationAsked", true);
-    handle->installEventFilter(new ActivateOnExpose(window));
+    if (handle == nullptr || window->property(once).toBool()) return;
+    window->setProperty(once, true);
+    handle->installEventFilter(new OnFirstExpose(window, std::move(action)));
+}
+
+void ActivateWhenExposed(QWidget* window) {
+    WhenFirstExposed(window, "activationAsked", [window] { window->activateWindow(); });
 }
 
 CWaitCursor::CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }

@@ -2,6 +2,7 @@
 // clipboard and the system colour dialog. One replaceable interface, so tests script the answers.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -102,6 +103,10 @@ void SetLayoutName(QWidget* widget, const char* name);
 
 // The first dropped path as a local file name, or nothing when the drop holds no local file.
 std::optional<std::string> FirstDroppedPath(const QMimeData* data);
+
+// Runs action once window is first on the screen (its frame, where a window manager gives it one,
+// known by then); a second call with the same once-name does nothing. Call it when the window is shown.
+void WhenFirstExposed(QWidget* window, const char* once, std::function<void()> action);
 
 // Asks for the keyboard for window once it is first on the screen: without a window manager (a
 // bare X server) nobody else gives it, and before the window is mapped the request would be lost.

@@ -41,6 +41,7 @@
 #include "ui/colour/ChooseColour.h"
 #include "ui/colour/ChooseColourTemplate.h"
 #include "ui/colour/ClrButton.h"
+#include "ui/dialog/ColumnPane.h"
 #include "ui/dialog/LongWork.h"
 #include "ui/dialog/VantrelDlg.h"
 #include "ui/dialog/VantrelDlgTemplate.h"
@@ -140,9 +141,9 @@ TEST_F(DialogTest, StartState) {
     EXPECT_TRUE(Graph().m_bAutoScaleY);
     EXPECT_EQ(SeriesCount(), 0);
     EXPECT_FALSE(dlg->State().FitShown());
-    // Resizable, no minimise or maximise box.
-    EXPECT_FALSE(dlg->windowFlags() & Qt::WindowMinimizeButtonHint);
-    EXPECT_FALSE(dlg->windowFlags() & Qt::WindowMaximizeButtonHint);
+    // Resizable, with minimise and maximise boxes.
+    EXPECT_TRUE(dlg->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(dlg->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_NE(dlg->minimumSize(), dlg->maximumSize());
 }
 
@@ -1159,34 +1160,80 @@ TEST_F(DialogTest, AxisTitlesFromTheHeader) {
 
 // ---- Window ------------------------------------------------------------------------------------
 
-TEST_F(DialogTest, GraphFillsTheWindowRightOfSource) {
+// At every size: the column from the top down to OK, Cancel and Help at the window's foot (with a
+// scroll bar while it is shorter than its controls), the graph 10 pixels right of it and from the
+// other edges, the readout strip (18 pixels) under the graph.
+TEST_F(DialogTest, ColumnAndGraphFillTheWindowAtEverySize) {
+    const int foot = dlg->height() - Button(IDOK)->y();
+    const int natural = dlg->Column()->NaturalHeight();
     const QSize least = dlg->minimumSize();
-    for (const QSize size : {least + QSize(300, 100), least + QSize(600, 0), least, least + QSize(0, 150)}) {
+    for (const QSize size : {least, least + QSize(300, 100), least + QSize(600, 0),
+                             QSize(1200, natural + foot), QSize(1300, natural + foot + 300)}) {
         dlg->resize(size);
         QApplication::processEvents();
-        const int left = dlg->GetDlgItem(IDC_SOURCE)->geometry().right() + 1 + 10;
-        // The readout strip (18 pixels) runs under the graph, as wide as it.
+        ASSERT_EQ(dlg->size(), size);
+        const QRect column = dlg->Column()->geometry();
+        EXPECT_EQ(column.topLeft(), QPoint(0, 0)) << size.height();
+        EXPECT_EQ(column.bottom() + 1, size.height() - foot) << size.height();
+        EXPECT_EQ(dlg->Column()->verticalScrollBar()->isVisible(), size.height() - foot < natural)
+            << size.height();
+        for (const int id : {IDOK, IDCANCEL, ID_HELP}) EXPECT_EQ(Button(id)->y(), size.height() - foot) << id;
+        const int left = column.right() + 1 + 10;
         EXPECT_EQ(Graph().geometry(), QRect(left, 10, size.width() - 10 - left, size.height() - 20 - 18))
             << size.width();
         EXPECT_EQ(Readout().geometry(), QRect(left, size.height() - 10 - 18, size.width() - 10 - left, 18));
     }
 }
 
-// At its smallest the window shows every control whole: the left column inside the window, the
-// graph and the readout strip beside it, and the graph's four limit boxes inside the graph and apart
-// even with the widest numbers. It cannot be made smaller.
-TEST_F(DialogTest, SmallestWindowShowsEveryControlWhole) {
+// A taller window gives its extra height to the results and Statistics boxes, in equal shares, and
+// everything under them moves down; a wider one gives its extra width to the graph.
+TEST_F(DialogTest, ExtraHeightGoesToTheResultsAndStatistics) {
+    const int foot = dlg->height() - Button(IDOK)->y();
+    const auto at = [this](int id) { return dlg->GetDlgItem(id)->geometry(); };
+    Settle();  // the window's first placement on the screen, before the sizes below
+    dlg->resize(1000, dlg->Column()->NaturalHeight() + foot);
+    QApplication::processEvents();
+    const QRect results = at(IDC_RESULTS), statistics = at(IDC_STATISTICS), fit = at(IDC_FIT),
+                saveGraph = at(IDC_SAVEGRAPH), load = at(IDC_LOAD), graph = Graph().geometry();
+    dlg->resize(1200, dlg->height() + 300);
+    QApplication::processEvents();
+    EXPECT_EQ(at(IDC_RESULTS), results.adjusted(0, 0, 0, 150));
+    EXPECT_EQ(at(IDC_STATISTICS), statistics.adjusted(0, 150, 0, 300));
+    EXPECT_EQ(at(IDC_FIT), fit.translated(0, 300));
+    EXPECT_EQ(at(IDC_SAVEGRAPH), saveGraph.translated(0, 300));
+    EXPECT_EQ(at(IDC_LOAD), load);
+    EXPECT_EQ(Graph().geometry(), graph.adjusted(0, 0, 200, 300));
+}
+
+// The window can be made as small as 800 x 560 and smaller; at its smallest every control of the
+// column comes into view, the focus scrolling the column to it; the buttons at the foot, the graph
+// and its four limit boxes stay whole and apart, whatever numbers the boxes hold.
+TEST_F(DialogTest, SmallestWindowReachesEveryControl) {
     LoadPoints("-1.2345678e+300 -2.3456789e+300\n1.2345678e+300 2.3456789e+300\n");
+    EXPECT_LE(dlg->minimumWidth(), 800);
+    EXPECT_LE(dlg->minimumHeight(), 560);
     dlg->resize(100, 100);
     QApplication::processEvents();
     EXPECT_EQ(dlg->size(), dlg->minimumSize());
     const QRect window = dlg->rect();
-    QRect column;
+    CColumnPane* column = dlg->Column();
+    const QRect shown(column->viewport()->mapTo(dlg.get(), QPoint(0, 0)), column->viewport()->size());
+    EXPECT_TRUE(window.contains(shown));
     for (const DialogItem& item : VantrelDialogTemplate().items) {
         if (item.id == IDC_STATIC) continue;
-        const QRect control = dlg->GetDlgItem(item.id)->geometry();
-        EXPECT_TRUE(window.contains(control)) << item.id;
-        column |= control;
+        QWidget* control = dlg->GetDlgItem(item.id);
+        const auto placed = [&] { return QRect(control->mapTo(dlg.get(), QPoint(0, 0)), control->size()); };
+        if (item.id == IDOK || item.id == IDCANCEL || item.id == ID_HELP) {
+            EXPECT_TRUE(window.contains(placed())) << item.id;
+            continue;
+        }
+        if (control->focusPolicy() & Qt::TabFocus && control->isEnabled()) {
+            control->setFocus(Qt::TabFocusReason);
+        } else {  // scrolled to by hand, its top at the top of what is shown
+            column->verticalScrollBar()->setValue(control->mapTo(column->widget(), QPoint(0, 0)).y());
+        }
+        QApplication::processEvents();
+        EXPECT_TRUE(shown.contains(placed())) << item.id;
     }
     const QRect graph = Graph().geometry();
     const QRect readout = Readout().geometry();
@@ -1194,7 +1241,7 @@ TEST_F(DialogTest, SmallestWindowShowsEveryControlWhole) {
     EXPECT_TRUE(window.contains(readout));
     EXPECT_EQ(readout.height(), 18);
     EXPECT_EQ(readout.top(), graph.bottom() + 1);
-    EXPECT_GT(graph.left(), column.right());
+    EXPECT_GT(graph.left(), column->geometry().right());
     std::vector<QRect> boxes;
     for (const int id : {101, 102, 103, 104}) {
         const QWidget* box = Graph().findChild<QWidget*>(QString::number(id));
