@@ -130,13 +130,17 @@ def layouts(log):
 class Vantrel:
     """One run of the program, its main window and the positions of its controls as it logs them."""
 
-    def __init__(self, server, program, args, **env):
+    def __init__(self, server, program, args, config=None, **env):
+        """config: the folder the program keeps its settings in (XDG_CONFIG_HOME); by default a fresh
+        one of its own, removed when it stops, so no run sees another's settings or the user's."""
         self.server = server
         # The layout log is in the screen's logical pixels; xdotool and the pictures in the device's.
         self.scale = float(env.get("QT_SCALE_FACTOR", 1))
         self.stderr = tempfile.TemporaryFile()
-        self.process = subprocess.Popen([program] + args, env=server.env(VANTREL_LOG_LAYOUT="1", **env),
-                                        stdout=subprocess.DEVNULL, stderr=self.stderr)
+        self.own_config = None if config else tempfile.mkdtemp(prefix="vantrel-e2e-config-")
+        self.process = subprocess.Popen([program] + args, env=server.env(
+            VANTREL_LOG_LAYOUT="1", XDG_CONFIG_HOME=config or self.own_config, **env),
+            stdout=subprocess.DEVNULL, stderr=self.stderr)
         self.window = int(wait_for("the main window", lambda: self.windows()[:1])[0])
         self.layout = wait_for("the layout of the main window", self.main_layout)
         self.focus(self.window)
@@ -236,6 +240,8 @@ class Vantrel:
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
+        if self.own_config:
+            shutil.rmtree(self.own_config, ignore_errors=True)
 
 
 def expect_ended(app, how):
@@ -858,6 +864,73 @@ def case_screen_fit(ctx):
         server.stop()
 
 
+def case_settings_kept(ctx):
+    """With a window manager: Polynomial, Degree 2, Robust iter 0, the band, red data and a smaller
+    window, then OK; the next run opens at that place and size with red data, and its Fit is that
+    polynomial fit. --default-settings starts with the defaults, and so does a damaged settings file."""
+    server = XServer(window_manager=True)
+    config = tempfile.mkdtemp(prefix="vantrel-e2e-config-")
+    sample = ctx["sample"]
+    clipboard = Clipboard(server)
+    app = None
+    try:
+        app = Vantrel(server, ctx["vantrel"], [sample], config=config)
+        wait_for("the window's frame on the screen", lambda: inside(frame(app), SCREEN))
+        app.click(1013, at_left=True)
+        app.type_into(1002, "2")
+        app.type_into(1015, "0")
+        app.xdotool("key", "Tab")
+        app.click(1268, at_left=True)
+        _, layout = open_chooser(app, 1008, 1198)
+        app.click(1198, layout=layout)
+        wait_for("the data swatch red", lambda: centre_colour(app.grab(1008)) == FIT_RED)
+        # Narrower, and tall enough for the whole column (the buttons clicked below stay in its view).
+        app.xdotool("windowsize", app.window, 1000, 790)
+        wait_for("the window at 1000 x 790", lambda: app.geometry(app.window)[2:] == (1000, 790))
+        left = app.geometry(app.window)
+        app.layout = wait_for("the layout at 1000 x 790", lambda: (lambda l: l if l and l["GraphWnd"] !=
+                              app.layout["GraphWnd"] else None)(app.main_layout()))
+        app.click(1)  # OK
+        expect_ended(app, "OK ended the program")
+        if not os.path.isfile(os.path.join(config, "vantrel", "vantrel.conf")):
+            raise Failure(f"no settings file in {config}/vantrel after OK")
+
+        app = Vantrel(server, ctx["vantrel"], [sample], config=config)
+        wait_for(f"the window where it was left, {left}", lambda: app.geometry(app.window) == left)
+        wait_for("the data swatch red again", lambda: centre_colour(app.grab(1008)) == FIT_RED)
+        wait_for("the points drawn in red", lambda: app.grab("GraphWnd").shades(FIT_RED) >= 20)
+        app.click(1004)
+        same_text("Fit with the kept settings", copy_text(app, clipboard),
+                  batch_fit(ctx["fit"], ["--mode", "polynomial", "--degree", "2", "--robust", "0", sample]))
+        app.click(2)  # Cancel keeps them too
+        expect_ended(app, "Cancel ended the program")
+
+        default_fit = batch_fit(ctx["fit"], [sample])
+        with open(os.path.join(config, "vantrel", "vantrel.conf"), "rb") as f:
+            kept = f.read()
+        for how, args in (("--default-settings", ["--default-settings", sample]), ("a damaged file", [sample])):
+            if how == "a damaged file":
+                with open(os.path.join(config, "vantrel", "vantrel.conf"), "wb") as f:
+                    f.write(b"\x00\xff[General\nfit/degree=@Variant(\x00\x00\x00\x7f)\nfit/mode=9\n" +
+                            bytes(range(256)) * 40)
+            app = Vantrel(server, ctx["vantrel"], args, config=config)
+            wait_for(f"the points drawn in blue with {how}",
+                     lambda: app.grab("GraphWnd").shades(DATA_BLUE) >= 20)
+            app.click(1004)
+            same_text(f"Fit with {how}", copy_text(app, clipboard), default_fit)
+            app.xdotool("key", "ctrl+q")
+            expect_ended(app, f"Ctrl+Q with {how} ended the program")
+            with open(os.path.join(config, "vantrel", "vantrel.conf"), "rb") as f:
+                if f.read() == kept:
+                    raise Failure(f"the settings kept after a run with {how} are still those of the run before")
+    finally:
+        clipboard.stop()
+        if app is not None:
+            app.stop()
+        shutil.rmtree(config, ignore_errors=True)
+        server.stop()
+
+
 def pick_in_combo(app, layout, control, index, count):
     """Opens a combo box with a real click and clicks its item `index` of `count` in the list that drops
     down (the list's window lies over the box, as wide as it; the items share its height evenly)."""
@@ -1067,6 +1140,8 @@ def main():
                     ("quitting after an unsaved paste asks first", case_quit_after_paste),
                     ("the window fits the screen at scale factors 1.25 and 2, 800 x 560 and enlarged",
                      case_screen_fit),
+                    ("settings kept between runs; --default-settings and a damaged file give the defaults",
+                     case_settings_kept),
                     ("start from the desktop entry with a file, Cancel ends", case_desktop_entry),
                     ("three columns: X and Y picked by mouse in the column dialog", case_columns_by_mouse),
                     ("Y past 2^53 under a header with a control character: drawn, answering, SVG parses",

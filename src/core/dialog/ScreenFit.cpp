@@ -18,4 +18,10 @@ Rect FitWindowInto(const Rect& client, const FrameMargins& frame, const Rect& ar
     return Rect{left, top, left + width, top + height};
 }
 
+std::optional<Rect> RestoredWindow(const Rect& remembered, const FrameMargins& frame, const Rect& area,
+                                   int minWidth, int minHeight) {
+    if (FitWindowInto(remembered, frame, area, minWidth, minHeight) != remembered) return std::nullopt;
+    return remembered;
+}
+
 }  // namespace vantrel

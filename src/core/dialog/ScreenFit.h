@@ -2,6 +2,8 @@
 // inside the screen's available area whatever the scale factor.
 #pragma once
 
+#include <optional>
+
 #include "core/plot/Canvas.h"
 
 namespace vantrel {
@@ -16,5 +18,11 @@ struct FrameMargins {
 // still), moved only as far as needed to come inside.
 Rect FitWindowInto(const Rect& client, const FrameMargins& frame, const Rect& area, int minWidth,
                    int minHeight);
+
+// A window's remembered client area, where it still fits the screen as it was left (frame included,
+// no smaller than the minimum); nothing where the screen, its scale factor or the minimum changed
+// so that it would have to be moved or resized.
+std::optional<Rect> RestoredWindow(const Rect& remembered, const FrameMargins& frame, const Rect& area,
+                                   int minWidth, int minHeight);
 
 }  // namespace vantrel

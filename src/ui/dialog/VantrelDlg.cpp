@@ -127,6 +127,7 @@ BOOL CVantrelDlg::OnInitDialog() {
     const COLORREF buttonFace = ColourFromQt(palette.color(QPalette::Button));
     m_btnDataColour->SetColours(0, m_crData, buttonFace);
     m_btnFitColour->SetColours(0, m_crFit, buttonFace);
+    EnableForMode();
 
     m_pGraph = new CSelectableXYGraph(this);
     m_pGraph->setObjectName(QStringLiteral("GraphWnd"));
@@ -325,9 +326,13 @@ bool CVantrelDlg::OnParameterKillFocus(int& member) {
 
 void CVantrelDlg::OnModeClicked(int mode) {
     m_nMode = mode;
-    GetDlgItem(IDC_HALFWINDOW)->setEnabled(mode == vantrel::kModeSmooth);
-    GetDlgItem(IDC_RESULTS)->setEnabled(mode != vantrel::kModeSmooth);
+    EnableForMode();
     if (m_fitState.ModeClicked()) ResetFit();
+}
+
+void CVantrelDlg::EnableForMode() {
+    GetDlgItem(IDC_HALFWINDOW)->setEnabled(m_nMode == vantrel::kModeSmooth);
+    GetDlgItem(IDC_RESULTS)->setEnabled(m_nMode != vantrel::kModeSmooth);
 }
 
 // ---- Display settings ------------------------------------------------------------------------
@@ -525,6 +530,54 @@ void CVantrelDlg::ShowMessages(const std::vector<vantrel::UserMessage>& messages
         AfxMessageBox(message.text, message.warningIcon ? MessageIcon::Warning : MessageIcon::None);
 }
 
+// ---- Settings kept between runs ------------------------------------------------------------------
+
+void CVantrelDlg::ApplySettings(const vantrel::WindowSettings& s) {
+    m_nMode = s.fit.IsPolynomial() ? vantrel::kModePolynomial : vantrel::kModeSmooth;
+    m_nDegree = s.fit.nDegree;
+    m_nHalfWindow = s.fit.nHalfWindow;
+    m_nRobustIter = s.fit.nRobustIter;
+    m_bShowGrid = s.grid;
+    m_bDataLine = s.dataLine;
+    m_bFitLine = s.fitLine;
+    m_bBand = s.band;
+    m_nDataSymbolType = s.dataSymbolType;
+    m_nDataSymbolSize = s.dataSymbolSize;
+    m_nFitSymbolType = s.fitSymbolType;
+    m_nFitSymbolSize = s.fitSymbolSize;
+    m_crData = s.dataColour;
+    m_crFit = s.fitColour;
+    m_crCustom = s.customColour;
+    m_origin.SetLastFolder(s.lastFolder);
+    m_rememberedWindow = s.window;
+    m_bStartMaximised = s.maximised;
+}
+
+vantrel::WindowSettings CVantrelDlg::Settings() const {
+    vantrel::WindowSettings s;
+    s.fit = vantrel::FitParameters{m_nMode, m_nDegree, m_nHalfWindow, m_nRobustIter};
+    s.grid = m_bShowGrid != FALSE;
+    s.dataLine = m_bDataLine != FALSE;
+    s.fitLine = m_bFitLine != FALSE;
+    s.band = m_bBand != FALSE;
+    s.dataSymbolType = m_nDataSymbolType;
+    s.dataSymbolSize = m_nDataSymbolSize;
+    s.fitSymbolType = m_nFitSymbolType;
+    s.fitSymbolSize = m_nFitSymbolSize;
+    s.dataColour = m_crData;
+    s.fitColour = m_crFit;
+    s.customColour = m_crCustom;
+    s.lastFolder = m_origin.LastFolder();
+    // A window never shown keeps what it was given.
+    s.window = m_rememberedWindow;
+    s.maximised = m_bStartMaximised;
+    if (m_bPlaced) {
+        s.maximised = isMaximized();
+        s.window = ToRect(s.maximised ? normalGeometry() : geometry());
+    }
+    return s;
+}
+
 // ---- Ending -----------------------------------------------------------------------------------
 
 bool CVantrelDlg::MayEnd() {
@@ -582,11 +635,19 @@ void CVantrelDlg::SetMinimumWindowSize() {
 
 void CVantrelDlg::PlaceOnScreen() {
     const QRect area = screen()->availableGeometry();
-    QRect client(QPoint(0, 0), size());
-    client.moveCenter(area.center());
-    const vantrel::Rect placed = vantrel::FitWindowInto(ToRect(client), kFrameAllowance, ToRect(area),
-                                                        minimumWidth(), minimumHeight());
-    setGeometry(ToQRect(placed));
+    // Where it was left, if that still fits the screen; the frame is checked once it is known.
+    std::optional<vantrel::Rect> placed;
+    if (m_rememberedWindow)
+        placed = vantrel::RestoredWindow(*m_rememberedWindow, vantrel::FrameMargins{}, ToRect(area),
+                                         minimumWidth(), minimumHeight());
+    if (!placed) {
+        QRect client(QPoint(0, 0), size());
+        client.moveCenter(area.center());
+        placed = vantrel::FitWindowInto(ToRect(client), kFrameAllowance, ToRect(area), minimumWidth(),
+                                        minimumHeight());
+    }
+    setGeometry(ToQRect(*placed));
+    if (m_bStartMaximised) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void CVantrelDlg::KeepOnScreen() {

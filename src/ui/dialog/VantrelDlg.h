@@ -9,6 +9,7 @@
 
 #include "core/dialog/DataOrigin.h"
 #include "core/dialog/FileDialogs.h"
+#include "core/dialog/WindowSettings.h"
 #include "core/fitting/FitState.h"
 #include "core/io/PointReader.h"
 #include "core/plot/ColourTable.h"
@@ -28,6 +29,13 @@ class CVantrelDlg : public CDialogEx {
   public:
     explicit CVantrelDlg(QWidget* parent = nullptr);
     ~CVantrelDlg() override;
+
+    // What was kept from the last run, before the window is made (Create, DoModal): the fit and
+    // display settings, the colours, the last folder, and the window's place where it still fits
+    // the screen.
+    void ApplySettings(const vantrel::WindowSettings& settings);
+    // The settings as they stand, to be kept for the next run.
+    vantrel::WindowSettings Settings() const;
 
     // Reads the data file at path (Load and dropped files); true when points were loaded.
     BOOL LoadDataFile(const std::string& path);
@@ -103,6 +111,8 @@ class CVantrelDlg : public CDialogEx {
     // The AutoScl boxes follow the graph after a zoom, pan or reset with the pointer.
     void OnGraphAutoScaleChanged();
     void OnModeClicked(int mode);
+    // Half-window takes part in smoothing only, the results box in polynomial fits only.
+    void EnableForMode();
     // A box left, or Enter pressed in it: the box's value applied; Enter in a fit box then fits.
     BOOL OnEditNotify(int id, bool enter);
     // True when the exchange took the boxes.
@@ -136,6 +146,9 @@ class CVantrelDlg : public CDialogEx {
     CColumnPane* m_pColumn = nullptr;
     int m_nFootHeight = 0;  // from the top of OK, Cancel and Help to the window's bottom edge
     bool m_bPlaced = false;
+    // The window's client area and state at the end of the last run.
+    std::optional<vantrel::Rect> m_rememberedWindow;
+    bool m_bStartMaximised = false;
     // The X and Y columns last chosen for a table of more than two columns, offered first the next time.
     vantrel::ColumnChoice m_lastColumns;
     vantrel::ReadRules LoadRules();

@@ -52,6 +52,10 @@ StartRequest ParseCommandLine(const std::vector<std::string>& args) {
                 if (request.action == StartAction::Run) request.action = StartAction::PrintHelp;
                 continue;
             }
+            if (arg == "--default-settings") {
+                request.defaultSettings = true;
+                continue;
+            }
             if (arg == "--version") {
                 if (request.action == StartAction::Run) request.action = StartAction::PrintVersion;
                 continue;

@@ -18,6 +18,8 @@ struct StartRequest {
     StartAction action = StartAction::Run;
     // Automation or Embedding was given: say there is no automation server, then run normally.
     bool automationNotice = false;
+    // --default-settings: start with the default settings instead of those kept from the last run.
+    bool defaultSettings = false;
     std::optional<std::string> file;  // the first file named; further ones are ignored, as with a drop
     std::string error;
 };

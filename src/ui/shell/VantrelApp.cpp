@@ -10,6 +10,7 @@
 #include "core/text/CLocale.h"
 #include "core/text/Strings.h"
 #include "core/text/Version.h"
+#include "ui/dialog/StoredSettings.h"
 #include "ui/dialog/VantrelDlg.h"
 #include "ui/shell/Artwork.h"
 #include "ui/shell/CommandLine.h"
@@ -61,7 +62,8 @@ CVantrelApp::CVantrelApp(int& argc, char** argv) : QApplication(GuardStartup(arg
     qInstallMessageHandler(g_startup.previous);
     if (!g_startup.held.empty()) std::fputs(g_startup.held.c_str(), stderr);
     vantrel::UseCNumericLocale();
-    // The framework's settings key; the program itself stores no settings.
+    // The framework's settings key; the window's own settings have a file of their own
+    // (ui/dialog/StoredSettings.h).
     setOrganizationName(QString::fromUtf8(strings::kOrganisation));
     setApplicationName(QString::fromUtf8(strings::kAppTitle));
     setApplicationVersion(QStringLiteral(VANTREL_VERSION));
@@ -69,8 +71,9 @@ CVantrelApp::CVantrelApp(int& argc, char** argv) : QApplication(GuardStartup(arg
     setWindowIcon(AppIcon());
 }
 
-int CVantrelApp::InitInstance(const std::optional<std::string>& file) {
+int CVantrelApp::InitInstance(const std::optional<std::string>& file, bool defaultSettings) {
     CVantrelDlg dialog;
+    if (!defaultSettings) dialog.ApplySettings(LoadWindowSettings());
     AttachShellCommands(dialog);
     if (file) {
         // As if dropped: once the window is up and its loop runs, so any message has a window to sit on.
@@ -78,6 +81,11 @@ int CVantrelApp::InitInstance(const std::optional<std::string>& file) {
         QTimer::singleShot(0, &dialog, [&dialog, path] { dialog.LoadDataFile(path); });
     }
     dialog.DoModal();
+    // Settings that cannot be written (a read-only config folder) are not worth a message box as the
+    // program ends: one line on standard error.
+    if (!StoreWindowSettings(dialog.Settings()))
+        std::fprintf(stderr, "vantrel: the settings could not be kept in %s\n",
+                     qPrintable(SettingsFilePath()));
     return 0;
 }
 
@@ -106,5 +114,5 @@ int VantrelMain(int argc, char** argv) {
     }
     CVantrelApp app(argc, argv);
     InstallLayoutLogIfRequested(app);
-    return app.InitInstance(request.file);
+    return app.InitInstance(request.file, request.defaultSettings);
 }

@@ -30,5 +30,28 @@ TEST(ScreenFit, FitWindowIntoKeepsTheFrameInsideTheArea) {
               (Rect{1401, 70, 1701, 370}));
 }
 
+TEST(ScreenFit, ARememberedWindowComesBackOnlyWhereItStillFits) {
+    const FrameMargins frame{1, 30, 1, 1};
+    const Rect area{0, 0, 1400, 900};
+    const struct {
+        Rect remembered;
+        bool restored;
+    } cases[] = {
+        {Rect{100, 100, 900, 660}, true},     // as it was left
+        {Rect{1, 30, 1399, 899}, true},       // the whole area, frame included
+        {Rect{0, 30, 800, 590}, false},       // its frame's left edge off the screen
+        {Rect{700, 400, 1500, 960}, false},   // left on a larger screen
+        {Rect{100, 100, 400, 300}, false},    // smaller than the window may be now
+        {Rect{2000, 100, 2800, 660}, false},  // on a second screen that is gone
+    };
+    for (const auto& c : cases) {
+        const std::optional<Rect> restored = RestoredWindow(c.remembered, frame, area, 500, 240);
+        EXPECT_EQ(restored.has_value(), c.restored) << c.remembered.left << "," << c.remembered.top;
+        if (restored) {
+            EXPECT_EQ(*restored, c.remembered);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vantrel

@@ -703,6 +703,124 @@ TEST_F(DialogTest, NewColourAppliesAtOnceAndStaysTheCustomOne) {
     EXPECT_EQ(dlg->m_crFit, 0x336699u);
 }
 
+// ---- Settings kept between runs ----------------------------------------------------------------
+
+vantrel::WindowSettings KeptSettings() {
+    vantrel::WindowSettings s;
+    s.fit = vantrel::FitParameters{vantrel::kModePolynomial, 2, 40, 0};
+    s.grid = false;
+    s.dataLine = true;
+    s.fitLine = false;
+    s.band = true;
+    s.dataSymbolType = 2;
+    s.dataSymbolSize = 5;
+    s.fitSymbolType = 3;
+    s.fitSymbolSize = 4;
+    s.dataColour = 0x000000FF;
+    s.fitColour = 0x00008000;
+    s.customColour = 0x00336699;
+    return s;
+}
+
+// The window made with kept settings shows them in its boxes and draws and fits by them.
+TEST_F(DialogTest, KeptSettingsAreShownAndUsed) {
+    const vantrel::WindowSettings kept = KeptSettings();
+    dlg = std::make_unique<CVantrelDlg>();
+    dlg->ApplySettings(kept);
+    dlg->Create();
+    ASSERT_TRUE(ShowActive(dlg.get()));
+    const std::vector<std::pair<int, QString>> texts{{IDC_DEGREE, "2"},         {IDC_HALFWINDOW, "40"},
+                                                     {IDC_ROBUSTITER, "0"},     {IDC_DATASYMBOLTYPE, "2"},
+                                                     {IDC_DATASYMBOLSIZE, "5"}, {IDC_FITSYMBOLTYPE, "3"},
+                                                     {IDC_FITSYMBOLSIZE, "4"}};
+    for (const auto& [id, text] : texts) EXPECT_EQ(Edit(id)->text(), text) << id;
+    const std::vector<std::pair<int, bool>> checks{{IDC_SMOOTH, false},  {IDC_POLYNOMIAL, true},
+                                                   {IDC_GRID, false},    {IDC_DATALINE, true},
+                                                   {IDC_FITLINE, false}, {IDC_BAND, true}};
+    for (const auto& [id, checked] : checks) EXPECT_EQ(Button(id)->isChecked(), checked) << id;
+    EXPECT_FALSE(Edit(IDC_HALFWINDOW)->isEnabled());
+    EXPECT_TRUE(Results()->isEnabled());
+    EXPECT_FALSE(Graph().m_bGrid);
+    EXPECT_EQ(dlg->m_btnDataColour->m_crFace, 0x0000FFu);
+    EXPECT_EQ(dlg->m_btnFitColour->m_crFace, 0x008000u);
+
+    LoadPoints(kTenPoints);
+    const auto& data = *Graph().m_series[CVantrelDlg::kDataSeries];
+    EXPECT_EQ(data.m_crColour, 0x0000FFu);
+    EXPECT_EQ(data.m_nSymbol, 2);
+    EXPECT_EQ(data.m_nSymbolSize, 5);
+    EXPECT_TRUE(data.m_bLine);
+    Click(IDC_FIT);
+    EXPECT_EQ(Results()->toPlainText().split('\n', Qt::SkipEmptyParts).size(), 3)
+        << "three coefficients of a degree-2 polynomial";
+    ASSERT_EQ(SeriesCount(), 4) << "the fit and its band";
+    EXPECT_EQ(Graph().m_series[CVantrelDlg::kFitSeries]->m_crColour, 0x008000u);
+    EXPECT_FALSE(Graph().m_series[CVantrelDlg::kFitSeries]->m_bLine);
+
+    // The custom colour is the chooser's; the settings come back as they were given, the folder of
+    // the points loaded now the last one used.
+    AnswerChooser(1222);
+    Click(IDC_DATACOLOUR);
+    EXPECT_EQ(dlg->m_crData, 0x336699u);
+    vantrel::WindowSettings want = kept;
+    want.dataColour = 0x336699;
+    want.lastFolder = dir.path().toStdString();
+    want.window = dlg->Settings().window;
+    EXPECT_EQ(dlg->Settings(), want);
+}
+
+// What is kept follows what the window holds: values taken from the boxes, a refused one not.
+TEST_F(DialogTest, SettingsFollowTheBoxesAndTheWindow) {
+    Click(IDC_POLYNOMIAL);
+    Type(IDC_DEGREE, "3");
+    Leave();
+    Type(IDC_ROBUSTITER, "-1");
+    Leave();
+    Type(IDC_FITSYMBOLSIZE, "8");
+    Leave();
+    Click(IDC_GRID);
+    Type(IDC_HALFWINDOW, "0");  // refused, so the kept 3 stays
+    Leave();
+    platform.messages.clear();
+    AnswerChooser(1198);  // red
+    Click(IDC_FITCOLOUR);
+    dlg->resize(dlg->minimumSize() + QSize(20, 30));
+    QApplication::processEvents();
+    const vantrel::WindowSettings s = dlg->Settings();
+    EXPECT_EQ(s.fit.nMode, vantrel::kModePolynomial);
+    EXPECT_EQ(s.fit.nDegree, 3);
+    EXPECT_EQ(s.fit.nRobustIter, -1);
+    EXPECT_EQ(s.fit.nHalfWindow, 3);
+    EXPECT_EQ(s.fitSymbolSize, 8);
+    EXPECT_FALSE(s.grid);
+    EXPECT_EQ(s.fitColour, 0x0000FFu);
+    const QRect g = dlg->geometry();
+    EXPECT_EQ(s.window, (vantrel::Rect{g.left(), g.top(), g.right() + 1, g.bottom() + 1}));
+    EXPECT_FALSE(s.maximised);
+}
+
+// A remembered place comes back where it still fits the screen; elsewhere the window opens inside
+// the screen as it would without one.
+TEST_F(DialogTest, RememberedPlaceComesBackOnlyWhereItFits) {
+    const QRect area = dlg->screen()->availableGeometry();
+    const QSize least = dlg->minimumSize();
+    const QRect fits(area.left() + 7, area.top() + 9, least.width() + 5, least.height() + 3);
+    const QRect off(area.right() - 20, area.top() + 9, least.width() + 5, least.height() + 3);
+    for (const QRect& remembered : {fits, off}) {
+        vantrel::WindowSettings s;
+        s.window = vantrel::Rect{remembered.left(), remembered.top(), remembered.right() + 1,
+                                 remembered.bottom() + 1};
+        dlg = std::make_unique<CVantrelDlg>();
+        dlg->ApplySettings(s);
+        dlg->Create();
+        ASSERT_TRUE(ShowActive(dlg.get()));
+        if (remembered == fits)
+            EXPECT_EQ(dlg->geometry(), fits);
+        else
+            EXPECT_TRUE(area.contains(dlg->geometry())) << "a place off the screen is not taken";
+    }
+}
+
 TEST_F(DialogTest, BandCheckBoxDrawsTheBandAsTwoDottedLinesInTheFitColour) {
     EXPECT_FALSE(Button(IDC_BAND)->isChecked());
     LoadPoints(kSixScattered);

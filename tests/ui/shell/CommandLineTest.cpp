@@ -15,6 +15,7 @@ struct ParseCase {
     StartAction action;
     bool automationNotice;
     std::optional<std::string> file;
+    bool defaultSettings = false;
 };
 
 void PrintTo(const ParseCase& c, std::ostream* out) { *out << c.name; }
@@ -27,6 +28,7 @@ TEST_P(ParseCommandLineTest, DecidesWhatToDo) {
     EXPECT_EQ(request.action, c.action);
     EXPECT_EQ(request.automationNotice, c.automationNotice);
     EXPECT_EQ(request.file, c.file);
+    EXPECT_EQ(request.defaultSettings, c.defaultSettings);
     EXPECT_EQ(request.error.empty(), c.action != StartAction::UsageError);
 }
 
@@ -57,6 +59,13 @@ const ParseCase kParseCases[] = {
     {"EmbeddingWithFile", {"-EMBEDDING", "d.txt"}, StartAction::Run, true, "d.txt"},
     {"DoubleDashSwitchIsUnknown", {"--regserver"}, StartAction::UsageError, false, std::nullopt},
     {"SwitchAfterDashDashIsAFile", {"--", "/Register"}, StartAction::Run, false, "/Register"},
+    {"DefaultSettings", {"--default-settings", "d.txt"}, StartAction::Run, false, "d.txt", true},
+    {"DefaultSettingsAfterTheFile", {"d.txt", "--default-settings"}, StartAction::Run, false, "d.txt", true},
+    {"DefaultSettingsAfterDashDashIsAFile",
+     {"--", "--default-settings"},
+     StartAction::Run,
+     false,
+     "--default-settings"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ParseCommandLineTest, ::testing::ValuesIn(kParseCases),
