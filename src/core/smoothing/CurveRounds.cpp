@@ -1,11 +1,11 @@
 #include "core/smoothing/CurveRounds.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <vector>
 
 #include "core/numeric/FitFormulas.h"
+#include "core/numeric/Vec.h"
 
 namespace vantrel {
 
@@ -16,17 +16,6 @@ constexpr double kExactScale = 1e-7;
 // Residuals within these fractions of the cut-off weigh 1 and 0 without the bisquare formula.
 constexpr double kWholeWeight = 0.001;
 constexpr double kNoWeight = 0.999;
-
-// The median of the values (reordered), the mean of the two middle ones for an even count.
-double MedianOf(std::vector<double>& values) {
-    const std::size_t middle = values.size() / 2;
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle), values.end());
-    const double upper = values[middle];
-    if (values.size() % 2 != 0) return upper;
-    const double lower =
-        *std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle));
-    return (lower + upper) / 2.0;
-}
 
 }  // namespace
 
@@ -40,7 +29,7 @@ bool CurveRobustnessWeights(std::size_t n, const double* y, const double* fitted
         if (std::isfinite(r)) residuals.push_back(r);
     }
     if (residuals.empty()) return false;
-    const double cutoff = BisquareCutoff(MedianOf(residuals));
+    const double cutoff = BisquareCutoff(MedianInPlace(residuals.data(), residuals.size()));
     if (cutoff < kExactScale * (sumAbsY / static_cast<double>(n))) return false;
     for (std::size_t i = 0; i < n; ++i) {
         const double r = AbsoluteResidual(y[i], fitted[i]);
